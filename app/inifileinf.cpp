@@ -1,0 +1,73 @@
+#include "app/inifileinf.h"
+
+#include "app/appdir.h"
+
+#include <QDebug>
+#include <QSettings>
+#include <QStringList>
+
+namespace {
+
+QString readString(QSettings& s, const QString& key)
+{
+    const QVariant v = s.value(key);
+    // A hand-edited value with an unquoted comma reads back as a list.
+    if (v.type() == QVariant::StringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
+}
+
+} // namespace
+
+QString IniFileInf::optionFilePath()
+{
+    return appDir() + QStringLiteral("/option.ini");
+}
+
+QString IniFileInf::cmdKeyFilePath()
+{
+    return appDir() + QStringLiteral("/cmdkey.ini");
+}
+
+QString IniFileInf::getValue(const QString& key)
+{
+    QSettings s(optionFilePath(), QSettings::IniFormat);
+    const QString value = readString(s, key);
+    qDebug().noquote().nospace() << "get key:" << key << "," << value;
+    return value;
+}
+
+void IniFileInf::setValue(const QString& key, const QString& value)
+{
+    qDebug().noquote().nospace() << "保存配置:" << key << "," << value;
+    if (getValue(key) == value) {
+        qDebug().noquote() << "数值一样不修改文件";
+        return;
+    }
+    QSettings s(optionFilePath(), QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+}
+
+void IniFileInf::saveAll(const QHash<QString, QString>& values)
+{
+    QSettings s(optionFilePath(), QSettings::IniFormat);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        qDebug().noquote() << "保存配置:" << it.key() << "," << it.value();
+        s.setValue(it.key(), it.value());
+    }
+    s.sync();
+}
+
+QString IniFileInf::getCmdKey()
+{
+    QSettings s(cmdKeyFilePath(), QSettings::IniFormat);
+    return readString(s, QStringLiteral("cmdkey"));
+}
+
+void IniFileInf::setCmdKey(const QString& value)
+{
+    QSettings s(cmdKeyFilePath(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("cmdkey"), value);
+    s.sync();
+}

@@ -1,0 +1,113 @@
+#include "app/appdir.h"
+#include "app/inifileinf.h"
+#include "app/logging.h"
+#include "app/servicesettings.h"
+#include "app/startup.h"
+#include "platform/crashdump/crashdump.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHash>
+#include <QLabel>
+#include <QLocale>
+#include <QSysInfo>
+#include <QThreadPool>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+const char kVersion[] = "5.0.54";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // 1. Before the application object exists.
+    qputenv("QT_MULTIMEDIA_PREFERRED_PLUGINS", "windowsmediafoundation");
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
+    // 2. The application object.
+    QApplication app(argc, argv);
+    const bool anotherInstance = false;
+
+    // 3. Application font.
+    const int fontId = QFontDatabase::addApplicationFont(
+        QStringLiteral(":/resources/fonts/AlibabaPuHuiTi-3-55-Regular.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
+    if (!families.isEmpty())
+        QApplication::setFont(QFont(families.first()));
+
+    // 4. Message handler.
+    const QString isLog = IniFileInf::getValue(QStringLiteral("isLog"));
+    qDebug() << "program init 1:" << isLog;
+    if (isLog == QLatin1String("1")) {
+        qDebug() << "program init 1";
+        qInstallMessageHandler(fileMessageHandler);
+    } else {
+        qDebug() << "program init 2";
+        qInstallMessageHandler(consoleMessageHandler);
+    }
+    qDebug().noquote() << "\n\n\n\n\n\n\nprogram init" << kVersion << QSysInfo::prettyProductName();
+
+    // 5. A second instance stops here.
+    if (anotherInstance)
+        return 1;
+
+    // 6. Crash dumps.
+    CrashDumpHandler::instance()->setDumpPath(appDir() + QStringLiteral("/Dump/"));
+
+    ServiceSettings::applyTlsDefaults();
+
+    // 7. Style sheet.
+    {
+        QFile qss(QStringLiteral(":/resources/style/appstyles.qss"));
+        QString style;
+        if (qss.open(QIODevice::ReadOnly))
+            style = QString::fromUtf8(qss.readAll());
+        app.setStyleSheet(style);
+    }
+
+    // 8. Translation; 9. first-run defaults of the interface language.
+    QTranslator translator;
+    const QString sysLang = setupTranslation(translator, languageOnlySystemLocaleName());
+    app.installTranslator(&translator);
+    if (checkFirstRunByFile(QStringLiteral("main")))
+        applyLanguageDefaults(sysLang);
+
+    // 11. The program lives in the tray; only the exit command ends it.
+    app.setQuitOnLastWindowClosed(false);
+
+    // 14. libcurl.
+    curl_global_init(CURL_GLOBAL_ALL);
+    qDebug() << "curl global init";
+
+    // 15. The main window.
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)));
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(new QLabel(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)), window.get()));
+    window->resize(480, 240);
+    window->show();
+    QApplication::setQuitOnLastWindowClosed(true);
+    app.exec();
+
+    // Shutdown, in reverse order. Background transfers on the pool finish
+    // before libcurl is cleaned up.
+    window.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    curl_global_cleanup();
+    qInstallMessageHandler(nullptr);
+    return 0;
+}

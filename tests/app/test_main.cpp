@@ -1,0 +1,78 @@
+// Starts the real program in a scratch program directory and checks what
+// its start-up writes.
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestMain : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    QString logText()
+    {
+        QFile f(m_dir.path() + QStringLiteral("/Log.txt"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString option(const QString& key)
+    {
+        QSettings s(m_dir.path() + QStringLiteral("/option.ini"), QSettings::IniFormat);
+        return s.value(key).toString();
+    }
+    // Runs the program until its log shows the event loop is near, then ends it.
+    void runOnce(int expectedStarts)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVRIK_HOME"), m_dir.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QString::fromLocal8Bit(qgetenv("TAVRIK_BIN")), QStringList());
+        QVERIFY(p.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(logText().count(QStringLiteral("curl global init")), expectedStarts, 20000);
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        if (qEnvironmentVariableIsEmpty("TAVRIK_BIN"))
+            QSKIP("TAVRIK_BIN not set");
+    }
+
+    void firstAndSecondStart()
+    {
+        {
+            QSettings s(m_dir.path() + QStringLiteral("/option.ini"), QSettings::IniFormat);
+            s.setValue(QStringLiteral("isLog"), QStringLiteral("1"));
+            s.setValue(QStringLiteral("sysLang"), QStringLiteral("vi"));
+        }
+        runOnce(1);
+        const QString log = logText();
+        QVERIFY(log.contains(QStringLiteral("\n\n\n\n\n\n\nprogram init 5.0.54")));
+        QVERIFY(log.contains(QStringLiteral("Unsupported language: \"vi\"")));
+        QVERIFY(log.contains(QStringLiteral("<<Debug>>  0  get key:sysLang,vi")));
+        QCOMPARE(option(QStringLiteral("listenlangstr")), QStringLiteral("en"));
+        QCOMPARE(option(QStringLiteral("translatelangstr")), QStringLiteral("zh-Hans"));
+        QCOMPARE(option(QStringLiteral("country")), QStringLiteral("en"));
+        QVERIFY(QFile::exists(m_dir.path() + QStringLiteral("/device/main.flag")));
+        QVERIFY(QFileInfo(m_dir.path() + QStringLiteral("/Dump")).isDir());
+
+        // A second start writes no defaults.
+        {
+            QSettings s(m_dir.path() + QStringLiteral("/option.ini"), QSettings::IniFormat);
+            s.setValue(QStringLiteral("listenlangstr"), QStringLiteral("ja_jp"));
+        }
+        runOnce(2);
+        QCOMPARE(option(QStringLiteral("listenlangstr")), QStringLiteral("ja_jp"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMain)
+#include "test_main.moc"

@@ -1,0 +1,62 @@
+#include "app/servicesettings.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestServiceSettings : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    void writeIni(const QByteArray& body)
+    {
+        QFile f(ServiceSettings::filePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(body);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("TAVRIK_HOME", m_dir.path().toLocal8Bit());
+    }
+
+    void defaultsAndValues()
+    {
+        QFile::remove(ServiceSettings::filePath());
+        QCOMPARE(ServiceSettings::adminServer(), QString());
+        QCOMPARE(ServiceSettings::value(QStringLiteral("iflytek/iatHost"), QStringLiteral("iat-api.xfyun.cn")),
+                 QStringLiteral("iat-api.xfyun.cn"));
+        writeIni("[maker]\nadminServer=https://admin.example.test\nupdateProductKey=abc\n"
+                 "[iflytek]\niatHost=127.0.0.1:4443\n");
+        QCOMPARE(ServiceSettings::adminServer(), QStringLiteral("https://admin.example.test"));
+        QCOMPARE(ServiceSettings::updateProductKey(), QStringLiteral("abc"));
+        QCOMPARE(ServiceSettings::value(QStringLiteral("iflytek/iatHost"), QStringLiteral("x")),
+                 QStringLiteral("127.0.0.1:4443"));
+    }
+
+    void extraCaIsTrusted()
+    {
+        const QString key = m_dir.path() + QStringLiteral("/ca.key");
+        const QString crt = m_dir.path() + QStringLiteral("/ca.pem");
+        const int rc = QProcess::execute(QStringLiteral("openssl"),
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", crt,
+             "-days", "1", "-subj", "/CN=Tavrik Test CA"});
+        if (rc != 0)
+            QSKIP("openssl not available");
+        writeIni("[tls]\ncaFile=ca.pem\n");
+        QCOMPARE(ServiceSettings::caFile(), crt);
+        const QSslConfiguration conf = ServiceSettings::sslConfiguration();
+        const QSslCertificate ca = QSslCertificate::fromPath(crt).value(0);
+        QVERIFY(conf.caCertificates().contains(ca));
+        QCOMPARE(conf.peerVerifyMode(), QSslSocket::VerifyPeer);
+        QCOMPARE(conf.protocol(), QSsl::TlsV1_2OrLater);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceSettings)
+#include "test_servicesettings.moc"
