@@ -2,6 +2,7 @@
 #include "app/inifileinf.h"
 #include "app/logging.h"
 #include "app/servicesettings.h"
+#include "app/singleapplication.h"
 #include "app/startup.h"
 #include "platform/crashdump/crashdump.h"
 
@@ -39,8 +40,7 @@ int main(int argc, char** argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
     // 2. The application object.
-    QApplication app(argc, argv);
-    const bool anotherInstance = false;
+    SingleApplication app(argc, argv);
 
     // 3. Application font.
     const int fontId = QFontDatabase::addApplicationFont(
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     qDebug().noquote() << "\n\n\n\n\n\n\nprogram init" << kVersion << QSysInfo::prettyProductName();
 
     // 5. A second instance stops here.
-    if (anotherInstance)
+    if (app.isRunning())
         return 1;
 
     // 6. Crash dumps.
@@ -99,6 +99,7 @@ int main(int argc, char** argv)
     auto* layout = new QVBoxLayout(window.get());
     layout->addWidget(new QLabel(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)), window.get()));
     window->resize(480, 240);
+    app.mainWindow = window.get();
     window->show();
     QApplication::setQuitOnLastWindowClosed(true);
     app.exec();
