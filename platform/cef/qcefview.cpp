@@ -146,6 +146,7 @@ QCefView::QCefView(const QString& url, const QCefSetting* setting, QWidget* pare
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         ++m_generation;
         m_queries.clear();
+        m_refusalsLogged.clear();
         m_loading = true;
         emit loadingStateChanged(m_browserId, true, browserCanGoBack(), browserCanGoForward());
         emit loadStart(m_browserId, MainFrameID, true, m_page->nextTransition);
@@ -217,12 +218,16 @@ void QCefView::browserGoForward()
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
-bool QCefView::pageAllowed(const char* what) const
+bool QCefView::pageAllowed(const char* what)
 {
     if (originAllowed(m_page->url()))
         return true;
-    qWarning().noquote() << QStringLiteral("QCefView: refused %1 of page %2")
-                                .arg(QLatin1String(what), CefBridge::originText(m_page->url()));
+    // Logged once per kind and page load, so a page cannot flood the log.
+    if (!m_refusalsLogged.contains(QLatin1String(what))) {
+        m_refusalsLogged.insert(QLatin1String(what));
+        qWarning().noquote() << QStringLiteral("QCefView: refused %1 of page %2")
+                                    .arg(QLatin1String(what), CefBridge::originText(m_page->url()));
+    }
     return false;
 }
 

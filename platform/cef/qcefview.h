@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QRegion>
+#include <QSet>
 #include <QSharedPointer>
 #include <QVariant>
 #include <QWidget>
@@ -95,7 +96,7 @@ protected:
 
 private:
     class Page;
-    bool pageAllowed(const char* what) const;
+    bool pageAllowed(const char* what);
     void onInvoked(const QString& method, const QVariantList& arguments);
     void onQueried(qint64 pageQueryId, const QString& request);
     void onRegions(const QVariantList& drag, const QVariantList& noDrag);
@@ -114,4 +115,5 @@ private:
     qint64 m_nextQueryId = 0;
     QHash<qint64, PendingQuery> m_queries;
     QHash<int, QSharedPointer<QCefDownloadItem>> m_downloads;
+    QSet<QString> m_refusalsLogged;
 };

@@ -241,6 +241,18 @@ private slots:
         QCOMPARE(calls.first().at(2).toString(), QStringLiteral("down"));
     }
 
+    void framesInsideThePageHaveNoBridge()
+    {
+        // Only the top frame, whose address is checked, reaches the program.
+        QVERIFY(loadHtml(m_other, QStringLiteral("<iframe srcdoc='<p>inner</p>'></iframe>"),
+                         QUrl(QStringLiteral("http://127.0.0.1/"))));
+        QCOMPARE(runScript(m_other, QStringLiteral(
+                     "var w = document.querySelector('iframe').contentWindow;"
+                     "[typeof w.qt, typeof w.CallBridge, typeof window.CallBridge]")).toList(),
+                 (QVariantList{QStringLiteral("undefined"), QStringLiteral("undefined"),
+                               QStringLiteral("object")}));
+    }
+
     void otherOriginsCannotUseTheBridge()
     {
         LogCapture log;
