@@ -33,7 +33,7 @@ class TestView : public QCefView
 public:
     using QCefView::QCefView;
     QString target;
-    bool startDownloads = true;
+    enum Mode { Start, Leave, StartThenCancel } mode = Start;
     struct Update { qint64 received; int percent; bool complete; bool canceled; };
     QList<Update> updates;
     QString suggested;
@@ -42,8 +42,10 @@ protected:
     void onNewDownloadItem(const QSharedPointer<QCefDownloadItem>& item, const QString& name) override
     {
         suggested = name;
-        if (startDownloads)
+        if (mode != Leave)
             item->start(target, false);
+        if (mode == StartThenCancel)
+            item->cancel();
     }
     void onUpdateDownloadItem(const QSharedPointer<QCefDownloadItem>& item) override
     {
@@ -283,13 +285,14 @@ private slots:
 
     void download_data()
     {
-        QTest::addColumn<bool>("start");
-        QTest::newRow("started") << true;
-        QTest::newRow("not started") << false;
+        QTest::addColumn<int>("mode");
+        QTest::newRow("started") << int(TestView::Start);
+        QTest::newRow("not started") << int(TestView::Leave);
+        QTest::newRow("canceled") << int(TestView::StartThenCancel);
     }
     void download()
     {
-        QFETCH(bool, start);
+        QFETCH(int, mode);
         const QString source = m_dir.filePath(QStringLiteral("payload.bin"));
         QByteArray payload(3 * 1024 * 1024, '\0');
         for (int i = 0; i < payload.size(); ++i)
@@ -299,17 +302,18 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(payload);
         }
-        const QString target = m_dir.filePath(QStringLiteral("saved-%1.bin").arg(start));
+        const QString target = m_dir.filePath(QStringLiteral("saved-%1.bin").arg(mode));
         m_view->target = target;
-        m_view->startDownloads = start;
+        m_view->mode = TestView::Mode(mode);
         m_view->updates.clear();
         m_view->page()->download(QUrl::fromLocalFile(source));
         QTRY_VERIFY_WITH_TIMEOUT(!m_view->updates.isEmpty()
             && (m_view->updates.last().complete || m_view->updates.last().canceled), 20000);
         QCOMPARE(m_view->suggested, QStringLiteral("payload.bin"));
         const auto last = m_view->updates.last();
-        if (!start) {
+        if (mode != TestView::Start) {
             QVERIFY(last.canceled);
+            QVERIFY(!last.complete);
             QVERIFY(!QFile::exists(target));
             return;
         }
