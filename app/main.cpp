@@ -4,6 +4,8 @@
 #include "app/servicesettings.h"
 #include "app/singleapplication.h"
 #include "app/startup.h"
+#include "platform/cef/qcefconfig.h"
+#include "platform/cef/qcefcontext.h"
 #include "platform/crashdump/crashdump.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QThreadPool>
 #include <QTranslator>
@@ -88,6 +91,30 @@ int main(int argc, char** argv)
 
     // 11. The program lives in the tray; only the exit command ends it.
     app.setQuitOnLastWindowClosed(false);
+
+    // 13. The embedded browser. Its pages may use the bridge only from the
+    // maker's sites of service.ini (and local pages).
+    QCefConfig config;
+    config.setUserAgent(QStringLiteral("QCefViewTest"));
+    config.setLogLevel(0);
+    config.setBridgeObjectName(QStringLiteral("CallBridge"));
+    config.setBackgroundColor(Qt::lightGray);
+    config.setWindowlessRenderingEnabled(true);
+    config.addCommandLineSwitch(QStringLiteral("use-mock-keychain"));
+    config.addCommandLineSwitchWithValue(QStringLiteral("renderer-process-limit"), QStringLiteral("1"));
+    config.setCachePath(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    qDebug() << "QLocale::system12" << sysLang;
+    config.setLocale(sysLang);
+    config.setAcceptLanguageList(sysLang);
+    qDebug() << "acc :" << config.acceptLanguageList();
+    for (const QString& site : {ServiceSettings::helpSite(), ServiceSettings::aiWebApp(),
+                                ServiceSettings::aiNavPage(), ServiceSettings::meetingSite(),
+                                ServiceSettings::cloudSite(), ServiceSettings::adminServer(),
+                                ServiceSettings::contentServer()}) {
+        if (!site.isEmpty())
+            config.addAllowedOrigin(site);
+    }
+    QCefContext cefContext(&app, argc, argv, &config);
 
     // 14. libcurl.
     curl_global_init(CURL_GLOBAL_ALL);
