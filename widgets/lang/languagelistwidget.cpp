@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,10 +30,14 @@ const char kListStyle[] =
     "QListWidget::item:hover { background: rgb(230, 230, 230); }"
     "QListWidget::item:selected { background: rgb(230, 230, 230); color: #101010;"
     " border: none; outline: none; }"
-    "QListWidget::item:focus { outline: none; }"
-    "QScrollBar:vertical { width: 10px; background: transparent; }"
-    "QScrollBar::handle:vertical { background: #A3A3A3; }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+    "QListWidget::item:focus { outline: none; }";
+
+const char kScrollBarStyle[] =
+    "QScrollBar:vertical { width: 10px; background: transparent; border: none; margin: 0px; }"
+    "QScrollBar::handle:vertical { background: #A3A3A3; min-height: 20px; border-radius: 5px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; border: none;"
+    " background: none; subcontrol-origin: margin; }"
+    "QScrollBar::up-arrow:vertical, QScrollBar::down-arrow:vertical { width: 0px; height: 0px; }"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 
 // Looks of the clearable input of the widget kit.
@@ -40,6 +46,22 @@ const char kSearchStyle[] =
     " min-height: 38px; font-size: 14px; color: #606266; background: #fff; }"
     "QLineEdit:hover { border-color: #C0C4CC; }"
     "QLineEdit:focus { border-color: #409eff; }";
+
+// The code sits under the decoration role; it is data, not an icon, so no
+// room is kept for one.
+class CodeItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasDecoration;
+        option->icon = QIcon();
+    }
+};
 
 } // namespace
 
@@ -87,6 +109,7 @@ LanguageListWidget::LanguageListWidget(LanguageListWidgetType type, QWidget* par
                                        QColor(0x40, 0x9e, 0xff), QSize(30, 30)));
     m_close->setIconSize(QSize(30, 30));
     m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setStyleSheet(
         QStringLiteral("QPushButton { background-color: transparent; border: 1px }"));
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
@@ -102,8 +125,10 @@ LanguageListWidget::LanguageListWidget(LanguageListWidgetType type, QWidget* par
     m_list->setFlow(QListView::TopToBottom);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setSpacing(1);
+    m_list->setItemDelegate(new CodeItemDelegate(m_list));
     m_list->setCursor(Qt::PointingHandCursor);
     m_list->setStyleSheet(QString::fromLatin1(kListStyle));
+    m_list->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
     inner->addWidget(m_list);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
