@@ -362,8 +362,9 @@ private slots:
         QTest::newRow("missing") << QByteArray() << "设置" << "xx" << 0;
         QTest::newRow("header only") << QByteArray("\xEF\xBB\xBFh,代号,识别语种\n") << "设置" << "xx" << 0;
         QTest::newRow("empty file") << QByteArray("") << "设置" << "xx" << 0;
-        QTest::newRow("short rows") << QByteArray("h,代号,识别语种\n1\n2,ja\n\n3,ko,韩语")
-                                    << "" << "" << 1;
+        // Row 1 has no code: the first language is row 2, which has no name.
+        QTest::newRow("short rows") << QByteArray("h,代号,识别语种\n1\n2,ja\n\n3,ko,韩语\n4,,无代号")
+                                    << "" << "ja" << 1;
     }
     void unreadableOrShortTables()
     {
@@ -381,14 +382,8 @@ private slots:
         setOptions({{"country", "id"}, {"sysLang", "zh_CN"}, {"listenlangstr", "xx"}});
         SearchButton button(QStringLiteral("设置"), VI);
         button.setupForType();
-        if (items == 0) {
-            QCOMPARE(button.text(), shown);
-            QCOMPARE(option(QStringLiteral("listenlangstr")), stored);
-        } else {
-            // Row 1 has no code and no name: it is what the repair falls back to.
-            QCOMPARE(button.text(), QString());
-            QCOMPARE(option(QStringLiteral("listenlangstr")), QString());
-        }
+        QCOMPARE(button.text(), shown);
+        QCOMPARE(option(QStringLiteral("listenlangstr")), stored);
         LanguageListWidget w(VI);
         QCOMPARE(w.languageList()->count(), items);
     }

@@ -226,6 +226,8 @@ private slots:
         QCOMPARE(findLanguageRow(t, QStringLiteral("代号")), -1);
         QCOMPARE(findMatchingLanguageRow(t, QStringLiteral("en")), -1);
         QCOMPARE(findMatchingLanguageRow({{"h"}, {"1"}, {}}, QStringLiteral("en")), -1);
+        QCOMPARE(firstLanguageRow(t), -1);
+        QCOMPARE(firstLanguageRow({{"h"}, {"1"}, {}, {"", "", "名"}, {"3", "ko"}}), 4);
     }
 
     // Every shipped table: header, 15 fields per row, no carriage return,

@@ -161,7 +161,9 @@ void LanguageListWidget::fillLanguages()
     const QStringList names =
         languageTableColumn(table, languageDisplayColumn(IniFileInf::getValue(QStringLiteral("sysLang"))));
     for (int i = 1; i < names.size() && i < codes.size(); ++i) {
-        if (names.at(i).isEmpty())
+        // Rows without a name in this language (the dialects outside a
+        // Chinese interface) or without a code are not offered.
+        if (names.at(i).isEmpty() || codes.at(i).isEmpty())
             continue;
         auto* item = new QListWidgetItem(names.at(i), m_list);
         item->setData(kLanguageCodeRole, codes.at(i));

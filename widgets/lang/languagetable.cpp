@@ -142,6 +142,15 @@ int findLanguageRow(const LanguageTable& table, const QString& code)
     return -1;
 }
 
+int firstLanguageRow(const LanguageTable& table)
+{
+    for (int i = 1; i < table.size(); ++i) {
+        if (!codeOfRow(table, i).isEmpty())
+            return i;
+    }
+    return -1;
+}
+
 int findMatchingLanguageRow(const LanguageTable& table, const QString& code)
 {
     const int exact = findLanguageRow(table, code);

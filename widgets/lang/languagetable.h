@@ -55,6 +55,9 @@ int languageDisplayColumn(const QString& sysLang);
 // Row (1 and up) whose code equals `code`, or -1.
 int findLanguageRow(const LanguageTable& table, const QString& code);
 
+// First row (1 and up) that has a code, or -1.
+int firstLanguageRow(const LanguageTable& table);
+
 // Row (1 and up) that names the same language as `code`: an equal code
 // first, then one equal ignoring case and "-" against "_", then one that
 // differs only by a missing region ("en" and "en_us"). -1 when none does.

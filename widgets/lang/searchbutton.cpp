@@ -95,7 +95,8 @@ void SearchButton::setupForType()
     const QStringList names =
         languageTableColumn(table, languageDisplayColumn(IniFileInf::getValue(QStringLiteral("sysLang"))));
     const auto nameOf = [&names](int row) { return row < names.size() ? names.at(row) : QString(); };
-    const bool hasLanguages = table.size() > 1;
+    const int firstRow = firstLanguageRow(table);
+    const bool hasLanguages = firstRow > 0;
 
     QString text = tr("设置");
     const int row = findLanguageRow(table, stored);
@@ -106,7 +107,7 @@ void SearchButton::setupForType()
         // A stored code the table does not list: keep the same language where
         // the table names it under another spelling, else take the first one.
         const int match = findMatchingLanguageRow(table, stored);
-        const int chosen = match > 0 ? match : 1;
+        const int chosen = match > 0 ? match : firstRow;
         text = nameOf(chosen);
         IniFileInf::setValue(m_optionKey, codes.value(chosen));
     }
