@@ -293,6 +293,9 @@ private slots:
             << Options{{"country", "cn"}, {"sysLang", "en_US"}, {"listenlangstr", "16k_zh_dialect"},
                        {"dialect", "西安话"}}
             << "西安话" << "listenlangstr" << "16k_zh_dialect";
+        QTest::newRow("dialect without its name") << int(VI)
+            << Options{{"country", "cn"}, {"sysLang", "zh_CN"}, {"listenlangstr", "16k_zh_dialect"}}
+            << "贵阳话" << "listenlangstr" << "16k_zh_dialect";
         QTest::newRow("Azure from mscognition") << int(VI)
             << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "id_ID"}, {"mscognition", "ko-KR"}}

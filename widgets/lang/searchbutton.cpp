@@ -112,8 +112,11 @@ void SearchButton::setupForType()
         IniFileInf::setValue(m_optionKey, codes.value(chosen));
     }
 
-    if (stored == QLatin1String(kDialectCode))
-        text = IniFileInf::getValue(QStringLiteral("dialect"));
+    if (stored == QLatin1String(kDialectCode)) {
+        const QString dialect = IniFileInf::getValue(QStringLiteral("dialect"));
+        if (!dialect.isEmpty())
+            text = dialect;
+    }
 
     if (microsoftEngine() && m_optionKey == QLatin1String("listenlangstr") && hasLanguages) {
         const QString ms = IniFileInf::getValue(QStringLiteral("mscognition"));
