@@ -86,8 +86,8 @@ private slots:
                                        << 14 << "Mandarin" << "zh_cn";
         QTest::newRow("VI cn Chinese") << int(VI) << Options{{"country", "cn"}, {"sysLang", "zh_CN"}}
                                        << 32 << "普通话（简体）" << "zh_cn";
-        QTest::newRow("VI cn en_GB shows Chinese") << int(VI) << Options{{"country", "cn"}, {"sysLang", "en_GB"}}
-                                                   << 32 << "普通话（简体）" << "zh_cn";
+        QTest::newRow("VI cn en_GB shows English") << int(VI) << Options{{"country", "cn"}, {"sysLang", "en_GB"}}
+                                                   << 14 << "Mandarin" << "zh_cn";
         QTest::newRow("VI cn Japanese") << int(VI) << Options{{"country", "cn"}, {"sysLang", "ja_JP"}}
                                         << 14 << "標準中国語（簡体字）" << "zh_cn";
         QTest::newRow("VI microsoft cn") << int(VI)

@@ -111,26 +111,24 @@ QStringList languageTableColumn(const LanguageTable& table, int n)
 
 int languageDisplayColumn(const QString& sysLang)
 {
+    // By language, so that en_GB reads English names and es_MX Spanish ones;
+    // Traditional Chinese (zh_Hant, zh_HK, zh_TW, zh_MO) reads the Hong Kong column.
     const QLocale locale(sysLang);
-    const struct {
-        QLocale locale;
-        int column;
-    } columns[] = {
-        {QLocale(QLocale::Chinese), 2},
-        {QLocale(QLocale::English), 3},
-        {QLocale(QLocale::Indonesian), 4},
-        {QLocale(QLocale::Korean), 5},
-        {QLocale(QLocale::Chinese, QLocale::HongKong), 6},
-        {QLocale(QLocale::Japanese), 7},
-        {QLocale(QLocale::Vietnamese), 8},
-        {QLocale(QLocale::Spanish), 10},
-        {QLocale(QLocale::Russian), 14},
-    };
-    for (const auto& c : columns) {
-        if (locale == c.locale)
-            return c.column;
+    switch (locale.language()) {
+    case QLocale::Chinese:
+        if (locale.script() == QLocale::TraditionalChineseScript || locale.country() == QLocale::HongKong
+            || locale.country() == QLocale::Taiwan || locale.country() == QLocale::Macau)
+            return 6;
+        return 2;
+    case QLocale::English: return 3;
+    case QLocale::Indonesian: return 4;
+    case QLocale::Korean: return 5;
+    case QLocale::Japanese: return 7;
+    case QLocale::Vietnamese: return 8;
+    case QLocale::Spanish: return 10;
+    case QLocale::Russian: return 14;
+    default: return 2;
     }
-    return 2;
 }
 
 int findLanguageRow(const LanguageTable& table, const QString& code)
