@@ -24,4 +24,19 @@
         <translation>清除日志</translation>
     </message>
 </context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>无法连接语音识别服务</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>语音识别服务未配置</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>语音识别服务连接中断</translation>
+    </message>
+</context>
 </TS>
