@@ -84,15 +84,18 @@ class TestTencentCloudSpeech : public QObject
         std::unique_ptr<TencentCloudSpeech> speech;
         std::unique_ptr<QSignalSpy> spy;
     };
+    // An empty secretKey leaves the client without credentials.
     std::unique_ptr<Client> makeClient(const QString& host, const QString& secretKey = kSecretKey)
     {
         m_ca->writeServiceIni(m_home.path(), {{QStringLiteral("tencent/asrHost"), host}});
         auto c = std::make_unique<Client>();
         c->speech = std::make_unique<TencentCloudSpeech>();
         c->speech->connectAudioSource(&c->socket);
-        c->speech->setAppId(kAppId);
-        c->speech->setSecretId(kSecretId);
-        c->speech->setSecretKey(secretKey);
+        if (!secretKey.isEmpty()) {
+            c->speech->setAppId(kAppId);
+            c->speech->setSecretId(kSecretId);
+            c->speech->setSecretKey(secretKey);
+        }
         c->spy = std::make_unique<QSignalSpy>(c->speech.get(), &TencentCloudSpeech::asrResult);
         return c;
     }
@@ -406,19 +409,17 @@ private slots:
             host = QStringLiteral("127.0.0.1:%1").arg(stall.serverPort());
         }
 
-        std::unique_ptr<Client> c;
-        if (how == QLatin1String("noCredentials")) {
-            m_ca->writeServiceIni(m_home.path(), {{QStringLiteral("tencent/asrHost"), host}});
-            c = std::make_unique<Client>();
-            c->speech = std::make_unique<TencentCloudSpeech>();
-            c->speech->connectAudioSource(&c->socket);
-            c->spy = std::make_unique<QSignalSpy>(c->speech.get(), &TencentCloudSpeech::asrResult);
-        } else {
-            c = makeClient(host, how == QLatin1String("badKey") ? QStringLiteral("wrongkey") : kSecretKey);
-        }
-        c->speech->setConnectTimeout(1000);
-        c->speech->setFinalTimeout(500);
+        QString key = kSecretKey;
+        if (how == QLatin1String("badKey"))
+            key = QStringLiteral("wrongkey");
+        if (how == QLatin1String("noCredentials"))
+            key.clear();
+        auto c = makeClient(host, key);
+        // Short only where the time-out is what is tested.
+        c->speech->setConnectTimeout(how == QLatin1String("stall") ? 1000 : 8000);
+        c->speech->setFinalTimeout(how == QLatin1String("ignoreEnd") ? 500 : 8000);
 
+        LogCapture log;
         c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
         for (int i = 0; i < 4; ++i) {
             c->speech->sendAudioFrame(pcm(960, char(i)));
@@ -433,6 +434,10 @@ private slots:
         QVERIFY(!list.last().text.isEmpty());
         if (!errorText.isEmpty())
             QCOMPARE(list.last().text, errorText);
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(kSecretKey) && !line.contains(QStringLiteral("wrongkey"))
+                         && !line.contains(QStringLiteral("signature=")),
+                     qPrintable(line));
         if (how == QLatin1String("badKey") || how == QLatin1String("badSecretId")) {
             QCOMPARE(fake->refusedCount(), 1);
             QCOMPARE(fake->lastRefusal(),

@@ -124,7 +124,7 @@ QString FakeTencentAsr::check(QWebSocket* ws, int* code)
         values.insert(pair.first, pair.second);
     }
     for (const char* name : {"engine_model_type", "expired", "nonce", "secretid", "timestamp", "voice_id",
-                             "signature", "voice_format", "needvad"}) {
+                             "signature", "voice_format"}) {
         if (values.value(name).isEmpty())
             return QStringLiteral("missing ") + QLatin1String(name);
     }
@@ -132,6 +132,10 @@ QString FakeTencentAsr::check(QWebSocket* ws, int* code)
         return QStringLiteral("bad nonce");
     if (!isDecimal(values.value("timestamp"), 12) || !isDecimal(values.value("expired"), 12))
         return QStringLiteral("bad timestamp");
+    const qint64 timestamp = values.value("timestamp").toLongLong();
+    const qint64 expired = values.value("expired").toLongLong();
+    if (expired <= timestamp || expired - timestamp >= 90LL * 24 * 3600)
+        return QStringLiteral("expired out of range");
     if (values.value("voice_id").size() > 128)
         return QStringLiteral("voice_id too long");
     if (values.value("voice_format") != "1")
@@ -142,7 +146,7 @@ QString FakeTencentAsr::check(QWebSocket* ws, int* code)
         return QStringLiteral("unknown appid");
     if (QString::fromUtf8(values.value("secretid")) != m_secretId)
         return QStringLiteral("unknown secretid");
-    if (values.value("expired").toLongLong() <= QDateTime::currentSecsSinceEpoch())
+    if (expired <= QDateTime::currentSecsSinceEpoch())
         return QStringLiteral("signature expired");
     // The signature as sent must decode to exactly the expected Base64.
     const QByteArray given = QByteArray::fromPercentEncoding(values.value("signature"));
