@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>Settings</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Cannot connect to the speech recognition service</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>The speech recognition service is not configured</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>The connection to the speech recognition service was interrupted</translation>
     </message>
 </context>
 </TS>

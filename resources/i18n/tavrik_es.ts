@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>Ajustes</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>No se puede conectar con el servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>El servicio de reconocimiento de voz no está configurado</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Se interrumpió la conexión con el servicio de reconocimiento de voz</translation>
     </message>
 </context>
 </TS>

@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>Pengaturan</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Tidak dapat terhubung ke layanan pengenalan suara</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>Layanan pengenalan suara belum dikonfigurasi</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Koneksi ke layanan pengenalan suara terputus</translation>
     </message>
 </context>
 </TS>

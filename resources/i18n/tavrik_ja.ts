@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>設定</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>音声認識サービスに接続できません</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>音声認識サービスが設定されていません</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>音声認識サービスとの接続が中断されました</translation>
     </message>
 </context>
 </TS>

@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>설정</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>음성 인식 서비스가 구성되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>음성 인식 서비스 연결이 끊어졌습니다</translation>
     </message>
 </context>
 </TS>

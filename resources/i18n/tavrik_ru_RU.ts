@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>Настройки</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Не удаётся подключиться к службе распознавания речи</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>Служба распознавания речи не настроена</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Соединение со службой распознавания речи прервано</translation>
     </message>
 </context>
 </TS>

@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>Cài đặt</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Không thể kết nối với dịch vụ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>Dịch vụ nhận dạng giọng nói chưa được cấu hình</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
     </message>
 </context>
 </TS>

@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>设置</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>无法连接语音识别服务</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>语音识别服务未配置</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>语音识别服务连接中断</translation>
     </message>
 </context>
 </TS>

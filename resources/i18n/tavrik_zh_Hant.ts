@@ -84,6 +84,18 @@
     <message>
         <source>设置</source>
         <translation>設定</translation>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>無法連接語音辨識服務</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>語音辨識服務未設定</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>語音辨識服務連線中斷</translation>
     </message>
 </context>
 </TS>
