@@ -84,6 +84,9 @@
     <message>
         <source>设置</source>
         <translation>Settings</translation>
+    </message>
+</context>
+<context>
     <name>TencentCloudSpeech</name>
     <message>
         <source>无法连接语音识别服务</source>
