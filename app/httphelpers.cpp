@@ -168,31 +168,14 @@ int curlDebugCallback(CURL* handle, curl_infotype type, char* data, size_t size,
 {
     Q_UNUSED(handle);
     Q_UNUSED(user);
-    switch (type) {
-    case CURLINFO_TEXT:
+    // Labels of the item types after CURLINFO_TEXT, in libcurl's order.
+    static const char* const labels[] = {"<= Recv header", "=> Send header",   "<= Recv data",
+                                         "=> Send data",   "<= Recv SSL data", "=> Send SSL data"};
+    static_assert(CURLINFO_HEADER_IN == 1 && CURLINFO_SSL_DATA_OUT == 6, "libcurl item types");
+    if (type == CURLINFO_TEXT)
         qDebug().noquote() << QString::fromStdString(redactTraceText(std::string(data, size)));
-        break;
-    case CURLINFO_HEADER_IN:
-        qDebug() << "<= Recv header" << size;
-        break;
-    case CURLINFO_HEADER_OUT:
-        qDebug() << "=> Send header" << size;
-        break;
-    case CURLINFO_DATA_IN:
-        qDebug() << "<= Recv data" << size;
-        break;
-    case CURLINFO_DATA_OUT:
-        qDebug() << "=> Send data" << size;
-        break;
-    case CURLINFO_SSL_DATA_IN:
-        qDebug() << "<= Recv SSL data" << size;
-        break;
-    case CURLINFO_SSL_DATA_OUT:
-        qDebug() << "=> Send SSL data" << size;
-        break;
-    default:
-        break;
-    }
+    else if (type >= CURLINFO_HEADER_IN && type <= CURLINFO_SSL_DATA_OUT)
+        qDebug() << labels[type - 1] << size;
     return 0;
 }
 

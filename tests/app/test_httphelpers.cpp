@@ -1,7 +1,7 @@
 #include "app/httphelpers.h"
 #include "app/logging.h"
 #include "tests/fakes/fakehttpsserver.h"
-#include "tests/fakes/testca.h"
+#include "tests/support/curltestenv.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
-
-#include <curl/curl.h>
 
 namespace {
 
@@ -81,22 +79,16 @@ class TestHttpHelpers : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    TestCa m_ca;
+    CurlTestEnv m_env;
+    QTemporaryDir& m_home = m_env.home;
+    TestCa& m_ca = m_env.ca;
     const HttpLimits m_quick{2000, 4000, 0, 0};
 
     void trustTestCa() { m_ca.writeServiceIni(m_home.path()); }
     void trustNothingExtra() { QFile::remove(m_home.path() + QStringLiteral("/service.ini")); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        QVERIFY2(m_ca.isValid(), qPrintable(m_ca.error()));
-        qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
-        curl_global_init(CURL_GLOBAL_ALL);
-    }
-    void cleanupTestCase() { curl_global_cleanup(); }
+    void initTestCase() { QVERIFY2(m_env.isValid(), qPrintable(m_env.error())); }
 
     void verification_data()
     {

@@ -1,6 +1,6 @@
 #include "dispatch/credentialfetch.h"
 #include "tests/fakes/maker/fakecredentialservice.h"
-#include "tests/fakes/testca.h"
+#include "tests/support/curltestenv.h"
 #include "tests/support/logcapture.h"
 
 #include <QElapsedTimer>
@@ -9,8 +9,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <curl/curl.h>
 
 namespace {
 
@@ -66,6 +64,11 @@ QJsonObject fullDocument()
     return o;
 }
 
+FakeCredentialService::Reply validReply(const QByteArray& document)
+{
+    return {Mode::Valid, kKey, document, 0, {}};
+}
+
 QString v(const char* key)
 {
     return QString::fromLatin1(key) + QString::fromUtf8("-\xe5\xaf\x86");
@@ -77,8 +80,9 @@ class TestCredentialFetch : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_home;
-    TestCa m_ca;
+    CurlTestEnv m_env;
+    QTemporaryDir& m_home = m_env.home;
+    TestCa& m_ca = m_env.ca;
     Journal m_journal;
     FakeDictation m_dictation{&m_journal};
     FakeTencent m_tencent{&m_journal};
@@ -101,14 +105,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        QVERIFY2(m_ca.isValid(), qPrintable(m_ca.error()));
-        qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
-        curl_global_init(CURL_GLOBAL_ALL);
-    }
-    void cleanupTestCase() { curl_global_cleanup(); }
+    void initTestCase() { QVERIFY2(m_env.isValid(), qPrintable(m_env.error())); }
     void init() { m_journal.calls.clear(); }
 
     void unscramble_data()
@@ -160,9 +157,8 @@ private slots:
     void validReplyReachesEverySetter()
     {
         FakeCredentialService service(m_ca.serverConfiguration());
-        service.setKey(kKey);
         const QByteArray doc = documentOf(fullDocument());
-        service.setDocument(doc);
+        service.setReply(validReply(doc));
         configure(service.origin() + QStringLiteral("/"));
 
         AppConfig config;
@@ -251,11 +247,7 @@ private slots:
         QFETCH(QString, logText);
 
         FakeCredentialService service(m_ca.serverConfiguration());
-        service.setMode(Mode(mode));
-        service.setKey(kKey);
-        service.setDocument(document);
-        service.setErrorCode(40001);
-        service.setRawData(rawData);
+        service.setReply({Mode(mode), kKey, document, 40001, rawData});
         configure(service.origin(), keySetting);
 
         AppConfig config;
@@ -288,8 +280,7 @@ private slots:
         std::unique_ptr<FakeCredentialService> service;
         if (untrusted) {
             service = std::make_unique<FakeCredentialService>(m_ca.selfSignedConfiguration());
-            service->setKey(kKey);
-            service->setDocument(documentOf(fullDocument()));
+            service->setReply(validReply(documentOf(fullDocument())));
             origin = service->origin();
         } else {
             FakeCredentialService closed(m_ca.serverConfiguration());
@@ -322,13 +313,12 @@ private slots:
     void partialReplyKeepsStoredValues()
     {
         FakeCredentialService service(m_ca.serverConfiguration());
-        service.setKey(kKey);
+        service.setReply(validReply(documentOf(fullDocument())));
         configure(service.origin());
         AppConfig config;
         CredentialFetch fetch(config, setters());
         fetch.setLimits(m_quick);
 
-        service.setDocument(documentOf(fullDocument()));
         QCOMPARE(fetch.run(), CredentialFetch::Result::Updated);
         m_journal.calls.clear();
 
@@ -359,8 +349,7 @@ private slots:
     void missingClientsAreSkipped()
     {
         FakeCredentialService service(m_ca.serverConfiguration());
-        service.setKey(kKey);
-        service.setDocument(documentOf(fullDocument()));
+        service.setReply(validReply(documentOf(fullDocument())));
         configure(service.origin());
         AppConfig config;
         CredentialSetters s;

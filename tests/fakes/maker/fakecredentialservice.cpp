@@ -8,34 +8,17 @@ FakeCredentialService::FakeCredentialService(const QSslConfiguration& serverConf
 {
 }
 
-void FakeCredentialService::setMode(Mode mode)
+void FakeCredentialService::setReply(const Reply& reply)
 {
     QMutexLocker l(&m_mutex);
-    m_mode = mode;
-}
-
-void FakeCredentialService::setKey(quint8 key)
-{
-    QMutexLocker l(&m_mutex);
-    m_key = key;
+    m_reply = reply;
 }
 
 void FakeCredentialService::setDocument(const QByteArray& document)
 {
     QMutexLocker l(&m_mutex);
-    m_document = document;
-}
-
-void FakeCredentialService::setErrorCode(int code)
-{
-    QMutexLocker l(&m_mutex);
-    m_errorCode = code;
-}
-
-void FakeCredentialService::setRawData(const QByteArray& data)
-{
-    QMutexLocker l(&m_mutex);
-    m_rawData = data;
+    m_reply.mode = Mode::Valid;
+    m_reply.document = document;
 }
 
 QByteArray FakeCredentialService::scramble(const QByteArray& document, quint8 key)
@@ -62,16 +45,16 @@ FakeHttpResponse FakeCredentialService::answer(const FakeHttpRequest& request)
     }
     QMutexLocker l(&m_mutex);
     QJsonObject reply{{QStringLiteral("errCode"), 0}};
-    switch (m_mode) {
+    switch (m_reply.mode) {
     case Mode::Valid:
-        reply.insert(QStringLiteral("data"), QString::fromLatin1(scramble(m_document, m_key)));
+        reply.insert(QStringLiteral("data"), QString::fromLatin1(scramble(m_reply.document, m_reply.key)));
         break;
     case Mode::ErrorCode:
-        reply.insert(QStringLiteral("errCode"), m_errorCode);
+        reply.insert(QStringLiteral("errCode"), m_reply.errorCode);
         reply.insert(QStringLiteral("msg"), QStringLiteral("error"));
         break;
     case Mode::BadCheckByte: {
-        QByteArray payload = QByteArray::fromHex(scramble(m_document, m_key));
+        QByteArray payload = QByteArray::fromHex(scramble(m_reply.document, m_reply.key));
         payload[payload.size() - 1] = char(quint8(payload.back()) + 1);
         reply.insert(QStringLiteral("data"), QString::fromLatin1(payload.toHex()));
         break;
@@ -80,7 +63,7 @@ FakeHttpResponse FakeCredentialService::answer(const FakeHttpRequest& request)
         reply.insert(QStringLiteral("data"), QString());
         break;
     case Mode::RawData:
-        reply.insert(QStringLiteral("data"), QString::fromLatin1(m_rawData));
+        reply.insert(QStringLiteral("data"), QString::fromLatin1(m_reply.rawData));
         break;
     case Mode::NotJson:
         r.contentType = "text/html";

@@ -16,10 +16,10 @@ class FakeCredentialService
 public:
     enum class Mode {
         Valid,        // the document, scrambled with the key
-        ErrorCode,    // errCode set by setErrorCode, no data
+        ErrorCode,    // Reply::errorCode, no data
         BadCheckByte, // a valid payload whose check byte is one off
         EmptyData,    // errCode 0 and "data": ""
-        RawData,      // errCode 0 and "data" exactly as set by setRawData
+        RawData,      // errCode 0 and "data" exactly Reply::rawData
         NotJson,      // a body that is not JSON
         Stall,        // accepts the request and never answers
     };
@@ -32,11 +32,18 @@ public:
     int requestCount() const { return m_server.requests().size(); }
     QList<FakeHttpRequest> requests() const { return m_server.requests(); }
 
-    void setMode(Mode mode);
-    void setKey(quint8 key);
+    // What the next replies are made of.
+    struct Reply
+    {
+        Mode mode = Mode::Valid;
+        quint8 key = 0;
+        QByteArray document = "{}"; // Valid and BadCheckByte
+        int errorCode = 0;          // ErrorCode
+        QByteArray rawData;         // RawData
+    };
+    void setReply(const Reply& reply);
+    // Valid mode with another document, everything else kept.
     void setDocument(const QByteArray& document);
-    void setErrorCode(int code);
-    void setRawData(const QByteArray& data);
 
     // The hexadecimal payload of a document, as the service sends it.
     static QByteArray scramble(const QByteArray& document, quint8 key);
@@ -45,10 +52,6 @@ private:
     FakeHttpResponse answer(const FakeHttpRequest& request);
 
     mutable QMutex m_mutex;
-    Mode m_mode = Mode::Valid;
-    quint8 m_key = 0;
-    QByteArray m_document = "{}";
-    int m_errorCode = 0;
-    QByteArray m_rawData;
+    Reply m_reply;
     FakeHttpsServer m_server; // last: its thread calls answer() until it is gone
 };
