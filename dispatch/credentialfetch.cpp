@@ -66,6 +66,11 @@ CredentialFetch::Result CredentialFetch::run()
         qWarning() << "credential fetch: maker/adminServer is not configured";
         return Result::NotConfigured;
     }
+    // The credentials travel only over verified TLS.
+    if (!address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        qWarning() << "credential fetch: maker/adminServer is not an https address";
+        return Result::NotConfigured;
+    }
     quint8 key = 0;
     if (!unscrambleKey(&key)) {
         qWarning() << "credential fetch: maker/credentialKey is not configured or not a byte";

@@ -84,7 +84,7 @@ class CredentialFetch
 public:
     enum class Result {
         Updated,        // the record and the clients hold the fetched values
-        NotConfigured,  // no admin server or no valid unscramble key in service.ini
+        NotConfigured,  // no https admin server or no valid unscramble key in service.ini
         NotJson,        // transfer failed, or the reply is not JSON
         ServiceError,   // errCode is not 0
         BadPayload,     // data too short or wrong check byte

@@ -297,15 +297,31 @@ private slots:
         QCOMPARE(config.iatAppId(), QString());
     }
 
+    void notConfiguredMakesNoRequest_data()
+    {
+        QTest::addColumn<bool>("plainHttp");
+        QTest::newRow("no admin server") << false;
+        QTest::newRow("plain http address") << true;
+    }
+
     void notConfiguredMakesNoRequest()
     {
+        QFETCH(bool, plainHttp);
         FakeCredentialService service(m_ca.serverConfiguration());
-        configure(QString());
+        service.setReply(validReply(documentOf(fullDocument())));
+        QString origin;
+        if (plainHttp)
+            origin = service.origin().replace(QStringLiteral("https:"), QStringLiteral("http:"));
+        configure(origin);
+        QCOMPARE(CredentialFetch::url(), plainHttp ? origin + "/api/system/v3/getKey" : QString());
         AppConfig config;
+        LogCapture log;
         CredentialFetch fetch(config, setters());
-        QCOMPARE(CredentialFetch::url(), QString());
+        fetch.setLimits(m_quick);
         QCOMPARE(fetch.run(), CredentialFetch::Result::NotConfigured);
+        QVERIFY(log.contains(QStringLiteral("maker/adminServer")));
         QCOMPARE(service.requestCount(), 0);
+        QVERIFY(m_journal.calls.isEmpty());
     }
 
     // A reply that lacks some values keeps the stored ones, in the record and
