@@ -149,18 +149,19 @@ std::string redactTraceText(const std::string& input)
         if (colon != std::string::npos)
             return redacted(text.substr(0, colon + 1) + " ", text.size() - colon - 1);
     }
-    // Any other line that mentions a credential keeps only its start.
+    // Any other line that mentions a credential keeps only what comes before
+    // the end of the first such word.
     static const char* const words[] = {"authorization", "key", "token", "secret", "cookie",
                                         "password", "signature", "credential"};
     const std::string l = lower(text);
+    size_t cut = std::string::npos;
     for (const char* w : words) {
-        if (l.find(w) == std::string::npos)
-            continue;
-        const size_t colon = text.find(':');
-        if (colon == std::string::npos)
-            return redacted(std::string(), text.size());
-        return redacted(text.substr(0, colon + 1) + " ", text.size() - colon - 1);
+        const size_t at = l.find(w);
+        if (at != std::string::npos)
+            cut = std::min(cut, at + std::char_traits<char>::length(w));
     }
+    if (cut != std::string::npos)
+        return redacted(text.substr(0, cut) + " ", text.size() - cut);
     return text;
 }
 

@@ -326,8 +326,10 @@ private slots:
                                        << QByteArray("h2h3 [:path:") << QByteArray("SECRET");
         QTest::newRow("value with bracket") << QByteArray("h2h3 [x-token: a]SECRET]")
                                             << QByteArray("h2h3 [x-token:") << QByteArray("SECRET");
-        QTest::newRow("word key") << QByteArray("Subscription key: SECRET") << QByteArray("Subscription key:")
+        QTest::newRow("word key") << QByteArray("Subscription key: SECRET") << QByteArray("Subscription key <redacted")
                                   << QByteArray("SECRET");
+        QTest::newRow("word before separator") << QByteArray("found token=SECRET: x") << QByteArray("found token <redacted")
+                                               << QByteArray("SECRET");
         QTest::newRow("word token, no colon") << QByteArray("token SECRET") << QByteArray("<redacted")
                                               << QByteArray("SECRET");
         QTest::newRow("plain text") << QByteArray("Connected to 127.0.0.1 (127.0.0.1) port 443\n")
