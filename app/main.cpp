@@ -3,6 +3,7 @@
 #include "app/logging.h"
 #include "app/servicesettings.h"
 #include "app/startup.h"
+#include "device/msbc.h"
 #include "platform/crashdump/crashdump.h"
 
 #include <QApplication>
@@ -88,6 +89,9 @@ int main(int argc, char** argv)
 
     // 11. The program lives in the tray; only the exit command ends it.
     app.setQuitOnLastWindowClosed(false);
+
+    // 12. The mouse-audio decoder.
+    msbcDecoder();
 
     // 14. libcurl.
     curl_global_init(CURL_GLOBAL_ALL);

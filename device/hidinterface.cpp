@@ -65,7 +65,7 @@ void HIDWorker::updateMsgReceived()
         return;
     }
     unsigned char buffer[FrameProtocol::kMaxReportSize];
-    for (int i = 0; i < kMaxReportsPerTick && m_handle; ++i) {
+    for (int i = 0; i < m_maxReportsPerTick && m_handle; ++i) {
         const int n = hid_read(m_handle, buffer, sizeof buffer);
         if (n <= 0)
             break;

@@ -31,6 +31,7 @@ public:
     // Upper bound of reports taken in one tick, so that a flooding device
     // cannot hold the event loop.
     static constexpr int kMaxReportsPerTick = 256;
+    void setMaxReportsPerTick(int n) { m_maxReportsPerTick = n > 0 ? n : 1; }
 
 signals:
     void dataReceived(QByteArray data);
@@ -42,6 +43,7 @@ public slots:
 private:
     hid_device* m_handle = nullptr;
     QTimer* m_timer = nullptr;
+    int m_maxReportsPerTick = kMaxReportsPerTick;
 };
 
 // Owns the read worker and forwards its reports.

@@ -20,7 +20,10 @@ MsbcDecoder::~MsbcDecoder()
 
 void MsbcDecoder::reset()
 {
-    sbc_reinit_msbc(&m_sbc, 0);
+    // libsbc's reinit clears the mSBC mode once a frame has been decoded,
+    // so the decoder is set up anew.
+    sbc_finish(&m_sbc);
+    sbc_init_msbc(&m_sbc, 0);
     m_sbc.endian = SBC_LE;
     m_lastSamples = 0;
 }

@@ -213,6 +213,24 @@ private slots:
         QCOMPARE(hid()->sendCmd(0), 8);
     }
 
+    void everyRecordingDecodes()
+    {
+        fakereceiver::configureFromText("frames=10");
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+        for (int recording = 1; recording <= 2; ++recording) {
+            hid()->sendCmd(1);
+            QTRY_COMPARE(countKind(spy, FrameProtocol::FrameKind::Audio), 10 * recording);
+            hid()->sendCmd(0);
+        }
+        MsbcDecoder decoder;
+        int pcm = 0;
+        char out[kMsbcPcmBytes];
+        for (const QByteArray& f : frames(spy))
+            pcm += decodeHidAudioFrame(decoder, f.constData(), f.size(), out);
+        QCOMPARE(pcm, 20 * 240);
+    }
+
     void readErrorsEmitNothing()
     {
         QCOMPARE(hid()->connectDevice(kVid, kPid), 1);

@@ -133,6 +133,17 @@ private slots:
         QCOMPARE(out.mid(kBleAudioMaxPcmBytes), QByteArray(16, '\x7f'));
     }
 
+    void resetDecoderStillDecodesMsbc()
+    {
+        MsbcDecoder decoder;
+        const QByteArray frame = fixture::hidFrame(m_msbc[0]);
+        char out[kMsbcPcmBytes];
+        QCOMPARE(int(decodeHidAudioFrame(decoder, frame.constData(), frame.size(), out)), 240);
+        decoder.reset();
+        QCOMPARE(decoder.lastSampleCount(), 0);
+        QCOMPARE(int(decodeHidAudioFrame(decoder, frame.constData(), frame.size(), out)), 240);
+    }
+
     void decoderFailureIsLogged()
     {
         LogCapture log;

@@ -331,7 +331,8 @@ void handleCommand(State& s, const unsigned char* data, size_t length)
         s.stats.recording = true;
         s.recordStart = Clock::now();
         s.framesDue = 0;
-        sbc_reinit_msbc(&s.encoder, 0);
+        sbc_finish(&s.encoder);
+        sbc_init_msbc(&s.encoder, 0);
         s.encoder.endian = SBC_LE;
     } else if (matches(data, length, {0x00, 0xA5, 0x5A, 0x07, 0x52, 0x03, 0x00, 0xFF})) {
         produceAudio(s);
