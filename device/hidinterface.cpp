@@ -8,6 +8,8 @@
 
 #include <hidapi/hidapi.h>
 
+#include <cctype>
+
 namespace {
 
 // hidapi keeps global state (its error text, the udev context) that the

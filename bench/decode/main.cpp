@@ -2,7 +2,7 @@
 // (header checks, the shared decoder, the per-packet PCM byte array) against
 // a bare libsbc decode loop over the same mSBC frames. Goal: ratio <= 1.2.
 #include "device/msbc.h"
-#include "tests/fakes/fakereceiver.h"
+#include "tests/device/msbcfixture.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -21,26 +21,12 @@ constexpr int kRounds = 7;
 
 QVector<QByteArray> receiverFrames()
 {
-    sbc_t enc;
-    sbc_init_msbc(&enc, 0);
-    enc.endian = SBC_LE;
-    static const char h2[4] = {0x08, 0x38, char(0xC8), char(0xF8)};
+    static const int h2[4] = {0x08, 0x38, 0xC8, 0xF8};
+    const QVector<QByteArray> msbc = fixture::encodeMsbc(fixture::speechPcm(kFrames * 120));
     QVector<QByteArray> frames;
     frames.reserve(kFrames);
-    long sample = 0;
-    for (int i = 0; i < kFrames; ++i) {
-        qint16 pcm[120];
-        for (qint16& v : pcm)
-            v = fakereceiver::speechLikeSample(sample++);
-        QByteArray f(64, '\0');
-        f[0] = char(0x9D);
-        f[1] = 0x01;
-        f[2] = h2[i % 4];
-        ssize_t written = 0;
-        sbc_encode(&enc, pcm, sizeof pcm, f.data() + 3, 57, &written);
-        frames << f;
-    }
-    sbc_finish(&enc);
+    for (int i = 0; i < msbc.size(); ++i)
+        frames << fixture::hidFrame(msbc[i], h2[i % 4]);
     return frames;
 }
 

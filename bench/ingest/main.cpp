@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     hid->sendCmd(0);
 
     const fakereceiver::Stats s = fakereceiver::stats();
-    const qint64 expected = qint64(seconds) * kPcmBytesPerSecond;
+    const qint64 expected = qint64(frames) * kMsbcPcmBytes;  // 60 s: 8000 frames, 60 x 32000 bytes
     std::printf("ingest%s: %d s of audio streamed in %.2f s wall time\n", single ? " (one read per tick)" : "",
                 seconds, clock.elapsed() / 1000.0);
     std::printf("  audio reports sent by the receiver: %ld\n", s.audioReports);

@@ -28,6 +28,17 @@ int countKind(const QSignalSpy& spy, FrameProtocol::FrameKind kind)
     return n;
 }
 
+// PCM bytes that the received audio frames decode to.
+int decodedPcmBytes(const QSignalSpy& spy)
+{
+    MsbcDecoder decoder;
+    int pcm = 0;
+    char out[kMsbcPcmBytes];
+    for (const QByteArray& f : frames(spy))
+        pcm += decodeHidAudioFrame(decoder, f.constData(), f.size(), out);
+    return pcm;
+}
+
 // The first response with the given id among the received frames.
 FrameProtocol::Response responseWithId(const QSignalSpy& spy, int id)
 {
@@ -85,6 +96,8 @@ private slots:
         QTest::newRow("same product id as the receiver") << "bluetooth=Tavrik Zelvo\nbluetooth_pid=5654" << 0;
         QTest::newRow("same vendor id as the receiver") << "bluetooth=Tavrik Zelvo\nbluetooth_vid=5a51" << 0;
         QTest::newRow("other maker") << "bluetooth=Logitech" << 0;
+        QTest::newRow("hidraw Bluetooth entry: name as product") << "bluetooth_product=Tavrik Zelvo" << 1;
+        QTest::newRow("product name of another mouse") << "bluetooth_product=Other Mouse" << 0;
         QTest::newRow("name must match whole") << "bluetooth=Tavrik Zelvo 2" << 0;
     }
     void findDevice()
@@ -197,14 +210,9 @@ private slots:
         QCOMPARE(stats.audioLost, 0L);
         QCOMPARE(stats.audioReports, 60L);
 
-        MsbcDecoder decoder;
-        int pcm = 0;
-        char out[kMsbcPcmBytes];
-        for (const QByteArray& f : frames(spy)) {
+        for (const QByteArray& f : frames(spy))
             QCOMPARE(f.size(), 64);
-            pcm += decodeHidAudioFrame(decoder, f.constData(), f.size(), out);
-        }
-        QCOMPARE(pcm, 60 * 240);
+        QCOMPARE(decodedPcmBytes(spy), 60 * 240);
 
         // Audio reports are logged by length, never as bytes.
         QVERIFY(log.contains(QStringLiteral("Received HID audio report, length: 64")));
@@ -223,12 +231,7 @@ private slots:
             QTRY_COMPARE(countKind(spy, FrameProtocol::FrameKind::Audio), 10 * recording);
             hid()->sendCmd(0);
         }
-        MsbcDecoder decoder;
-        int pcm = 0;
-        char out[kMsbcPcmBytes];
-        for (const QByteArray& f : frames(spy))
-            pcm += decodeHidAudioFrame(decoder, f.constData(), f.size(), out);
-        QCOMPARE(pcm, 20 * 240);
+        QCOMPARE(decodedPcmBytes(spy), 20 * 240);
     }
 
     void readErrorsEmitNothing()

@@ -53,6 +53,8 @@ struct Config
     size_t buffer = 64;
     bool present = true;
     std::string bluetooth;
+    std::string bluetoothProduct = "Tavrik Mouse";
+    bool bluetoothEntry = false;
     unsigned short bluetoothVid = 0x1234;
     unsigned short bluetoothPid = 0x0001;
 };
@@ -198,6 +200,10 @@ void applyText(State& s, const std::string& text)
             c.present = value != "0";
         } else if (key == "bluetooth") {
             c.bluetooth = value;
+            c.bluetoothEntry = !value.empty();
+        } else if (key == "bluetooth_product") {
+            c.bluetoothProduct = value;
+            c.bluetoothEntry = true;
         } else if (key == "bluetooth_vid") {
             c.bluetoothVid = (unsigned short)number(value, 16, c.bluetoothVid);
         } else if (key == "bluetooth_pid") {
@@ -430,9 +436,9 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
         all.push_back(newInfo(kReceiverPath1, kVendorId, kProductId, L"Tavrik", L"Tavrik Receiver", 1, HID_API_BUS_USB));
         all.push_back(newInfo(kReceiverPath0, kVendorId, kProductId, L"Tavrik", L"Tavrik Receiver", 0, HID_API_BUS_USB));
     }
-    if (!c.bluetooth.empty()) {
+    if (c.bluetoothEntry) {
         all.push_back(newInfo(kBluetoothPath, c.bluetoothVid, c.bluetoothPid, wide(c.bluetooth).c_str(),
-                              L"Tavrik Mouse", 0, HID_API_BUS_BLUETOOTH));
+                              wide(c.bluetoothProduct).c_str(), 0, HID_API_BUS_BLUETOOTH));
     }
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;
@@ -467,7 +473,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     if (!path)
         return nullptr;
     const bool receiver = std::strcmp(path, kReceiverPath0) == 0 || std::strcmp(path, kReceiverPath1) == 0;
-    const bool bluetooth = std::strcmp(path, kBluetoothPath) == 0 && !s.config.bluetooth.empty();
+    const bool bluetooth = std::strcmp(path, kBluetoothPath) == 0 && s.config.bluetoothEntry;
     if ((receiver && !s.config.present) || (!receiver && !bluetooth))
         return nullptr;
     ++s.stats.opens;

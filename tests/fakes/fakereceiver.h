@@ -24,6 +24,8 @@
 //   buffer=64             reports the receiver buffers before losing them
 //   present=1             0: the receiver is not plugged in
 //   bluetooth=            manufacturer text of an extra Bluetooth HID entry
+//   bluetooth_product=    its product text (hidraw reports a Bluetooth
+//                         device's name here and leaves the manufacturer empty)
 //   bluetooth_vid=1234    its vendor id (hexadecimal)
 //   bluetooth_pid=0001    its product id (hexadecimal)
 // Lines starting with '#' are comments.
