@@ -4,9 +4,13 @@
 #include "tests/fakes/fakereceiver.h"
 #include "tests/support/logcapture.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 const QString kVid = QStringLiteral("0x5a51");
@@ -193,11 +197,11 @@ private slots:
     }
 
     // The worker polls every 50 ms here while the mouse sends a report every
-    // 7.5 ms into a 32-report buffer: only reading every pending report per
+    // 7.5 ms into a 48-report buffer: only reading every pending report per
     // tick keeps up.
     void pollingDrainsEveryPendingReport()
     {
-        fakereceiver::configureFromText("frames=60\nbuffer=32");
+        fakereceiver::configureFromText("frames=120\nbuffer=48");
         QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
         hid()->listener()->worker()->setInterval(50);
         auto restore = qScopeGuard([&] { hid()->listener()->worker()->setInterval(10); });
@@ -205,14 +209,14 @@ private slots:
 
         LogCapture log;
         QCOMPARE(hid()->sendCmd(1), 8);
-        QTRY_COMPARE_WITH_TIMEOUT(countKind(spy, FrameProtocol::FrameKind::Audio), 60, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(countKind(spy, FrameProtocol::FrameKind::Audio), 120, 5000);
         const fakereceiver::Stats stats = fakereceiver::stats();
         QCOMPARE(stats.audioLost, 0L);
-        QCOMPARE(stats.audioReports, 60L);
+        QCOMPARE(stats.audioReports, 120L);
 
         for (const QByteArray& f : frames(spy))
             QCOMPARE(f.size(), 64);
-        QCOMPARE(decodedPcmBytes(spy), 60 * 240);
+        QCOMPARE(decodedPcmBytes(spy), 120 * 240);
 
         // Audio reports are logged by length, never as bytes.
         QVERIFY(log.contains(QStringLiteral("Received HID audio report, length: 64")));
@@ -232,6 +236,43 @@ private slots:
             hid()->sendCmd(0);
         }
         QCOMPARE(decodedPcmBytes(spy), 20 * 240);
+    }
+
+    // The receiver streams a WAV file when configured with one: a 1 kHz sine
+    // of amplitude 8000 comes back with its RMS (about 5657).
+    void audioFromWavFile()
+    {
+        QTemporaryDir dir;
+        QByteArray pcm;
+        for (int i = 0; i < 1600; ++i) {
+            const qint16 v = qint16(8000 * std::sin(2 * M_PI * 1000.0 * i / 16000.0));
+            pcm.append(reinterpret_cast<const char*>(&v), 2);
+        }
+        const QString wav = dir.filePath(QStringLiteral("sine.wav"));
+        QFile f(wav);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(wavHeader(pcm.size(), 1, 16000, 16) + pcm);
+        f.close();
+        fakereceiver::configureFromText("frames=40\naudio=" + wav.toStdString());
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+        hid()->sendCmd(1);
+        QTRY_COMPARE(countKind(spy, FrameProtocol::FrameKind::Audio), 40);
+        hid()->sendCmd(0);
+
+        MsbcDecoder decoder;
+        double sum = 0;
+        int n = 0;
+        for (const QByteArray& frame : frames(spy)) {
+            qint16 out[120];
+            QCOMPARE(int(decodeHidAudioFrame(decoder, frame.constData(), frame.size(), reinterpret_cast<char*>(out))), 240);
+            if (n++ < 10)
+                continue;  // past the codec's start-up
+            for (qint16 v : out)
+                sum += double(v) * v;
+        }
+        const double rms = std::sqrt(sum / (30 * 120));
+        QVERIFY2(rms > 5000 && rms < 6300, qPrintable(QString::number(rms)));
     }
 
     void readErrorsEmitNothing()

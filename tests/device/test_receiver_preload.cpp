@@ -20,7 +20,7 @@ private slots:
         const QString config = dir.filePath(QStringLiteral("receiver.conf"));
         QFile f(config);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("# preload test\nmodel=WyZE08\nserial=00112233aabb\nframes=20\n");
+        f.write("# preload test\nmodel=WyZE08   # the product model\nserial=00112233aabb\nframes=20\n");
         f.close();
         qputenv("TAVRIK_FAKE_RECEIVER", config.toLocal8Bit());
 

@@ -164,8 +164,15 @@ void applyText(State& s, const std::string& text)
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
+        // A '#' at the start or after a blank begins a comment.
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line.erase(i);
+                break;
+            }
+        }
         line = trim(line);
-        if (line.empty() || line[0] == '#')
+        if (line.empty())
             continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos)

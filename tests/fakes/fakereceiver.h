@@ -28,7 +28,7 @@
 //                         device's name here and leaves the manufacturer empty)
 //   bluetooth_vid=1234    its vendor id (hexadecimal)
 //   bluetooth_pid=0001    its product id (hexadecimal)
-// Lines starting with '#' are comments.
+// A '#' at the start of a line or after a blank begins a comment.
 
 #include <cmath>
 #include <cstdint>
