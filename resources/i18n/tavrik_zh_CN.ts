@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>语音识别</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>语音翻译</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>截图识别</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>截图翻译</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>划词识别</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>划词翻译</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按键设置</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,37 @@
     <message>
         <source>清除日志</source>
         <translation>清除日志</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>语音识别语种</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>语音翻译语种</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>截图识别语种</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>截图翻译语种</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>划词识别语种</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>划词翻译语种</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
     </message>
 </context>
 </TS>

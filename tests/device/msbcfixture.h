@@ -1,7 +1,7 @@
 #pragma once
 // Test fixtures: mSBC frames made with libsbc's own encoder, wrapped in the
 // receiver and Bluetooth LE audio-frame layouts.
-#include "tests/fakes/fakereceiver.h"
+#include "tests/fakes/receiver/fakereceiver.h"
 
 #include <QByteArray>
 #include <QVector>

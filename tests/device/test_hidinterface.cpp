@@ -1,7 +1,7 @@
 #include "device/frameprotocol.h"
 #include "device/hidinterface.h"
 #include "device/msbc.h"
-#include "tests/fakes/fakereceiver.h"
+#include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/logcapture.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "tests/fakes/fakereceiver.h"
+#include "tests/fakes/receiver/fakereceiver.h"
 
 #include <hidapi/hidapi.h>
 #include <sbc/sbc.h>
