@@ -118,7 +118,7 @@ unsigned short HidInterface::idFromText(const QString& text)
 {
     const QString digits = text.mid(2);
     for (const QChar c : digits) {
-        if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7F)
+        if (c.unicode() > 0x7F || !std::isxdigit(static_cast<unsigned char>(c.toLatin1())))
             return 0;
     }
     bool ok = false;

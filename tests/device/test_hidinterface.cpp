@@ -81,6 +81,7 @@ private slots:
         QTest::newRow("prefix only") << "0x" << 0;
         QTest::newRow("blank inside") << "0x5a 1" << 0;
         QTest::newRow("sign") << "0x-1" << 0;
+        QTest::newRow("non-Latin digit") << QString::fromUtf8("0x5a5\u00e9") << 0;
     }
     void idFromText()
     {
