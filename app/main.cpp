@@ -4,6 +4,7 @@
 #include "app/servicesettings.h"
 #include "app/singleapplication.h"
 #include "app/startup.h"
+#include "device/msbc.h"
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
 #include "platform/crashdump/crashdump.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv)
 
     // 11. The program lives in the tray; only the exit command ends it.
     app.setQuitOnLastWindowClosed(false);
+
+    // 12. The mouse-audio decoder.
+    msbcDecoder();
 
     // 13. The embedded browser. Its pages may use the bridge only from the
     // maker's sites of service.ini (and local pages).
