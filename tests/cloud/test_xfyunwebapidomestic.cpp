@@ -359,12 +359,21 @@ private slots:
         m_client->startRecognition(QStringLiteral("zh_cn"), false);
         QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 2, 10000);
         QTRY_VERIFY(m_fake->sessions().at(0).closed);
-        feed(speechLikePcm(200));
+        const QByteArray pcm = speechLikePcm(240);
+        feed(pcm);
         m_client->stopRecognition();
         QTRY_COMPARE(count(QZASRResultType::Finish), 1);
+        QTRY_VERIFY(m_fake->sessions().at(1).closed);
         QTest::qWait(50);
         QCOMPARE(texts(QZASRResultType::Finish), QStringList{"再来"});
         QCOMPARE(count(QZASRResultType::Error), 0);
+        // The audio is hooked once however often the client starts.
+        QCOMPARE(m_fake->sessions().at(1).audio(), pcm);
+        // After the session the audio is unhooked: nothing more is queued or sent.
+        feed(speechLikePcm(100));
+        QTest::qWait(50);
+        QCOMPARE(m_fake->sessions().size(), 2);
+        QCOMPARE(m_fake->sessions().at(1).audio(), pcm);
     }
 
     // Long audio: after the frame limit a session ends with a last frame
