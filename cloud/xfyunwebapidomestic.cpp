@@ -345,13 +345,7 @@ void XFYunWebApiDomestic::handleCorrection(const Reply& reply)
     emitResult(m_complete, QZASRResultType::ShowText);
     if (!reply.ls)
         return;
-
-    if (!m_complete.isEmpty()) {
-        emitResult(m_complete, QZASRResultType::ShowText);
-        emitResult(m_complete, QZASRResultType::Finish);
-    } else {
-        emitError(nothingSaid());
-    }
+    finishUtterance(m_complete);
     if (!isEnd && longAudioUrl.isEmpty())
         reconnectForNextUtterance();
 }
@@ -371,11 +365,17 @@ void XFYunWebApiDomestic::handlePlain(const Reply& reply)
     m_completeNoFix += reply.text;
     emitResult(m_completeNoFix, QZASRResultType::ShowText);
     qDebug() << "无修正 确认结果：" << reply.text.size() << reply.sn << m_completeNoFix.size();
-    if (!reply.ls)
-        return;
-    if (!m_completeNoFix.isEmpty()) {
-        emitResult(m_completeNoFix, QZASRResultType::ShowText);
-        emitResult(m_completeNoFix, QZASRResultType::Finish);
+    if (reply.ls)
+        finishUtterance(m_completeNoFix);
+}
+
+// The service's last result of an utterance: the final text, or the
+// nothing-said error when there is none.
+void XFYunWebApiDomestic::finishUtterance(const QString& text)
+{
+    if (!text.isEmpty()) {
+        emitResult(text, QZASRResultType::ShowText);
+        emitResult(text, QZASRResultType::Finish);
     } else {
         emitError(nothingSaid());
     }

@@ -87,6 +87,7 @@ private:
 
     void handleCorrection(const IflytekIat::Reply& reply);
     void handlePlain(const IflytekIat::Reply& reply);
+    void finishUtterance(const QString& text);
     QString correctedText() const;
     void reconnectForNextUtterance();
     void finishLongAudio();
