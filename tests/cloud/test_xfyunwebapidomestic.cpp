@@ -193,6 +193,23 @@ private slots:
         QCOMPARE(s.audio(), pcm.left(sent));
     }
 
+    // A backlog is paced: one frame per interval, not all at once.
+    void pacing()
+    {
+        m_client->setPacingInterval(20);
+        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "好", true, 2)));
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        feed(speechLikePcm(240), 960); // eight frames queued before the connection is up
+        m_client->stopRecognition();
+        QTRY_COMPARE_WITH_TIMEOUT(count(QZASRResultType::Finish), 1, 10000);
+        const IatSessionRecord s = m_fake->sessions().at(0);
+        QCOMPARE(s.frames.size(), 9);
+        QCOMPARE(s.audio(), speechLikePcm(240));
+        // First frame at the connection, then seven paced frames and the last.
+        QVERIFY2(s.frameTimes.last() - s.frameTimes.first() >= 8 * 20 * 9 / 10,
+                 qPrintable(QString::number(s.frameTimes.last() - s.frameTimes.first())));
+    }
+
     // Replies of one session, all played when the last frame arrives; the
     // final text is what the results say after every replacement.
     void correction_data()

@@ -320,6 +320,8 @@ void FakeIatService::onWebSocket()
         record.requestUrl = ws->requestUrl();
         m_sessions.append(record);
         m_sockets.append(ws);
+        m_opened.append(QElapsedTimer());
+        m_opened.last().start();
         m_running.append(m_scripts.isEmpty() ? m_default : m_scripts.takeFirst());
         connect(ws, &QWebSocket::binaryMessageReceived, this,
                 [this, index, ws](const QByteArray& m) { onMessage(index, ws, m, false); });
@@ -344,6 +346,7 @@ void FakeIatService::onMessage(int index, QWebSocket* ws, const QByteArray& data
     IatSessionRecord& s = m_sessions[index];
     const QJsonObject frame = QJsonDocument::fromJson(data).object();
     s.frames.append(frame);
+    s.frameTimes.append(m_opened.at(index).elapsed());
     s.textMessages += text;
     const int n = s.frames.size();
     emit frameReceived(index, n);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -61,6 +62,7 @@ struct IatSessionRecord
 {
     QUrl requestUrl;
     QList<QJsonObject> frames;  // every message received, parsed
+    QList<qint64> frameTimes;    // arrival of each, ms since the session opened
     int textMessages = 0;        // messages that came as text, not binary
     bool closed = false;
     int clientCloseCode = -1;    // close code the peer sent, -1 without one
@@ -135,4 +137,5 @@ private:
     QList<IatSessionRecord> m_sessions;
     QList<IatRefusal> m_refusals;
     QList<QPointer<QWebSocket>> m_sockets;
+    QList<QElapsedTimer> m_opened;
 };
