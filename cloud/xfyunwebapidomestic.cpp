@@ -377,7 +377,7 @@ void XFYunWebApiDomestic::finishUtterance(const QString& text)
         emitResult(text, QZASRResultType::ShowText);
         emitResult(text, QZASRResultType::Finish);
     } else {
-        emitError(nothingSaid());
+        reportNothingSaid();
     }
 }
 
@@ -398,7 +398,7 @@ void XFYunWebApiDomestic::onDisconnected()
             return;
         }
         if (correctedText().isEmpty() && m_completeNoFix.isEmpty() && !errorReported)
-            emitError(nothingSaid());
+            reportNothingSaid();
         if (!endOfAudioSent) {
             endOfAudioSent = true;
             emitResult(QString(), QZASRResultType::EndOfAudio);
@@ -407,7 +407,7 @@ void XFYunWebApiDomestic::onDisconnected()
         return;
     }
     if (m_complete.isEmpty() && m_completeNoFix.isEmpty() && !errorReported)
-        emitError(nothingSaid());
+        reportNothingSaid();
     unhookAudio();
 }
 
@@ -478,6 +478,17 @@ void XFYunWebApiDomestic::emitError(const QString& message)
 {
     errorReported = true;
     emitResult(message, QZASRResultType::Error);
+}
+
+// Nothing was recognised. On a connection opened for the next utterance of
+// the same hold this is no error: the hold has already given its text.
+void XFYunWebApiDomestic::reportNothingSaid()
+{
+    if (secondConnection) {
+        qInfo() << "next utterance: nothing said";
+        return;
+    }
+    emitError(nothingSaid());
 }
 
 QString XFYunWebApiDomestic::nothingSaid() const

@@ -83,6 +83,7 @@ private:
     void emitResult(const QString& message, QZASRResultType type);
     void emitError(const QString& message);
     QString nothingSaid() const;
+    void reportNothingSaid();
     bool isCurrent(QObject* socket) const;
 
     void handleCorrection(const IflytekIat::Reply& reply);

@@ -360,6 +360,24 @@ private slots:
         QCOMPARE(second.lastFrames(), 1);
     }
 
+    // Released on the next utterance's connection without saying more: the
+    // hold already gave its text, so no nothing-said error follows.
+    void nextUtteranceNothingMore()
+    {
+        m_fake->addSession(IatScript().atFrame(2).send(IatReply::result(1, "说完了", true, 2, "apd")));
+        m_fake->addSession(IatScript());
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        feed(speechLikePcm(120));
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 2, 10000);
+        QTest::qWait(50);
+        m_client->stopRecognition();
+        QTRY_VERIFY(m_fake->sessions().at(1).closed);
+        QTest::qWait(50);
+        QCOMPARE(texts(QZASRResultType::Finish), QStringList{"说完了"});
+        QCOMPARE(count(QZASRResultType::Error), 0);
+        QCOMPARE(m_fake->sessions().at(1).frames.size(), 0);
+    }
+
     // A new start while a session is open (here a silent one) replaces it
     // without an error from the old connection.
     void restartWhileOpen()
