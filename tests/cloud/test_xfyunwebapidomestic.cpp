@@ -4,6 +4,7 @@
 #include "tests/support/logcapture.h"
 
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtMath>
@@ -40,6 +41,22 @@ QByteArray speechLikePcm(int ms)
         out[2 * i + 1] = char((v >> 8) & 0xff);
     }
     return out;
+}
+
+// A voiced recording made by sox when it is installed (a 140 Hz sawtooth
+// through a low-pass with a syllable tremolo), else the generated one.
+QByteArray recordedPcm(int ms)
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"), {"-n", "-t", "raw", "-r", "16000", "-e", "signed-integer", "-b", "16", "-c", "1",
+                                      "-L", "-", "synth", QString::number(ms / 1000.0), "sawtooth", "140", "lowpass",
+                                      "1200", "tremolo", "4", "90"});
+    if (sox.waitForFinished(10000) && sox.exitStatus() == QProcess::NormalExit && sox.exitCode() == 0) {
+        const QByteArray pcm = sox.readAllStandardOutput();
+        if (pcm.size() == ms * 32)
+            return pcm;
+    }
+    return speechLikePcm(ms);
 }
 
 // Stands in for the mouse device: emits onAudioData like it.
@@ -208,6 +225,35 @@ private slots:
         // First frame at the connection, then seven paced frames and the last.
         QVERIFY2(s.frameTimes.last() - s.frameTimes.first() >= 8 * 20 * 9 / 10,
                  qPrintable(QString::number(s.frameTimes.last() - s.frameTimes.first())));
+    }
+
+    // A recording streamed as the receiver delivers it (240-byte chunks)
+    // while the service corrects itself: the whole audio arrives in order
+    // and the corrected text comes out.
+    void recordingEndToEnd()
+    {
+        using namespace IatReply;
+        m_fake->addSession(IatScript()
+                               .atFrame(3).send(result(1, "今天", false, 1, "apd"))
+                               .atFrame(6).send(result(2, "今天天汽", false, 1, "rpl", 1, 1))
+                               .atFrame(9).send(result(3, "今天天气", false, 1, "rpl", 2, 2))
+                               .atLastFrame().send(result(4, "不错。", true, 2, "apd")));
+        const QByteArray pcm = recordedPcm(1500);
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        for (int i = 0; i < pcm.size(); i += 240) {
+            emit m_source.onAudioData(pcm.mid(i, 240));
+            if (i % 2400 == 0)
+                QTest::qWait(5);
+        }
+        m_client->stopRecognition();
+        QTRY_COMPARE_WITH_TIMEOUT(count(QZASRResultType::Finish), 1, 10000);
+        QCOMPARE(texts(QZASRResultType::Finish), QStringList{"今天天气不错。"});
+        QCOMPARE(texts(QZASRResultType::Continue), (QStringList{"今天天汽", "今天天气"}));
+        QCOMPARE(texts(QZASRResultType::Confirm), (QStringList{"今天", "不错。"}));
+        const IatSessionRecord s = m_fake->sessions().at(0);
+        QCOMPARE(s.audio(), pcm); // 1500 ms is a whole number of 960-byte frames
+        QCOMPARE(s.lastFrames(), 1);
+        QCOMPARE(count(QZASRResultType::Error), 0);
     }
 
     // Replies of one session, all played when the last frame arrives; the
