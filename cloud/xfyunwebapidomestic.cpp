@@ -131,7 +131,6 @@ void XFYunWebApiDomestic::replaceSocket()
 
 void XFYunWebApiDomestic::openSocket()
 {
-    QString endpoint;
     const Hosts hosts = Hosts::fromSettings();
     if (!usesInternationalService(region)) {
         appId = domesticAppId;
@@ -142,7 +141,7 @@ void XFYunWebApiDomestic::openSocket()
         apiKey = intApiKey;
         apiSecret = intApiSecret;
     }
-    endpoint = endpointFor(hosts, region, language);
+    const QString endpoint = endpointFor(hosts, region, language);
     const QString url = signedUrl(endpoint, apiKey, apiSecret, rfc1123Date(clock()));
     qInfo().noquote() << "iat endpoint:" << endpoint << "language:" << language;
 
@@ -292,7 +291,7 @@ void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
     if (reply.code != 0) {
         qWarning() << "---识别异常：" << reply.code;
         lastFailure = QStringLiteral("code ") + QString::number(reply.code);
-        if (longAudioUrl.isEmpty())
+        if (longAudioUrl.isEmpty() && !errorReported)
             emitError(lastFailure);
         return;
     }
