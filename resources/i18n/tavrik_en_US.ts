@@ -101,4 +101,15 @@
         <translation>The connection to the speech recognition service was interrupted</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Could not connect to the speech recognition service</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>It seems you did not speak, or the key was held too briefly</translation>
+    </message>
+</context>
 </TS>

@@ -101,4 +101,15 @@
         <translation>Se interrumpió la conexión con el servicio de reconocimiento de voz</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>No se pudo conectar con el servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Parece que no ha hablado o que mantuvo la tecla pulsada muy poco tiempo</translation>
+    </message>
+</context>
 </TS>

@@ -101,4 +101,15 @@
         <translation>Koneksi ke layanan pengenalan suara terputus</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Gagal terhubung ke layanan pengenalan suara</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Sepertinya Anda tidak berbicara atau menekan tombol terlalu singkat</translation>
+    </message>
+</context>
 </TS>

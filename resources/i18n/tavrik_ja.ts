@@ -101,4 +101,15 @@
         <translation>音声認識サービスとの接続が中断されました</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>音声認識サービスに接続できませんでした</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>発話がなかったか、キーを押す時間が短すぎたようです</translation>
+    </message>
+</context>
 </TS>

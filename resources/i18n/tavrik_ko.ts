@@ -101,4 +101,15 @@
         <translation>음성 인식 서비스 연결이 끊어졌습니다</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>음성 인식 서비스에 연결하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>말씀하지 않으셨거나 키를 너무 짧게 누르신 것 같습니다</translation>
+    </message>
+</context>
 </TS>

@@ -101,4 +101,15 @@
         <translation>Соединение со службой распознавания речи прервано</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Не удалось подключиться к службе распознавания речи</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Похоже, вы ничего не сказали или удерживали клавишу слишком коротко</translation>
+    </message>
+</context>
 </TS>

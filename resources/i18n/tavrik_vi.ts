@@ -101,4 +101,15 @@
         <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Không kết nối được với dịch vụ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Có vẻ bạn chưa nói gì hoặc giữ phím quá ngắn</translation>
+    </message>
+</context>
 </TS>

@@ -101,4 +101,15 @@
         <translation>语音识别服务连接中断</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>语音识别服务连接失败</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>您好像没有说话或者按键时间过短</translation>
+    </message>
+</context>
 </TS>

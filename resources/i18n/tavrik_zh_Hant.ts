@@ -101,4 +101,15 @@
         <translation>語音辨識服務連線中斷</translation>
     </message>
 </context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>語音辨識服務連線失敗</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>您好像沒有說話或者按鍵時間過短</translation>
+    </message>
+</context>
 </TS>
