@@ -24,4 +24,11 @@
         <translation>Hapus log</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>Perangkat belum terhubung, suara belum dapat digunakan</translation>
+    </message>
+</context>
 </TS>

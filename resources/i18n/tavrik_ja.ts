@@ -24,4 +24,11 @@
         <translation>ログを消去</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>デバイスがまだ通信していないため、音声を使用できません</translation>
+    </message>
+</context>
 </TS>

@@ -24,4 +24,11 @@
         <translation>로그 지우기</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>장치가 아직 통신하지 않아 음성을 사용할 수 없습니다</translation>
+    </message>
+</context>
 </TS>

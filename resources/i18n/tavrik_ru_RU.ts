@@ -24,4 +24,11 @@
         <translation>Очистить журнал</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>Устройство ещё не на связи, голосовой ввод недоступен</translation>
+    </message>
+</context>
 </TS>

@@ -24,4 +24,11 @@
         <translation>清除日志</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>设备还未通信，不能使用语音</translation>
+    </message>
+</context>
 </TS>
