@@ -196,9 +196,10 @@ void ImageButton::rebuildIcon()
 
 void ImageButton::setActive()
 {
+    // Exclusive before checked, so that checking unchecks the other entries.
     setCheckable(true);
-    setChecked(true);
     setAutoExclusive(true);
+    setChecked(true);
     m_options.insert(QStringLiteral("color"), QColor(Qt::white));
     m_options.insert(QStringLiteral("color-active"), QColor(Qt::white));
     rebuildIcon();
