@@ -36,12 +36,9 @@ CustomDialog::CustomDialog(const QString& title, const QString& iconPath, QWidge
     bar->addWidget(m_iconLabel);
     bar->addWidget(m_titleLabel);
     bar->addStretch();
-    QVariantMap options;
-    options.insert(QStringLiteral("color"), QColor(QStringLiteral("#909399")));
-    options.insert(QStringLiteral("color-active"), QColor(QStringLiteral("#409EFF")));
     m_closeButton = new QPushButton;
     m_closeButton->setCursor(Qt::PointingHandCursor);
-    m_closeButton->setIcon(el::Awesome::instance()->icon(fa::fa_solid, 0xf00d, options));
+    m_closeButton->setIcon(el::closeGlyphIcon());
     m_closeButton->setIconSize(QSize(30, 30));
     m_closeButton->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; border: 1px }"));
     m_closeButton->setAutoDefault(false);

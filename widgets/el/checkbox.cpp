@@ -37,14 +37,19 @@ void paintCheckable(QAbstractButton* b, int iconFirst, int checkedCode, int chec
     p.drawPixmap(x, y, icon.pixmap(16, 16));
 }
 
+void setupCheckable(QAbstractButton* b, const QString& text)
+{
+    b->setText(text);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setCheckable(true);
+}
+
 } // namespace
 
 Checkbox::Checkbox(const QString& text, int iconFirst, QWidget* parent)
     : QAbstractButton(parent), m_iconFirst(iconFirst)
 {
-    setText(text);
-    setCursor(Qt::PointingHandCursor);
-    setCheckable(true);
+    setupCheckable(this, text);
 }
 
 QSize Checkbox::sizeHint() const
@@ -60,9 +65,7 @@ void Checkbox::paintEvent(QPaintEvent*)
 Radio::Radio(const QString& text, int iconFirst, QWidget* parent)
     : QAbstractButton(parent), m_iconFirst(iconFirst)
 {
-    setText(text);
-    setCursor(Qt::PointingHandCursor);
-    setCheckable(true);
+    setupCheckable(this, text);
 }
 
 QSize Radio::sizeHint() const

@@ -21,6 +21,14 @@ void addFrameShadow(QWidget* widget)
     widget->setGraphicsEffect(shadow);
 }
 
+QIcon closeGlyphIcon()
+{
+    QVariantMap options;
+    options.insert(QStringLiteral("color"), QColor(QStringLiteral("#909399")));
+    options.insert(QStringLiteral("color-active"), QColor(QStringLiteral("#409EFF")));
+    return Awesome::instance()->icon(fa::fa_solid, 0xf00d, options);
+}
+
 ElMessageBox::ElMessageBox(const QIcon& icon, const QString& title, const QString& text, QWidget* parent,
                            int minWidth, int minHeight)
     : FramelessWindow<QDialog>(true, parent, true), m_minWidth(minWidth), m_minHeight(minHeight)
@@ -55,13 +63,10 @@ ElMessageBox::ElMessageBox(const QIcon& icon, const QString& title, const QStrin
 
     auto* header = new QHBoxLayout;
     header->addWidget(m_titleLabel, 0, Qt::AlignLeft);
-    QVariantMap closeOptions;
-    closeOptions.insert(QStringLiteral("color"), QColor(QStringLiteral("#909399")));
-    closeOptions.insert(QStringLiteral("color-active"), QColor(QStringLiteral("#409eff")));
     m_closeButton = new QPushButton;
     m_closeButton->setFlat(true);
     m_closeButton->setCursor(Qt::PointingHandCursor);
-    m_closeButton->setIcon(Awesome::instance()->icon(fa::fa_solid, 0xf00d, closeOptions));
+    m_closeButton->setIcon(closeGlyphIcon());
     m_closeButton->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; border: 0px }"));
     m_closeButton->setAutoDefault(false);
     swallowEnterIn(m_closeButton);

@@ -70,5 +70,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ElMessageBox::StandardButtons)
 // The drop shadow of the program's floating frames: black at alpha 64,
 // offset (0, 2), blur radius 14.
 void addFrameShadow(QWidget* widget);
+// The close glyph of the program's frames: xmark in #909399, #409EFF when
+// active.
+QIcon closeGlyphIcon();
 
 } // namespace el
