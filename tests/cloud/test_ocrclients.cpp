@@ -73,6 +73,23 @@ private:
         m_ca.writeServiceIni(m_home.path(), values);
     }
 
+    // One Azure request for the image at `path` against `fake`: the signals
+    // it ends with.
+    QStringList azureOcr(const FakeAzureOcr& fake, const QString& path)
+    {
+        pointAt(fake.serviceIni());
+        MicrosoftOCR client;
+        // Only the key is needed: app id and secret stay empty.
+        client.setAppInfo(QString(), fake.key(), QString());
+        client.setFilePath(path);
+        OcrRecorder rec(&client);
+        client.requestOcr();
+        if (!rec.waitFinished())
+            return {QStringLiteral("timeout")};
+        QTest::qWait(20);
+        return rec.events;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -179,19 +196,21 @@ private slots:
         fake.addImage(m_image, QStringLiteral("你好，世界\n2024"));
         pointAt(fake.serviceIni());
         XunfeiOCR client;
-        client.setAppInfo(fake.appId(), fake.apiKey(), fake.apiSecret());
+        client.setAppInfo(fake.credentials().appId, fake.credentials().apiKey, fake.credentials().apiSecret);
         client.setFilePath(m_imagePath);
         OcrRecorder rec(&client);
+        QSignalSpy finished(&client, &XunfeiOCR::ocrFinished);
         client.requestOcr();
         QVERIFY(rec.waitFinished());
         QCOMPARE(rec.events, QStringList{QStringLiteral("finished:你好，世界\n2024")});
+        QCOMPARE(finished.size(), 1);
         QCOMPARE(fake.refusals(), QStringList());
 
         const FakeHttpRequest r = fake.requests().first();
         QCOMPARE(r.headers.value("content-type"), QByteArray("application/json"));
         QCOMPARE(r.headers.value("accept"), QByteArray("application/json,version=1.0"));
         QCOMPARE(r.headers.value("method"), QByteArray("POST"));
-        QCOMPARE(r.body, XunfeiOCR::requestBody(fake.appId(), m_image));
+        QCOMPARE(r.body, XunfeiOCR::requestBody(fake.credentials().appId, m_image));
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
         QCOMPARE(body["header"].toObject()["status"].toInt(), 3);
         const QJsonObject res = body["parameter"].toObject()["hh_ocr_recognize_doc"].toObject()["recognizeDocumentRes"].toObject();
@@ -205,15 +224,7 @@ private slots:
     {
         FakeAzureOcr fake(m_ca.serverConfiguration());
         fake.addImage(m_image, QStringLiteral("Hello world\n2024"));
-        pointAt(fake.serviceIni());
-        MicrosoftOCR client;
-        // Only the key is needed: app id and secret stay empty.
-        client.setAppInfo(QString(), fake.key(), QString());
-        client.setFilePath(m_imagePath);
-        OcrRecorder rec(&client);
-        client.requestOcr();
-        QVERIFY(rec.waitFinished());
-        QCOMPARE(rec.events, QStringList{QStringLiteral("finished:Hello world 2024")});
+        QCOMPARE(azureOcr(fake, m_imagePath), QStringList{QStringLiteral("finished:Hello world 2024")});
 
         const FakeHttpRequest r = fake.requests().first();
         QCOMPARE(r.target, QByteArray("/vision/v3.2/ocr"));
@@ -226,11 +237,7 @@ private slots:
         QVERIFY(other.open(QIODevice::WriteOnly));
         QImage(8, 8, QImage::Format_RGB32).save(&other, "PNG");
         other.close();
-        rec.events.clear();
-        client.setFilePath(other.fileName());
-        client.requestOcr();
-        QVERIFY(rec.waitFinished());
-        QCOMPARE(rec.events, QStringList{QStringLiteral("finished:")});
+        QCOMPARE(azureOcr(fake, other.fileName()), QStringList{QStringLiteral("finished:")});
     }
 
     // Every way a request can fail ends with one ocrError and then one
@@ -279,7 +286,7 @@ private slots:
         OcrClient* client = iflytek ? static_cast<OcrClient*>(&xfClient) : &msClient;
         const QString wrong = QStringLiteral("ffffffffffffffffffffffffffffffff");
         if (iflytek)
-            client->setAppInfo(xf.appId(), xf.apiKey(), setup == "noSecret" ? QString() : setup == "wrongSecret" ? wrong : xf.apiSecret());
+            client->setAppInfo(xf.credentials().appId, xf.credentials().apiKey, setup == "noSecret" ? QString() : setup == "wrongSecret" ? wrong : xf.credentials().apiSecret);
         else
             client->setAppInfo(QString(), setup == "noKey" ? QString() : setup == "wrongKey" ? wrong : ms.key(), QString());
         if (setup != "noPath")
@@ -307,21 +314,12 @@ private slots:
         only13.setProtocol(QSsl::TlsV1_3);
         FakeAzureOcr fake(only13);
         fake.addImage(m_image, QStringLiteral("Hello"));
-        pointAt(fake.serviceIni());
-        MicrosoftOCR client;
-        client.setAppInfo(QString(), fake.key(), QString());
-        client.setFilePath(m_imagePath);
-        OcrRecorder rec(&client);
-        client.requestOcr();
-        QVERIFY(rec.waitFinished());
-        QCOMPARE(rec.events, QStringList{QStringLiteral("finished:Hello")});
+        QCOMPARE(azureOcr(fake, m_imagePath), QStringList{QStringLiteral("finished:Hello")});
 
         FakeAzureOcr untrusted(m_ca.selfSignedConfiguration());
-        pointAt(untrusted.serviceIni());
-        rec.events.clear();
-        client.requestOcr();
-        QVERIFY(rec.waitFinished());
-        QCOMPARE(rec.events.size(), 2);
+        const QStringList events = azureOcr(untrusted, m_imagePath);
+        QCOMPARE(events.size(), 2);
+        QVERIFY(events.first().startsWith("error:"));
         QCOMPARE(untrusted.requests().size(), 0);
     }
 
@@ -335,7 +333,7 @@ private slots:
         ini.insert(ms.serviceIni());
         pointAt(ini);
         XunfeiOCR xfClient;
-        xfClient.setAppInfo(xf.appId(), xf.apiKey(), xf.apiSecret());
+        xfClient.setAppInfo(xf.credentials().appId, xf.credentials().apiKey, xf.credentials().apiSecret);
         xfClient.setFilePath(m_imagePath);
         MicrosoftOCR msClient;
         msClient.setAppInfo(QString(), ms.key(), QString());
@@ -350,7 +348,7 @@ private slots:
         QCOMPARE(xfRec.events, QStringList{QStringLiteral("finished:机密文字")});
         QCOMPARE(msRec.events, QStringList{QStringLiteral("finished:Confidential words")});
         // A refused request: its error must not leak the signed URL either.
-        xfClient.setAppInfo(xf.appId(), xf.apiKey(), QStringLiteral("wrong-secret"));
+        xfClient.setAppInfo(xf.credentials().appId, xf.credentials().apiKey, QStringLiteral("wrong-secret"));
         xfRec.events.clear();
         xfClient.requestOcr();
         QVERIFY(xfRec.waitFinished());
@@ -358,8 +356,8 @@ private slots:
         const QString all = log.lines().join('\n');
         QVERIFY(!all.isEmpty());
         for (const QString& secret : {QStringLiteral("机密文字"), QStringLiteral("Confidential"), QStringLiteral("whole_text"),
-                                      QStringLiteral("regions"), QStringLiteral("authorization"), xf.apiKey(), xf.apiSecret(),
-                                      xf.appId(), ms.key()})
+                                      QStringLiteral("regions"), QStringLiteral("authorization"), xf.credentials().apiKey, xf.credentials().apiSecret,
+                                      xf.credentials().appId, ms.key()})
             QVERIFY2(!all.contains(secret), qPrintable(secret));
     }
 };

@@ -190,7 +190,7 @@ private slots:
     {
         FakeXfyunTranslator fake(m_ca.serverConfiguration());
         pointAt(fake.serviceIni());
-        XunFeiTranslator client(fake.appId(), fake.apiKey(), fake.apiSecret());
+        XunFeiTranslator client(fake.credentials().appId, fake.credentials().apiKey, fake.credentials().apiSecret);
         QString result, error;
         QVERIFY(runOne(client, QStringLiteral("早上好"), QStringLiteral("en"), &result, &error));
         QCOMPARE(error, QString());
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(fake.refusals(), QStringList());
 
         const FakeHttpRequest r = fake.requests().first();
-        QCOMPARE(r.body, XunFeiTranslator::requestBody(fake.appId(), QStringLiteral("早上好"), "auto", "en"));
+        QCOMPARE(r.body, XunFeiTranslator::requestBody(fake.credentials().appId, QStringLiteral("早上好"), "auto", "en"));
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
         QCOMPARE(body.value("data").toObject().value("text").toString(), QString::fromLatin1(QStringLiteral("早上好").toUtf8().toBase64()));
         QCOMPARE(body.value("business").toObject().value("from").toString(), QStringLiteral("auto"));
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(r.headers.value("method"), QByteArray("POST"));
         QCOMPARE(r.headers.value("accept"), QByteArray("application/json,version=1.0"));
         // The Authorization value is plain text, not Base64.
-        QVERIFY(r.headers.value("authorization").startsWith("api_key=\"" + fake.apiKey().toLatin1() + "\", algorithm=\"hmac-sha256\""));
+        QVERIFY(r.headers.value("authorization").startsWith("api_key=\"" + fake.credentials().apiKey.toLatin1() + "\", algorithm=\"hmac-sha256\""));
     }
 
     void xfyunSignatureKnownAnswer()
@@ -249,9 +249,9 @@ private slots:
         fake.setFailure(FakeXfyunTranslator::Failure(failure));
         pointAt(fake.serviceIni());
         const QString wrong = QStringLiteral("ffffffffffffffffffffffffffffffff");
-        XunFeiTranslator client(credential == "app" ? QStringLiteral("00000000") : fake.appId(),
-                                credential == "key" ? wrong : fake.apiKey(),
-                                credential == "secret" ? wrong : fake.apiSecret());
+        XunFeiTranslator client(credential == "app" ? QStringLiteral("00000000") : fake.credentials().appId,
+                                credential == "key" ? wrong : fake.credentials().apiKey,
+                                credential == "secret" ? wrong : fake.credentials().apiSecret);
         QString result, gotError;
         QVERIFY(runOne(client, QStringLiteral("早上好"), QStringLiteral("en"), &result, &gotError));
         QCOMPARE(gotError, error);
@@ -266,7 +266,7 @@ private slots:
         QString result, error;
         QVERIFY(runOne(client, QStringLiteral("你好"), QStringLiteral("en"), &result, &error));
         QVERIFY(!error.isEmpty());   // sent all the same, the service answers
-        client.setAppInfo(fake.appId(), fake.apiKey(), fake.apiSecret());
+        client.setAppInfo(fake.credentials().appId, fake.credentials().apiKey, fake.credentials().apiSecret);
         QVERIFY(runOne(client, QStringLiteral("你好"), QStringLiteral("en"), &result, &error));
         QCOMPARE(result, QStringLiteral("Hello"));
 
@@ -284,7 +284,7 @@ private slots:
     {
         FakeXfyunTranslator fake(m_ca.serverConfiguration());
         pointAt(fake.serviceIni());
-        XunFeiTranslator client(fake.appId(), fake.apiKey(), fake.apiSecret());
+        XunFeiTranslator client(fake.credentials().appId, fake.credentials().apiKey, fake.credentials().apiSecret);
         QSignalSpy done(&client, &XunFeiTranslator::translationFinished);
         client.translate(QStringLiteral("你好"), QStringLiteral("auto"), QStringLiteral("en"));
         client.translate(QStringLiteral("早上好"), QStringLiteral("auto"), QStringLiteral("ja"));
@@ -302,7 +302,7 @@ private slots:
         QMap<QString, QString> ini = xf.serviceIni();
         ini.insert(ms.serviceIni());
         pointAt(ini);
-        XunFeiTranslator xfClient(xf.appId(), xf.apiKey(), xf.apiSecret());
+        XunFeiTranslator xfClient(xf.credentials().appId, xf.credentials().apiKey, xf.credentials().apiSecret);
         MicrosoftTranslator msClient(QString(), ms.key(), QString());
 
         LogCapture log;
@@ -321,7 +321,7 @@ private slots:
         for (const QString& secret : {QStringLiteral("早上好"), QStringLiteral("Good morning"),
                                       QString::fromLatin1(QStringLiteral("早上好").toUtf8().toBase64()),
                                       QStringLiteral("trans_result"), QStringLiteral("exceeded request limits"),
-                                      xf.apiKey(), xf.apiSecret(), xf.appId(), ms.key(), QStringLiteral("signature")})
+                                      xf.credentials().apiKey, xf.credentials().apiSecret, xf.credentials().appId, ms.key(), QStringLiteral("signature")})
             QVERIFY2(!all.contains(secret), qPrintable(secret));
     }
 };

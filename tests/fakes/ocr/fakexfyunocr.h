@@ -1,10 +1,7 @@
 #pragma once
 #include "tests/fakes/cloudfake.h"
 
-#include <QHash>
 #include <QMap>
-#include <QMutex>
-#include <QSslConfiguration>
 #include <QString>
 
 // iFlytek document recognition ("POST /v1/private/hh_ocr_recognize_doc")
@@ -14,7 +11,7 @@
 // check with 401/403 and {"message": ...}, then checks the app id and the
 // image. It answers with the text registered for the image's bytes (an
 // unknown image yields an empty text). Error replies on demand.
-class FakeXfyunOcr
+class FakeXfyunOcr : public CloudFake::Service
 {
 public:
     enum class Failure {
@@ -28,32 +25,18 @@ public:
         Stall,
     };
 
-    explicit FakeXfyunOcr(const QSslConfiguration& serverConf,
-                          const QString& appId = QStringLiteral("5f3a9c1e"),
-                          const QString& apiKey = QStringLiteral("9d0c4b6a1e2f3a4b5c6d7e8f9a0b1c2d"),
-                          const QString& apiSecret = QStringLiteral("Zm9vYmFyYmF6cXV4c2VjcmV0a2V5MTIz"));
+    explicit FakeXfyunOcr(const QSslConfiguration& serverConf, const CloudFake::IflytekCredentials& creds = {});
+    ~FakeXfyunOcr() override { stop(); }
 
-    QString host() const;
-    QString appId() const { return m_appId; }
-    QString apiKey() const { return m_apiKey; }
-    QString apiSecret() const { return m_apiSecret; }
+    const CloudFake::IflytekCredentials& credentials() const { return m_creds; }
     QMap<QString, QString> serviceIni() const;
 
-    void addImage(const QByteArray& image, const QString& text);
-    void setFailure(Failure failure);
+    void addImage(const QByteArray& image, const QString& text) { setEntry(image, text); }
+    void setFailure(Failure failure) { setFailureCode(int(failure)); }
 
-    QList<FakeHttpRequest> requests() const { return m_server.requests(); }
-    QStringList refusals() const { return m_refusals.reasons(); }
+protected:
+    FakeHttpResponse handle(const FakeHttpRequest& request) override;
 
 private:
-    FakeHttpResponse handle(const FakeHttpRequest& request);
-
-    const QString m_appId;
-    const QString m_apiKey;
-    const QString m_apiSecret;
-    mutable QMutex m_mutex;
-    Failure m_failure = Failure::None;
-    QHash<QByteArray, QString> m_texts;
-    CloudFake::RefusalLog m_refusals;
-    FakeHttpsServer m_server;
+    const CloudFake::IflytekCredentials m_creds;
 };

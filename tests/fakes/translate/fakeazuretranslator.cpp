@@ -15,12 +15,14 @@ QByteArray azureError(int code, const char* message)
         .toJson(QJsonDocument::Compact);
 }
 
+const char kUnauthorized[] = "The request is not authorized because credentials are missing or invalid.";
+const char kBadBody[] = "The body of the request is not valid JSON.";
+
 } // namespace
 
 FakeAzureTranslator::FakeAzureTranslator(const QSslConfiguration& serverConf, const QString& key,
                                          const QString& region)
-    : m_key(key), m_region(region),
-      m_server(serverConf, [this](const FakeHttpRequest& r) { return handle(r); })
+    : Service(serverConf), m_key(key), m_region(region)
 {
     addTranslation(QStringLiteral("Hello"), QStringLiteral("zh-Hans"), QStringLiteral("你好"));
     addTranslation(QStringLiteral("你好"), QStringLiteral("en"), QStringLiteral("Hello"));
@@ -29,79 +31,54 @@ FakeAzureTranslator::FakeAzureTranslator(const QSslConfiguration& serverConf, co
     addTranslation(QStringLiteral("Good morning"), QStringLiteral("zh-Hans"), QStringLiteral("早上好"));
 }
 
-QString FakeAzureTranslator::host() const
-{
-    return QStringLiteral("127.0.0.1:%1").arg(m_server.port());
-}
-
-QString FakeAzureTranslator::key() const
-{
-    QMutexLocker l(&m_mutex);
-    return m_key;
-}
-
-QString FakeAzureTranslator::region() const
-{
-    QMutexLocker l(&m_mutex);
-    return m_region;
-}
-
 QMap<QString, QString> FakeAzureTranslator::serviceIni() const
 {
-    return {{QStringLiteral("azure/translatorHost"), host()}, {QStringLiteral("azure/translatorRegion"), region()}};
+    return {{QStringLiteral("azure/translatorHost"), host()}, {QStringLiteral("azure/translatorRegion"), m_region}};
 }
 
 void FakeAzureTranslator::addTranslation(const QString& text, const QString& to, const QString& translation)
 {
-    QMutexLocker l(&m_mutex);
-    m_dictionary.insert(to + QLatin1Char('\n') + text, translation);
-}
-
-void FakeAzureTranslator::setFailure(Failure failure)
-{
-    QMutexLocker l(&m_mutex);
-    m_failure = failure;
+    setEntry((to + QLatin1Char('\n') + text).toUtf8(), translation);
 }
 
 FakeHttpResponse FakeAzureTranslator::handle(const FakeHttpRequest& request)
 {
-    QMutexLocker l(&m_mutex);
     const QUrl url = request.url();
     const QUrlQuery query(url);
     if (request.method != "POST" || url.path() != QLatin1String("/translate"))
-        return m_refusals.refuse(404, QStringLiteral("path"), azureError(404001, "The requested resource was not found."));
+        return refuse(404, QStringLiteral("path"), azureError(404001, "The requested resource was not found."));
     if (query.queryItemValue(QStringLiteral("api-version")) != QLatin1String("3.0"))
-        return m_refusals.refuse(400, QStringLiteral("api-version"),
-                                 azureError(400021, "The API version parameter is missing or invalid."));
+        return refuse(400, QStringLiteral("api-version"),
+                      azureError(400021, "The API version parameter is missing or invalid."));
     if (request.headers.value("ocp-apim-subscription-key") != m_key.toLatin1())
-        return m_refusals.refuse(401, QStringLiteral("key"),
-                                 azureError(401000, "The request is not authorized because credentials are missing or invalid."));
+        return refuse(401, QStringLiteral("key"), azureError(401000, kUnauthorized));
     if (request.headers.value("ocp-apim-subscription-region") != m_region.toLatin1())
-        return m_refusals.refuse(401, QStringLiteral("region"),
-                                 azureError(401000, "The request is not authorized because credentials are missing or invalid."));
+        return refuse(401, QStringLiteral("region"), azureError(401000, kUnauthorized));
     const QStringList targets = query.allQueryItemValues(QStringLiteral("to"), QUrl::FullyDecoded);
     static const QRegularExpression code(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$"));
     if (targets.size() != 1 || !code.match(targets.first()).hasMatch())
-        return m_refusals.refuse(400, QStringLiteral("to"), azureError(400036, "The target language is not valid."));
+        return refuse(400, QStringLiteral("to"), azureError(400036, "The target language is not valid."));
     if (!request.headers.value("content-type").startsWith("application/json"))
-        return m_refusals.refuse(415, QStringLiteral("content-type"), azureError(415000, "The Content-Type header is missing or invalid."));
+        return refuse(415, QStringLiteral("content-type"),
+                      azureError(415000, "The Content-Type header is missing or invalid."));
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(request.body, &err);
     const QJsonArray items = doc.array();
     if (err.error != QJsonParseError::NoError || !doc.isArray() || items.isEmpty())
-        return m_refusals.refuse(400, QStringLiteral("body"), azureError(400074, "The body of the request is not valid JSON."));
+        return refuse(400, QStringLiteral("body"), azureError(400074, kBadBody));
 
-    switch (m_failure) {
+    switch (Failure(failureCode())) {
     case Failure::None:
         break;
     case Failure::HttpError:
         return CloudFake::json(500, azureError(500000, "An unexpected error occurred."));
     case Failure::NotJson:
-        return FakeHttpResponse{200, "text/html", {}, "<html><body>Service Unavailable</body></html>", false};
+        return CloudFake::htmlPage();
     case Failure::ErrorObject:
-        return CloudFake::json(200, azureError(429000, "The server rejected the request because the client has exceeded request limits."));
+        return CloudFake::json(200, azureError(429000, "The server rejected the request because the client has "
+                                                       "exceeded request limits."));
     case Failure::Stall:
-        return FakeHttpResponse{200, "application/json", {}, {}, true};
+        return CloudFake::stalled();
     }
 
     const QString to = targets.first();
@@ -109,8 +86,8 @@ FakeHttpResponse FakeAzureTranslator::handle(const FakeHttpRequest& request)
     for (const QJsonValue& item : items) {
         const QJsonValue text = item.toObject().value(QStringLiteral("Text"));
         if (!text.isString())
-            return m_refusals.refuse(400, QStringLiteral("body"), azureError(400074, "The body of the request is not valid JSON."));
-        const QString translation = m_dictionary.value(to + QLatin1Char('\n') + text.toString(), text.toString());
+            return refuse(400, QStringLiteral("body"), azureError(400074, kBadBody));
+        const QString translation = entry((to + QLatin1Char('\n') + text.toString()).toUtf8(), text.toString());
         out.append(QJsonObject{
             {QStringLiteral("detectedLanguage"),
              QJsonObject{{QStringLiteral("language"), QStringLiteral("en")}, {QStringLiteral("score"), 1.0}}},

@@ -1,10 +1,7 @@
 #pragma once
 #include "tests/fakes/cloudfake.h"
 
-#include <QHash>
 #include <QMap>
-#include <QMutex>
-#include <QSslConfiguration>
 #include <QString>
 
 // Azure Translator 3.0 on 127.0.0.1: POST /translate?api-version=3.0&to=X
@@ -12,7 +9,7 @@
 // {"Text": ...}. It refuses requests as the service does (401 for a wrong
 // key or region, 400 for a bad version, target or body) and answers from a
 // small dictionary; a text it does not know comes back unchanged.
-class FakeAzureTranslator
+class FakeAzureTranslator : public CloudFake::Service
 {
 public:
     enum class Failure { None, HttpError, NotJson, ErrorObject, Stall };
@@ -20,27 +17,20 @@ public:
     explicit FakeAzureTranslator(const QSslConfiguration& serverConf,
                                  const QString& key = QStringLiteral("0123456789abcdef0123456789abcdef"),
                                  const QString& region = QStringLiteral("southeastasia"));
+    ~FakeAzureTranslator() override { stop(); }
 
-    QString host() const;   // "127.0.0.1:<port>"
-    QString key() const;
-    QString region() const;
+    QString key() const { return m_key; }
+    QString region() const { return m_region; }
     // service.ini values that point the client here.
     QMap<QString, QString> serviceIni() const;
 
     void addTranslation(const QString& text, const QString& to, const QString& translation);
-    void setFailure(Failure failure);
+    void setFailure(Failure failure) { setFailureCode(int(failure)); }
 
-    QList<FakeHttpRequest> requests() const { return m_server.requests(); }
-    QStringList refusals() const { return m_refusals.reasons(); }
+protected:
+    FakeHttpResponse handle(const FakeHttpRequest& request) override;
 
 private:
-    FakeHttpResponse handle(const FakeHttpRequest& request);
-
-    mutable QMutex m_mutex;
-    QString m_key;
-    QString m_region;
-    Failure m_failure = Failure::None;
-    QHash<QString, QString> m_dictionary;   // "to\ntext" -> translation
-    CloudFake::RefusalLog m_refusals;
-    FakeHttpsServer m_server;   // last: stops before the state above goes
+    const QString m_key;
+    const QString m_region;
 };
