@@ -158,6 +158,15 @@ private slots:
             << int(OcrClient::Parsed::Ok) << "Hello world 2024";
         QTest::newRow("azure empty regions") << azureReply({}) << int(OcrClient::Parsed::Ok) << "";
         QTest::newRow("not json") << QByteArray("<html>") << int(OcrClient::Parsed::NotJson) << "";
+        // Malformed replies end in an error or an empty text, never a crash.
+        QTest::newRow("header not an object") << QByteArray(R"({"header": "ok", "payload": 5})")
+                                              << int(OcrClient::Parsed::HeaderError) << "";
+        QTest::newRow("payload text not base64")
+            << QByteArray(R"({"header": {"code": 0, "message": "success"}, "payload": {"recognizeDocumentRes": {"text": "%%%"}}})")
+            << int(OcrClient::Parsed::BadPayload) << "";
+        QTest::newRow("regions not an array") << QByteArray(R"({"regions": 7})") << int(OcrClient::Parsed::Ok) << "";
+        QTest::newRow("words without text") << QByteArray(R"({"regions": [{"lines": [{"words": [{}, 3, {"text": "B"}]}]}]})")
+                                            << int(OcrClient::Parsed::Ok) << "B";
     }
 
     void parseOcrBody()
