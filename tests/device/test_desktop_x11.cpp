@@ -115,6 +115,16 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(f13.count(), 0);
+        // Alt+X through the hook: Alt held, X pressed.
+        m->enableAltX();
+        QSignalSpy altX(m, &GlobalMouse::sendAltX);
+        const unsigned alt = x.keycodeOf("Alt_L");
+        x.key(alt, true);
+        x.tap(x.keycodeOf("x"));
+        x.key(alt, false);
+        QTRY_COMPARE(altX.count(), 1);
+        QTest::qWait(100);
+        QCOMPARE(altX.count(), 1);
         other.ungrabKey(kF19);
         QVERIFY(m->uninstallKeyboardHook());
     }
@@ -202,6 +212,20 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("own"), QClipboard::Selection);
         QCOMPARE(selectedTextByAutomation(2), QStringLiteral("own"));
         QVERIFY(m->uninstallMouseHook());
+    }
+
+    void deviceNotificationsFromUdev()
+    {
+        DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+        filter.dbcc_size = 32;
+        filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+        filter.dbcc_classguid = GUID_DEVINTERFACE_USB_DEVICE;
+        HDEVNOTIFY handle = RegisterDeviceNotificationW(nullptr, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+        if (!handle) {
+            QCOMPARE(GetLastError(), ERROR_NOT_SUPPORTED);
+            QSKIP("udev cannot be watched here");
+        }
+        QVERIFY(UnregisterDeviceNotification(handle));
     }
 
     void teardownAfterApplication_data()
