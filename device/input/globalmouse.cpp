@@ -29,6 +29,22 @@ HookState& hooks()
     return s;
 }
 
+// The function keys the keyboard hook reports, with their switches.
+struct FunctionKey
+{
+    DWORD vk;
+    bool HookState::*enabled;
+    void (GlobalMouse::*signal)();
+    const char* name;
+};
+const FunctionKey kFunctionKeys[] = {
+    {0x7C, &HookState::f13, &GlobalMouse::sendF13, "F13"},
+    {0x80, &HookState::f17, &GlobalMouse::sendF17, "F17"},
+    {0x81, &HookState::f18, &GlobalMouse::sendF18, "F18"},
+    {0x82, &HookState::f19, &GlobalMouse::sendF19, "F19"},
+    {0x83, &HookState::f20, &GlobalMouse::sendF20, "F20"},
+};
+
 QString clipboardText()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -51,37 +67,13 @@ LRESULT keyboardProc(int code, WPARAM wParam, LPARAM lParam)
         case 0xA5:
             s.altDown = down;
             break;
-        case 0x7C:
-            if (s.f13 && down) {
-                qDebug() << "F13";
-                emit m->sendF13();
-            }
-            break;
-        case 0x80:
-            if (s.f17 && down) {
-                qDebug() << "F17";
-                emit m->sendF17();
-            }
-            break;
-        case 0x81:
-            if (s.f18 && down) {
-                qDebug() << "F18";
-                emit m->sendF18();
-            }
-            break;
-        case 0x82:
-            if (s.f19 && down) {
-                qDebug() << "F19";
-                emit m->sendF19();
-            }
-            break;
-        case 0x83:
-            if (s.f20 && down) {
-                qDebug() << "F20";
-                emit m->sendF20();
-            }
-            break;
         default:
+            for (const FunctionKey& f : kFunctionKeys) {
+                if (f.vk == data->vkCode && s.*(f.enabled) && down) {
+                    qDebug() << f.name;
+                    emit (m->*(f.signal))();
+                }
+            }
             break;
         }
         if (s.altX && s.altDown && s.xDown) {
@@ -175,14 +167,23 @@ bool GlobalMouse::installMouseHook()
     return true;
 }
 
+namespace {
+// Removes a hook; a handle the desktop has already dropped (at its shutdown)
+// counts as removed. False when the hook is kept.
+bool removeHook(HHOOK& hook)
+{
+    if (hook && !UnhookWindowsHookEx(hook) && GetLastError() != ERROR_INVALID_HOOK_HANDLE)
+        return false;
+    hook = nullptr;
+    return true;
+}
+} // namespace
+
 bool GlobalMouse::uninstallMouseHook()
 {
     HookState& s = hooks();
-    if (s.mouseHook) {
-        if (!UnhookWindowsHookEx(s.mouseHook) && GetLastError() != ERROR_INVALID_HOOK_HANDLE)
-            return false;
-        s.mouseHook = nullptr;
-    }
+    if (!removeHook(s.mouseHook))
+        return false;
     s.leftDown = s.dragging = false;
     s.lastCopiedText.clear();
     return true;
@@ -191,11 +192,8 @@ bool GlobalMouse::uninstallMouseHook()
 bool GlobalMouse::uninstallKeyboardHook()
 {
     HookState& s = hooks();
-    if (s.keyboardHook) {
-        if (!UnhookWindowsHookEx(s.keyboardHook) && GetLastError() != ERROR_INVALID_HOOK_HANDLE)
-            return false;
-        s.keyboardHook = nullptr;
-    }
+    if (!removeHook(s.keyboardHook))
+        return false;
     s.altDown = s.xDown = false;
     return true;
 }
@@ -204,14 +202,9 @@ void GlobalMouse::enableFunctionKey(int virtualKey)
 {
     qDebug() << "enable function key" << virtualKey;
     HookState& s = hooks();
-    switch (virtualKey) {
-    case 0x7C: s.f13 = true; break;
-    case 0x80: s.f17 = true; break;
-    case 0x81: s.f18 = true; break;
-    case 0x82: s.f19 = true; break;
-    case 0x83: s.f20 = true; break;
-    default: break;
-    }
+    for (const FunctionKey& f : kFunctionKeys)
+        if (f.vk == DWORD(virtualKey))
+            s.*(f.enabled) = true;
 }
 
 void GlobalMouse::enableAltX()

@@ -73,16 +73,9 @@ public:
                 return k->keycode;
             return 0;
         case MAPVK_VSC_TO_VK:
-        case MAPVK_VSC_TO_VK_EX: {
-            const UINT vk = vkForKeycode(code);
-            if (type == MAPVK_VSC_TO_VK) {
-                // The side-neutral modifier, as Windows gives for this mapping.
-                if (vk == 0xA0 || vk == 0xA1) return 0x10;
-                if (vk == 0xA2 || vk == 0xA3) return 0x11;
-                if (vk == 0xA4 || vk == 0xA5) return 0x12;
-            }
-            return vk;
-        }
+            return sideNeutralVk(vkForKeycode(code));
+        case MAPVK_VSC_TO_VK_EX:
+            return vkForKeycode(code);
         default:
             return 0;
         }

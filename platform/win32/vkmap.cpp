@@ -114,6 +114,13 @@ UINT vkForKeysym(unsigned long keysym)
     return 0;
 }
 
+UINT sideNeutralVk(UINT vk)
+{
+    if (vk >= 0xA0 && vk <= 0xA5)
+        return 0x10 + (vk - 0xA0) / 2;
+    return vk;
+}
+
 bool isFixedKeycode(unsigned keycode)
 {
     return keycode >= 191 && keycode <= 202;

@@ -20,6 +20,8 @@ const VkKey* findVk(UINT vk);
 UINT vkForKeysym(unsigned long keysym);
 // F13 to F24 by keycode, then the table's keycodes; 0 when none.
 UINT vkForKeycode(unsigned keycode);
+// Shift, Control and Alt for their left and right keys; other keys as given.
+UINT sideNeutralVk(UINT vk);
 // True for the keycodes that are matched by keycode only (F13 to F24).
 bool isFixedKeycode(unsigned keycode);
 

@@ -152,15 +152,9 @@ public:
         case MAPVK_VK_TO_VSC_EX:
             return keycodeFor(code);
         case MAPVK_VSC_TO_VK:
-        case MAPVK_VSC_TO_VK_EX: {
-            const UINT vk = vkFor(code);
-            if (type == MAPVK_VSC_TO_VK) {
-                if (vk == 0xA0 || vk == 0xA1) return 0x10;
-                if (vk == 0xA2 || vk == 0xA3) return 0x11;
-                if (vk == 0xA4 || vk == 0xA5) return 0x12;
-            }
-            return vk;
-        }
+            return sideNeutralVk(vkFor(code));
+        case MAPVK_VSC_TO_VK_EX:
+            return vkFor(code);
         default:
             return 0;
         }
@@ -408,24 +402,28 @@ private:
         return v;
     }
 
+    // Hotkey modifiers and the X modifier bits they stand for.
+    QVector<QPair<UINT, unsigned>> modifierBits() const
+    {
+        return {{MOD_SHIFT, ShiftMask}, {MOD_CONTROL, ControlMask}, {MOD_ALT, m_altMask}, {MOD_WIN, m_superMask}};
+    }
+
     unsigned maskFor(UINT modifiers) const
     {
         unsigned mask = 0;
-        if (modifiers & MOD_SHIFT) mask |= ShiftMask;
-        if (modifiers & MOD_CONTROL) mask |= ControlMask;
-        if (modifiers & MOD_ALT) mask |= m_altMask;
-        if (modifiers & MOD_WIN) mask |= m_superMask;
+        for (const auto& bit : modifierBits())
+            if (modifiers & bit.first)
+                mask |= bit.second;
         return mask;
     }
 
     UINT modifiersFor(unsigned state) const
     {
-        UINT m = 0;
-        if (state & ShiftMask) m |= MOD_SHIFT;
-        if (state & ControlMask) m |= MOD_CONTROL;
-        if (state & m_altMask) m |= MOD_ALT;
-        if (state & m_superMask) m |= MOD_WIN;
-        return m;
+        UINT modifiers = 0;
+        for (const auto& bit : modifierBits())
+            if (state & bit.second)
+                modifiers |= bit.first;
+        return modifiers;
     }
 
     unsigned keycodeFor(UINT vk) const
