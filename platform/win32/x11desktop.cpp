@@ -70,6 +70,13 @@ class X11Backend : public QObject, public Backend
 public:
     X11Backend()
     {
+        // Events are read and delivered on the application's thread, even
+        // when the first call comes from a worker (key injection).
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && thread() != app->thread()) {
+            moveToThread(app->thread());
+            m_devices.moveToThread(app->thread());
+        }
         open();
         if (!m_dpy)
             qWarning().noquote() << "X11 desktop input unavailable (" + m_reason

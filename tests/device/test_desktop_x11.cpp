@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -36,6 +38,29 @@ int teardownChild(int argc, char** argv)
     delete app;
     delete f19;
     return registered && hooks ? 0 : 3;
+}
+
+// Run as a child process: the first desktop call comes from a worker thread;
+// hotkeys registered later on the GUI thread still arrive there.
+int workerFirstChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::unique_ptr<QThread> worker(QThread::create([] { MapVirtualKeyW(0x56, MAPVK_VK_TO_VSC); }));
+    worker->start();
+    worker->wait();
+    MyGlobalShortCut f19(QStringLiteral("F19"));
+    if (!f19.isRegistered())
+        return 4;
+    bool activated = false;
+    QObject::connect(&f19, &MyGlobalShortCut::activated, [&] {
+        activated = true;
+        app.quit();
+    });
+    X11Client x;
+    QTimer::singleShot(0, [&] { x.tap(kF19); });
+    QTimer::singleShot(5000, &app, &QApplication::quit);
+    app.exec();
+    return activated ? 0 : 5;
 }
 
 } // namespace
@@ -139,10 +164,16 @@ private slots:
         edit.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&edit));
         edit.setFocus();
-        pressVirtualKey(0x11);
-        pressVirtualKey(0x56);
-        releaseVirtualKey(0x56);
-        releaseVirtualKey(0x11);
+        // From a worker thread, as the typing queue sends its keys.
+        std::unique_ptr<QThread> worker(QThread::create([] {
+            pressVirtualKey(0x11);
+            pressVirtualKey(0x56);
+            QThread::msleep(80);
+            releaseVirtualKey(0x56);
+            releaseVirtualKey(0x11);
+        }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
         QTRY_COMPARE(edit.text(), text);
         QCOMPARE(GetForegroundWindow(), reinterpret_cast<HWND>(edit.window()->winId()));
 
@@ -228,14 +259,17 @@ private slots:
         QVERIFY(UnregisterDeviceNotification(handle));
     }
 
-    void teardownAfterApplication_data()
+    void childProcesses_data()
     {
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("backend");
-        QTest::newRow("x11") << "";
-        QTest::newRow("sim") << "sim";
+        QTest::newRow("teardown after the application, x11") << "--teardown-child" << "";
+        QTest::newRow("teardown after the application, sim") << "--teardown-child" << "sim";
+        QTest::newRow("first call from a worker thread") << "--worker-first-child" << "";
     }
-    void teardownAfterApplication()
+    void childProcesses()
     {
+        QFETCH(QString, mode);
         QFETCH(QString, backend);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -243,7 +277,7 @@ private slots:
         child.setProcessEnvironment(env);
         // The child reads the clipboard this process owns: keep answering.
         QSignalSpy finished(&child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--teardown-child")});
+        child.start(QCoreApplication::applicationFilePath(), {mode});
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -254,6 +288,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--teardown-child") == 0)
         return teardownChild(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--worker-first-child") == 0)
+        return workerFirstChild(argc, argv);
     QApplication app(argc, argv);
     TestDesktopX11 test;
     return QTest::qExec(&test, argc, argv);

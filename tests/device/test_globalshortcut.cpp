@@ -156,6 +156,31 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("hotkey already registered")));
     }
 
+    void injectionFromWorkerThreads()
+    {
+        std::unique_ptr<QThread> a(QThread::create([] {
+            for (int i = 0; i < 200; ++i) {
+                pressVirtualKey(0x56);
+                releaseVirtualKey(0x56);
+            }
+        }));
+        std::unique_ptr<QThread> b(QThread::create([] {
+            for (int i = 0; i < 200; ++i) {
+                pressVirtualKey(0x08);
+                releaseVirtualKey(0x08);
+            }
+        }));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(10000) && b->wait(10000));
+        const auto keys = win32sim::injectedKeys();
+        QCOMPARE(keys.size(), 800);
+        int downs = 0;
+        for (const auto& k : keys)
+            downs += k.up() ? 0 : 1;
+        QCOMPARE(downs, 400);
+    }
+
     void qtKeys_data()
     {
         QTest::addColumn<int>("qtKey");
