@@ -87,7 +87,6 @@ LRESULT keyboardProc(int code, WPARAM wParam, LPARAM lParam)
 LRESULT mouseProc(int code, WPARAM wParam, LPARAM lParam)
 {
     HookState& s = hooks();
-    const QPoint pos = QCursor::pos();
     switch (wParam) {
     case WM_MOUSEMOVE:
         if (s.leftDown)
@@ -98,6 +97,8 @@ LRESULT mouseProc(int code, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONUP:
         if (s.leftDown && s.dragging) {
+            // The cursor is asked for only here, not at every movement.
+            const QPoint pos = QCursor::pos();
             auto event = std::make_shared<QMouseEvent>(QEvent::MouseButtonRelease, QPointF(pos), QPointF(pos),
                                                        QPointF(pos), Qt::LeftButton, Qt::LeftButton,
                                                        Qt::NoModifier);

@@ -99,6 +99,8 @@ public:
         if (!keycode)
             return ERROR_INVALID_PARAMETER;
         const unsigned mask = maskFor(modifiers);
+        // Errors of earlier requests must not count against this grab.
+        XSync(m_dpy, False);
         s_lastErrorCode = 0;
         for (unsigned v : lockVariants())
             XGrabKey(m_dpy, int(keycode), mask | v, m_root, False, GrabModeAsync, GrabModeAsync);
