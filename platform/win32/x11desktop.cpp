@@ -333,7 +333,10 @@ private:
 
     void open()
     {
-        if (qgetenv("XDG_SESSION_TYPE") == "wayland") {
+        // Under Wayland, X clients see only each other: no desktop-wide grabs
+        // or events, so do not pretend through XWayland.
+        const QByteArray session = qgetenv("XDG_SESSION_TYPE");
+        if (session == "wayland" || (session != "x11" && !qgetenv("WAYLAND_DISPLAY").isEmpty())) {
             m_reason = QStringLiteral("Wayland session");
             return;
         }

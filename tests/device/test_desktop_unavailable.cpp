@@ -42,17 +42,21 @@ private slots:
     {
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("session");
-        QTest::newRow("no display") << "" << "";
-        QTest::newRow("wayland session") << ":1" << "wayland";
+        QTest::addColumn<QString>("wayland");
+        QTest::newRow("no display") << "" << "" << "";
+        QTest::newRow("wayland session") << ":1" << "wayland" << "";
+        QTest::newRow("wayland display, session unknown") << ":1" << "" << "wayland-0";
     }
     void startsWithoutX11()
     {
         QFETCH(QString, display);
         QFETCH(QString, session);
+        QFETCH(QString, wayland);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("XDG_SESSION_TYPE"), session);
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), wayland);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("TAVRIK_WIN32_BACKEND"));
         child.setProcessEnvironment(env);
