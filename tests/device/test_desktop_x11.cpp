@@ -117,6 +117,29 @@ private slots:
         QCOMPARE(altSpy.count(), 1);
     }
 
+    // The mouse's keys by keycode, whatever the keymap calls them.
+    void mouseKeysByKeycode_data()
+    {
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<uint>("keycode");
+        QTest::newRow("F13") << "F13" << kF13;
+        QTest::newRow("F17") << "F17" << 195u;
+        QTest::newRow("F18") << "F18" << 196u;
+        QTest::newRow("F19") << "F19" << kF19;
+        QTest::newRow("F20") << "F20" << kF20;
+    }
+    void mouseKeysByKeycode()
+    {
+        QFETCH(QString, keyText);
+        QFETCH(uint, keycode);
+        MyGlobalShortCut shortcut(keyText);
+        QVERIFY(shortcut.isRegistered());
+        QSignalSpy spy(&shortcut, &MyGlobalShortCut::activated);
+        x.tap(keycode);
+        x.tap(keycode);
+        QTRY_COMPARE(spy.count(), 2);
+    }
+
     void grabHeldByAnotherClient()
     {
         X11Client other;
