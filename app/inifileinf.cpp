@@ -17,6 +17,13 @@ QString readString(QSettings& s, const QString& key)
     return v.toString();
 }
 
+void syncAndReport(QSettings& s)
+{
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        qWarning() << "option write failed:" << s.fileName() << s.status();
+}
+
 } // namespace
 
 QString IniFileInf::optionFilePath()
@@ -46,7 +53,7 @@ void IniFileInf::setValue(const QString& key, const QString& value)
     }
     QSettings s(optionFilePath(), QSettings::IniFormat);
     s.setValue(key, value);
-    s.sync();
+    syncAndReport(s);
 }
 
 void IniFileInf::saveAll(const QHash<QString, QString>& values)
@@ -56,7 +63,7 @@ void IniFileInf::saveAll(const QHash<QString, QString>& values)
         qDebug().noquote() << "保存配置:" << it.key() << "," << it.value();
         s.setValue(it.key(), it.value());
     }
-    s.sync();
+    syncAndReport(s);
 }
 
 QString IniFileInf::getCmdKey()
@@ -69,5 +76,5 @@ void IniFileInf::setCmdKey(const QString& value)
 {
     QSettings s(cmdKeyFilePath(), QSettings::IniFormat);
     s.setValue(QStringLiteral("cmdkey"), value);
-    s.sync();
+    syncAndReport(s);
 }

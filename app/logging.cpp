@@ -113,11 +113,15 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
         QMutexLocker lock(&logMutex());
         const QString path = logFilePath();
         QFile file(path);
+        const QString line = formatLogLine(type, context, message);
         if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            file.write((formatLogLine(type, context, message) + QStringLiteral("\r\n")).toUtf8());
+            file.write((line + QStringLiteral("\r\n")).toUtf8());
             file.close();
             rotateIfNeeded(path);
         }
+        // With "to window" chosen the log window shows the lines too.
+        if (g_logWidget && g_logWidget->outputFlag() == 0)
+            QMetaObject::invokeMethod(g_logWidget, "logOutputed", Qt::QueuedConnection, Q_ARG(QString, line));
     }
     t_inFileHandler = false;
 }
@@ -158,11 +162,13 @@ LogWidget::LogWidget(QWidget* parent)
     connect(m_toDebug, &QRadioButton::clicked, this, &LogWidget::on_radioButton_ToDebug_clicked);
     connect(m_clear, &QPushButton::clicked, this, &LogWidget::on_pushButton_clicked);
     connect(this, &LogWidget::logOutputed, this, &LogWidget::showLog);
+    QMutexLocker lock(&logMutex());
     g_logWidget = this;
 }
 
 LogWidget::~LogWidget()
 {
+    QMutexLocker lock(&logMutex());
     if (g_logWidget == this)
         g_logWidget = nullptr;
 }

@@ -2,7 +2,11 @@
 #include "app/inifileinf.h"
 #include "app/logging.h"
 #include "app/servicesettings.h"
+#include "app/singleapplication.h"
 #include "app/startup.h"
+#include "device/msbc.h"
+#include "platform/cef/qcefconfig.h"
+#include "platform/cef/qcefcontext.h"
 #include "platform/crashdump/crashdump.h"
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QThreadPool>
 #include <QTranslator>
@@ -39,8 +44,7 @@ int main(int argc, char** argv)
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
     // 2. The application object.
-    QApplication app(argc, argv);
-    const bool anotherInstance = false;
+    SingleApplication app(argc, argv);
 
     // 3. Application font.
     const int fontId = QFontDatabase::addApplicationFont(
@@ -62,7 +66,7 @@ int main(int argc, char** argv)
     qDebug().noquote() << "\n\n\n\n\n\n\nprogram init" << kVersion << QSysInfo::prettyProductName();
 
     // 5. A second instance stops here.
-    if (anotherInstance)
+    if (app.isRunning())
         return 1;
 
     // 6. Crash dumps.
@@ -89,6 +93,33 @@ int main(int argc, char** argv)
     // 11. The program lives in the tray; only the exit command ends it.
     app.setQuitOnLastWindowClosed(false);
 
+    // 12. The mouse-audio decoder.
+    msbcDecoder();
+
+    // 13. The embedded browser. Its pages may use the bridge only from the
+    // maker's sites of service.ini (and local pages).
+    QCefConfig config;
+    config.setUserAgent(QStringLiteral("QCefViewTest"));
+    config.setLogLevel(0);
+    config.setBridgeObjectName(QStringLiteral("CallBridge"));
+    config.setBackgroundColor(Qt::lightGray);
+    config.setWindowlessRenderingEnabled(true);
+    config.addCommandLineSwitch(QStringLiteral("use-mock-keychain"));
+    config.addCommandLineSwitchWithValue(QStringLiteral("renderer-process-limit"), QStringLiteral("1"));
+    config.setCachePath(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    qDebug() << "QLocale::system12" << sysLang;
+    config.setLocale(sysLang);
+    config.setAcceptLanguageList(sysLang);
+    qDebug() << "acc :" << config.acceptLanguageList();
+    for (const QString& site : {ServiceSettings::helpSite(), ServiceSettings::aiWebApp(),
+                                ServiceSettings::aiNavPage(), ServiceSettings::meetingSite(),
+                                ServiceSettings::cloudSite(), ServiceSettings::adminServer(),
+                                ServiceSettings::contentServer()}) {
+        if (!site.isEmpty())
+            config.addAllowedOrigin(site);
+    }
+    QCefContext cefContext(&app, argc, argv, &config);
+
     // 14. libcurl.
     curl_global_init(CURL_GLOBAL_ALL);
     qDebug() << "curl global init";
@@ -99,6 +130,7 @@ int main(int argc, char** argv)
     auto* layout = new QVBoxLayout(window.get());
     layout->addWidget(new QLabel(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)), window.get()));
     window->resize(480, 240);
+    app.mainWindow = window.get();
     window->show();
     QApplication::setQuitOnLastWindowClosed(true);
     app.exec();

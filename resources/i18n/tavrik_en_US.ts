@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>Speech Recognition</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice Translation</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>Screenshot Recognition</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>Screenshot Translation</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>Selected Text Recognition</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>Selected Text Translation</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Key Settings</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>Clear log</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>Speech recognition language</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>Voice translation language</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>Screenshot recognition language</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>Screenshot translation language</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>Selected text language</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>Selected text translation language</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Cannot connect to the speech recognition service</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>The speech recognition service is not configured</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>The connection to the speech recognition service was interrupted</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Could not connect to the speech recognition service</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>It seems you did not speak, or the key was held too briefly</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>Reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Traducción de voz</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>Reconocimiento de captura</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>Traducción de captura</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>Reconocimiento de texto seleccionado</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>Traducción de texto seleccionado</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Configuración de teclas</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>Borrar registro</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>Idioma de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>Idioma de traducción de voz</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>Idioma de reconocimiento de captura</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>Idioma de traducción de captura</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>Idioma del texto seleccionado</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>Idioma de traducción del texto seleccionado</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>No se puede conectar con el servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>El servicio de reconocimiento de voz no está configurado</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Se interrumpió la conexión con el servicio de reconocimiento de voz</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>No se pudo conectar con el servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Parece que no ha hablado o que mantuvo la tecla pulsada muy poco tiempo</translation>
     </message>
 </context>
 </TS>

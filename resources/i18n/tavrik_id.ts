@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="id" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>Pengenalan Suara</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Terjemahan Suara</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>Pengenalan Tangkapan Layar</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>Terjemahan Tangkapan Layar</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>Pengenalan Teks Terpilih</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>Terjemahan Teks Terpilih</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Pengaturan Tombol</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>Hapus log</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>Bahasa pengenalan suara</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>Bahasa terjemahan suara</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>Bahasa pengenalan tangkapan layar</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>Bahasa terjemahan tangkapan layar</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>Bahasa teks terpilih</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>Bahasa terjemahan teks terpilih</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Pengaturan</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Tidak dapat terhubung ke layanan pengenalan suara</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>Layanan pengenalan suara belum dikonfigurasi</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Koneksi ke layanan pengenalan suara terputus</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Gagal terhubung ke layanan pengenalan suara</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Sepertinya Anda tidak berbicara atau menekan tombol terlalu singkat</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>音声認識</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>音声翻訳</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>スクリーンショット認識</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>スクリーンショット翻訳</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>選択テキスト認識</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>選択テキスト翻訳</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>キー設定</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>ログを消去</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>音声認識の言語</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>音声翻訳の言語</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>スクリーンショット認識の言語</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>スクリーンショット翻訳の言語</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>選択テキストの言語</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>選択テキスト翻訳の言語</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>音声認識サービスに接続できません</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>音声認識サービスが設定されていません</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>音声認識サービスとの接続が中断されました</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>音声認識サービスに接続できませんでした</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>発話がなかったか、キーを押す時間が短すぎたようです</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>음성 인식</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>음성 번역</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>스크린샷 인식</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>스크린샷 번역</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>선택 텍스트 인식</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>선택 텍스트 번역</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>키 설정</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>로그 지우기</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>음성 인식 언어</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>음성 번역 언어</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>스크린샷 인식 언어</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>스크린샷 번역 언어</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>선택 텍스트 언어</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>선택 텍스트 번역 언어</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>음성 인식 서비스가 구성되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>음성 인식 서비스 연결이 끊어졌습니다</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>음성 인식 서비스에 연결하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>말씀하지 않으셨거나 키를 너무 짧게 누르신 것 같습니다</translation>
     </message>
 </context>
 </TS>

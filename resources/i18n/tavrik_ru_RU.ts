@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>Распознавание речи</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>Распознавание снимка экрана</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>Перевод снимка экрана</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>Распознавание выделенного текста</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>Перевод выделенного текста</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Настройка клавиш</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>Очистить журнал</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>Язык распознавания речи</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>Язык голосового перевода</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>Язык распознавания снимка</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>Язык перевода снимка</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>Язык выделенного текста</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>Язык перевода выделенного текста</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Не удаётся подключиться к службе распознавания речи</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>Служба распознавания речи не настроена</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Соединение со службой распознавания речи прервано</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Не удалось подключиться к службе распознавания речи</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Похоже, вы ничего не сказали или удерживали клавишу слишком коротко</translation>
     </message>
 </context>
 </TS>

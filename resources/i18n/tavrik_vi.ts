@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>Nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>Nhận dạng ảnh chụp màn hình</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>Dịch ảnh chụp màn hình</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>Nhận dạng văn bản đã chọn</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>Dịch văn bản đã chọn</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Cài đặt phím</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>Xóa nhật ký</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>Ngôn ngữ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>Ngôn ngữ dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>Ngôn ngữ nhận dạng ảnh chụp</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>Ngôn ngữ dịch ảnh chụp</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>Ngôn ngữ văn bản đã chọn</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>Ngôn ngữ dịch văn bản đã chọn</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Cài đặt</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Không thể kết nối với dịch vụ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>Dịch vụ nhận dạng giọng nói chưa được cấu hình</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Không kết nối được với dịch vụ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Có vẻ bạn chưa nói gì hoặc giữ phím quá ngắn</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>语音识别</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>语音翻译</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>截图识别</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>截图翻译</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>划词识别</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>划词翻译</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按键设置</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>清除日志</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>语音识别语种</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>语音翻译语种</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>截图识别语种</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>截图翻译语种</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>划词识别语种</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>划词翻译语种</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>无法连接语音识别服务</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>语音识别服务未配置</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>语音识别服务连接中断</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>语音识别服务连接失败</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>您好像没有说话或者按键时间过短</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hant" sourcelanguage="zh_CN">
 <context>
+    <name>LanguageListWidget</name>
+    <message>
+        <source>语音识别</source>
+        <translation>語音識別</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>語音翻譯</translation>
+    </message>
+    <message>
+        <source>截图识别</source>
+        <translation>截圖識別</translation>
+    </message>
+    <message>
+        <source>截图翻译</source>
+        <translation>截圖翻譯</translation>
+    </message>
+    <message>
+        <source>划词识别</source>
+        <translation>劃詞識別</translation>
+    </message>
+    <message>
+        <source>划词翻译</source>
+        <translation>劃詞翻譯</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按鍵設定</translation>
+    </message>
+</context>
+<context>
     <name>LogWidget</name>
     <message>
         <source>日志窗口</source>
@@ -22,6 +53,63 @@
     <message>
         <source>清除日志</source>
         <translation>清除日誌</translation>
+    </message>
+</context>
+<context>
+    <name>SearchButton</name>
+    <message>
+        <source>语音识别语种</source>
+        <translation>語音識別語種</translation>
+    </message>
+    <message>
+        <source>语音翻译语种</source>
+        <translation>語音翻譯語種</translation>
+    </message>
+    <message>
+        <source>截图识别语种</source>
+        <translation>截圖識別語種</translation>
+    </message>
+    <message>
+        <source>截图翻译语种</source>
+        <translation>截圖翻譯語種</translation>
+    </message>
+    <message>
+        <source>划词识别语种</source>
+        <translation>劃詞識別語種</translation>
+    </message>
+    <message>
+        <source>划词翻译语种</source>
+        <translation>劃詞翻譯語種</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>TencentCloudSpeech</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>無法連接語音辨識服務</translation>
+    </message>
+    <message>
+        <source>语音识别服务未配置</source>
+        <translation>語音辨識服務未設定</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>語音辨識服務連線中斷</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>語音辨識服務連線失敗</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>您好像沒有說話或者按鍵時間過短</translation>
     </message>
 </context>
 </TS>

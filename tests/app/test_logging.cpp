@@ -168,6 +168,19 @@ private slots:
         qInstallMessageHandler(nullptr);
     }
 
+    void windowChoiceFeedsView()
+    {
+        LogWidget w;
+        w.on_radioButton_toControl_clicked();
+        logOnce(QStringLiteral("shown in window"));
+        QTRY_VERIFY(w.view()->toPlainText().endsWith(QStringLiteral("<<Debug>>  0  shown in window")));
+        w.on_radioButton_ToFile_clicked();
+        logOnce(QStringLiteral("file only"));
+        QTest::qWait(20);
+        QVERIFY(!w.view()->toPlainText().contains(QStringLiteral("file only")));
+        qInstallMessageHandler(nullptr);
+    }
+
     void viewEmptiesPastLimit()
     {
         LogWidget w;

@@ -58,6 +58,8 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("\n\n\n\n\n\n\nprogram init 5.0.54")));
         QVERIFY(log.contains(QStringLiteral("Unsupported language: \"vi\"")));
         QVERIFY(log.contains(QStringLiteral("<<Debug>>  0  get key:sysLang,vi")));
+        QVERIFY(log.contains(QStringLiteral("QLocale::system12 \"vi\"")));
+        QVERIFY(log.contains(QStringLiteral("acc : \"vi\"")));
         QCOMPARE(option(QStringLiteral("listenlangstr")), QStringLiteral("en"));
         QCOMPARE(option(QStringLiteral("translatelangstr")), QStringLiteral("zh-Hans"));
         QCOMPARE(option(QStringLiteral("country")), QStringLiteral("en"));

@@ -1,0 +1,406 @@
+#include "cloud/tencentcloudspeech.h"
+
+#include "app/servicesettings.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QMetaType>
+#include <QUrl>
+#include <QUuid>
+#include <QWebSocket>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <limits>
+#include <random>
+
+namespace {
+
+QString opensslError()
+{
+    char buf[256] = {0};
+    ERR_error_string_n(ERR_get_error(), buf, sizeof buf);
+    return QString::fromLatin1(buf);
+}
+
+// True for characters of scripts written without blanks between sentences.
+bool isWideScript(QChar c)
+{
+    return c.unicode() >= 0x2E80;
+}
+
+} // namespace
+
+int hmacSha1(const unsigned char* key, int keyLen, const unsigned char* data, size_t dataLen,
+             unsigned char* out)
+{
+    EVP_PKEY* pkey = EVP_PKEY_new_mac_key(EVP_PKEY_HMAC, nullptr, key, keyLen);
+    if (!pkey) {
+        qDebug() << "error creating HMAC key" << opensslError();
+        return -1;
+    }
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx) {
+        std::fprintf(stderr, "EVP_MD_CTX_new failed\n");
+        EVP_PKEY_free(pkey);
+        return -1;
+    }
+    int result = -1;
+    size_t len = 0;
+    if (EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, pkey) != 1) {
+        std::fprintf(stderr, "EVP_DigestSignInit failed: %s\n", qPrintable(opensslError()));
+    } else if (EVP_DigestSignUpdate(ctx, data, dataLen) != 1) {
+        std::fprintf(stderr, "EVP_DigestSignUpdate failed: %s\n", qPrintable(opensslError()));
+    } else if (EVP_DigestSignFinal(ctx, nullptr, &len) != 1) {
+        std::fprintf(stderr, "EVP_DigestSignFinal (get length) failed: %s\n", qPrintable(opensslError()));
+    } else if (len > EVP_MAX_MD_SIZE) {
+        std::fprintf(stderr, "HMAC size exceeds EVP_MAX_MD_SIZE\n");
+    } else if (EVP_DigestSignFinal(ctx, out, &len) != 1) {
+        std::fprintf(stderr, "EVP_DigestSignFinal failed: %s\n", qPrintable(opensslError()));
+    } else {
+        result = int(len);
+    }
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(pkey);
+    return result;
+}
+
+namespace TencentAsrSigning {
+
+QMap<QByteArray, QByteArray> parameters(const QString& secretId, const Request& request)
+{
+    QMap<QByteArray, QByteArray> p;
+    p.insert("engine_model_type", request.engineModel.toUtf8());
+    p.insert("expired", QByteArray::number(request.timestamp + kValidity));
+    p.insert("needvad", "1");
+    p.insert("nonce", QByteArray::number(request.nonce));
+    p.insert("secretid", secretId.toUtf8());
+    p.insert("timestamp", QByteArray::number(request.timestamp));
+    p.insert("voice_format", "1");
+    p.insert("voice_id", request.voiceId.toUtf8());
+    return p;
+}
+
+QByteArray signedAddress(const QByteArray& servicePath, const QString& appId, const QString& secretId,
+                         const QString& secretKey, const Request& request)
+{
+    const QMap<QByteArray, QByteArray> params = parameters(secretId, request);
+    QByteArray query;
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        query += it.key() + '=' + it.value() + '&';
+    query.chop(1);
+
+    const QByteArray text = servicePath + appId.toUtf8() + query;
+    const QByteArray key = secretKey.toUtf8();
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    const int len = hmacSha1(reinterpret_cast<const unsigned char*>(key.constData()), key.size(),
+                             reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()), mac);
+    if (len < 0)
+        return QByteArray();
+    const QByteArray signature = QByteArray(reinterpret_cast<const char*>(mac), len).toBase64();
+    // Keeps letters, digits and "-._~"; everything else becomes upper-case %XX.
+    return text + "&signature=" + signature.toPercentEncoding();
+}
+
+quint64 randomNonce()
+{
+    constexpr quint64 bound = 10000000000ULL;
+    constexpr quint64 limit = (std::numeric_limits<quint64>::max() / bound) * bound;
+    std::random_device device;
+    std::mt19937_64 generator(device());
+    quint64 v;
+    do {
+        v = generator();
+    } while (v >= limit);
+    return v % bound;
+}
+
+} // namespace TencentAsrSigning
+
+TencentCloudSpeech::TencentCloudSpeech(QObject* parent)
+    : QObject(parent)
+{
+    registerAsrResultType();
+    m_servicePath = ServiceSettings::value(QStringLiteral("tencent/asrHost"), QStringLiteral("asr.cloud.tencent.com"))
+                        .toUtf8()
+                    + "/asr/v2/";
+    setAppId(ServiceSettings::value(QStringLiteral("tencent/appId")));
+    setSecretId(ServiceSettings::value(QStringLiteral("tencent/secretId")));
+    setSecretKey(ServiceSettings::value(QStringLiteral("tencent/secretKey")));
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &TencentCloudSpeech::onTimeout);
+}
+
+TencentCloudSpeech::~TencentCloudSpeech()
+{
+    // The socket outlives this object; it must not call back into it.
+    if (m_socket)
+        m_socket->disconnect(this);
+}
+
+void TencentCloudSpeech::connectAudioSource(QWebSocket* socket)
+{
+    if (m_socket)
+        m_socket->disconnect(this);
+    m_socket = socket;
+    if (!socket)
+        return;
+    connect(socket, &QWebSocket::connected, this, &TencentCloudSpeech::onConnected);
+    connect(socket, &QWebSocket::disconnected, this, &TencentCloudSpeech::onDisConnected);
+    connect(socket, &QWebSocket::textMessageReceived, this, &TencentCloudSpeech::onTextMessageReceived);
+    connect(socket, &QWebSocket::binaryMessageReceived, this, &TencentCloudSpeech::onBinaryMessageReceived);
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            &TencentCloudSpeech::onError);
+}
+
+QByteArray TencentCloudSpeech::endMessage()
+{
+    return QByteArrayLiteral("{\"type\": \"end\"}");
+}
+
+void TencentCloudSpeech::setAppId(const QString& appId)
+{
+    if (appId.isEmpty())
+        return;
+    m_appId = appId.endsWith(QLatin1Char('?')) ? appId : appId + QLatin1Char('?');
+}
+
+void TencentCloudSpeech::setSecretKey(const QString& secretKey)
+{
+    if (!secretKey.isEmpty())
+        m_secretKey = secretKey;
+}
+
+void TencentCloudSpeech::setSecretId(const QString& secretId)
+{
+    if (!secretId.isEmpty())
+        m_secretId = secretId;
+}
+
+QString TencentCloudSpeech::encodeEncrypt(const QString& engineModel)
+{
+    qDebug() << "TencentCloudSpeech::encodeEncrypt";
+    TencentAsrSigning::Request request;
+    request.engineModel = engineModel;
+    request.timestamp = QDateTime::currentSecsSinceEpoch();
+    request.nonce = TencentAsrSigning::randomNonce();
+    request.voiceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QByteArray address =
+        TencentAsrSigning::signedAddress(m_servicePath, m_appId, m_secretId, m_secretKey, request);
+    if (address.isEmpty())
+        qDebug() << "err";
+    return QString::fromUtf8(address);
+}
+
+void TencentCloudSpeech::startRecognition(const QString& engineModel)
+{
+    qInfo() << "TencentCloudSpeech::startRecognition" << engineModel;
+    // Leave the previous recognition first, so that its disconnection is
+    // not taken for a failure of the new one.
+    m_state = State::Idle;
+    m_timer.stop();
+    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+
+    m_ending = false;
+    m_pending.clear();
+    m_sentences.clear();
+    m_state = State::Connecting;
+
+    // A failure found here is reported after the caller's start sequence.
+    auto failLater = [this](const QString& text) {
+        QTimer::singleShot(0, this, [this, text] {
+            if (m_state == State::Connecting)
+                fail(text);
+        });
+    };
+    if (!m_socket) {
+        qWarning() << "TencentCloudSpeech: no socket";
+        failLater(tr("无法连接语音识别服务"));
+        return;
+    }
+    if (m_appId.isEmpty() || m_secretId.isEmpty() || m_secretKey.isEmpty()) {
+        qWarning() << "TencentCloudSpeech: credentials missing";
+        failLater(tr("语音识别服务未配置"));
+        return;
+    }
+    const QString address = encodeEncrypt(engineModel);
+    if (address.isEmpty()) {
+        failLater(tr("无法连接语音识别服务"));
+        return;
+    }
+    m_socket->setSslConfiguration(ServiceSettings::sslConfiguration());
+    m_socket->open(QUrl(QStringLiteral("wss://") + address, QUrl::TolerantMode));
+    if (m_connectTimeoutMs > 0)
+        m_timer.start(m_connectTimeoutMs);
+}
+
+void TencentCloudSpeech::sendAudioFrame(const QByteArray& pcm)
+{
+    if (pcm.isEmpty() || m_ending)
+        return;
+    if (m_state == State::Connecting)
+        m_pending.append(pcm);
+    else if (m_state == State::Streaming && m_socket && m_socket->isValid())
+        m_socket->sendBinaryMessage(pcm);
+}
+
+void TencentCloudSpeech::sendEndFrame()
+{
+    qInfo() << "TencentCloudSpeech::sendEndFrame";
+    if (m_ending || (m_state != State::Connecting && m_state != State::Streaming))
+        return;
+    m_ending = true;
+    if (m_state == State::Streaming)
+        sendEnd();
+}
+
+void TencentCloudSpeech::sendEnd()
+{
+    m_socket->sendTextMessage(QString::fromLatin1(endMessage()));
+    if (m_finalTimeoutMs > 0)
+        m_timer.start(m_finalTimeoutMs);
+}
+
+void TencentCloudSpeech::onConnected()
+{
+    qInfo() << "TencentCloudSpeech::onConnected";
+    if (m_state != State::Connecting)
+        return;
+    m_state = State::Streaming;
+    m_timer.stop();
+    int bytes = 0;
+    for (const QByteArray& chunk : qAsConst(m_pending)) {
+        m_socket->sendBinaryMessage(chunk);
+        bytes += chunk.size();
+    }
+    if (!m_pending.isEmpty())
+        qDebug() << "TencentCloudSpeech: sent" << m_pending.size() << "chunks," << bytes
+                 << "bytes held while connecting";
+    m_pending.clear();
+    if (m_ending)
+        sendEnd();
+}
+
+void TencentCloudSpeech::onDisConnected()
+{
+    qInfo() << "TencentCloudSpeech::onDisConnected"
+            << (m_socket ? int(m_socket->closeCode()) : 0);
+    if (m_state == State::Connecting)
+        fail(tr("无法连接语音识别服务"));
+    else if (m_state == State::Streaming)
+        fail(tr("语音识别服务连接中断"));
+}
+
+void TencentCloudSpeech::onError(QAbstractSocket::SocketError error)
+{
+    qWarning() << "TencentCloudSpeech::onError" << error << (m_socket ? m_socket->errorString() : QString());
+    if (m_state == State::Connecting) {
+        fail(tr("无法连接语音识别服务"));
+    } else if (m_state == State::Streaming) {
+        fail(tr("语音识别服务连接中断"));
+    }
+}
+
+void TencentCloudSpeech::onTimeout()
+{
+    if (m_state == State::Connecting) {
+        qWarning() << "TencentCloudSpeech: connection not up in" << m_connectTimeoutMs << "ms";
+        fail(tr("无法连接语音识别服务"));
+    } else if (m_state == State::Streaming) {
+        qWarning() << "TencentCloudSpeech: no last reply in" << m_finalTimeoutMs << "ms";
+        fail(tr("语音识别服务连接中断"));
+    } else {
+        return;
+    }
+    if (m_socket)
+        m_socket->abort();
+}
+
+void TencentCloudSpeech::onBinaryMessageReceived(const QByteArray& message)
+{
+    qDebug() << "TencentCloudSpeech: binary reply of" << message.size() << "bytes";
+}
+
+void TencentCloudSpeech::onTextMessageReceived(const QString& message)
+{
+    if (m_state != State::Streaming) {
+        qDebug() << "TencentCloudSpeech: reply outside a recognition ignored, length" << message.size();
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        qWarning() << "JSON 解析错误:" << parseError.errorString();
+        return;
+    }
+    if (!doc.isObject())
+        return;
+    const QJsonObject obj = doc.object();
+    const int code = obj.value(QLatin1String("code")).toInt();
+    const bool final = obj.value(QLatin1String("final")).toInt() == 1;
+    const QJsonValue resultValue = obj.value(QLatin1String("result"));
+    qDebug() << "TencentCloudSpeech reply: code" << code << "final" << final << "result"
+             << resultValue.isObject() << "length" << message.size();
+
+    if (code != 0) {
+        fail(QStringLiteral("error: code=") + QString::number(code));
+        return;
+    }
+
+    if (resultValue.isObject()) {
+        const QJsonObject result = resultValue.toObject();
+        // The service reports one sentence per result, numbered from 0; a
+        // later result of the same sentence replaces its text.
+        int index = m_sentences.isEmpty() ? 0 : m_sentences.lastKey();
+        if (result.contains(QLatin1String("index")))
+            index = qMax(0, result.value(QLatin1String("index")).toInt());
+        m_sentences.insert(index, result.value(QLatin1String("voice_text_str")).toString());
+        const QString text = runningText();
+        emit asrResult(true, text, QZASRResultType::Continue);
+        if (m_state != State::Streaming)
+            return; // a receiver started another recognition
+        emit asrResult(true, text, QZASRResultType::ShowText);
+        if (m_state != State::Streaming)
+            return;
+    }
+
+    if (final) {
+        m_state = State::Done;
+        m_timer.stop();
+        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+        const QString text = runningText();
+        qInfo() << "TencentCloudSpeech: recognised" << text.size() << "characters";
+        if (text.isEmpty())
+            emit asrResult(true, QString(), QZASRResultType::ShowTextEmpty);
+        else
+            emit asrResult(true, text, QZASRResultType::Finish);
+    }
+}
+
+QString TencentCloudSpeech::runningText() const
+{
+    QString text;
+    for (const QString& sentence : m_sentences) {
+        if (sentence.isEmpty())
+            continue;
+        if (!text.isEmpty() && !text.back().isSpace() && !sentence.front().isSpace()
+            && !isWideScript(text.back()) && !isWideScript(sentence.front()))
+            text += QLatin1Char(' ');
+        text += sentence;
+    }
+    return text;
+}
+
+void TencentCloudSpeech::fail(const QString& text)
+{
+    m_state = State::Done;
+    m_timer.stop();
+    m_pending.clear();
+    emit asrResult(true, text, QZASRResultType::Error);
+}

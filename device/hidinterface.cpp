@@ -1,0 +1,247 @@
+#include "device/hidinterface.h"
+
+#include "device/frameprotocol.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QTimer>
+
+#include <hidapi/hidapi.h>
+
+#include <cctype>
+
+namespace {
+
+// hidapi keeps global state (its error text, the udev context) that the
+// presence search on a pool thread and the GUI thread would share.
+QMutex& hidapiMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString wideText(const wchar_t* text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+bool isMouseName(const QString& name)
+{
+    return name == QLatin1String("Tavrik") || name == QLatin1String("Tavrik Zelvo")
+        || name == QLatin1String("Tavrik_Zelvo");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- HIDWorker
+
+HIDWorker::HIDWorker(hid_device* handle, QObject* parent) : QObject(parent), m_handle(handle)
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(10);
+    m_timer->setTimerType(Qt::CoarseTimer);
+}
+
+void HIDWorker::setInterval(int ms)
+{
+    m_timer->setInterval(ms);
+}
+
+void HIDWorker::start()
+{
+    qDebug() << "start HID worker...";
+    m_timer->start();
+}
+
+void HIDWorker::stop()
+{
+    qDebug() << "Stopping HID worker...";
+    m_timer->stop();
+    emit stopHidListen();
+}
+
+void HIDWorker::updateMsgReceived()
+{
+    if (!m_handle) {
+        qDebug() << "Failed to open HID device";
+        return;
+    }
+    unsigned char buffer[FrameProtocol::kMaxReportSize];
+    for (int i = 0; i < m_maxReportsPerTick && m_handle; ++i) {
+        const int n = hid_read(m_handle, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        emit dataReceived(QByteArray(reinterpret_cast<const char*>(buffer), n));
+    }
+}
+
+// -------------------------------------------------------------- HIDListener
+
+HIDListener::HIDListener(hid_device* handle, QObject* parent)
+    : QObject(parent), m_worker(std::make_unique<HIDWorker>(handle))
+{
+    connect(m_worker->timer(), &QTimer::timeout, m_worker.get(), &HIDWorker::updateMsgReceived);
+    connect(this, &HIDListener::startListen, m_worker.get(), &HIDWorker::start);
+    connect(this, &HIDListener::stopListen, m_worker.get(), &HIDWorker::stop);
+    connect(m_worker.get(), &HIDWorker::stopHidListen, this, &HIDListener::closeHid);
+    connect(m_worker.get(), &HIDWorker::dataReceived, this, &HIDListener::handleData);
+}
+
+HIDListener::~HIDListener() = default;
+
+void HIDListener::handleData(QByteArray data)
+{
+    // Audio reports carry the user's voice and come about 133 times a second:
+    // only their length is logged.
+    if (FrameProtocol::isAudioFrame(data))
+        qDebug() << "Received HID audio report, length:" << data.size();
+    else
+        qDebug().noquote() << "Received HID data:" << QString::fromLatin1(data.toHex(' '));
+    emit onData(data);
+}
+
+// ------------------------------------------------------------- HidInterface
+
+HidInterface* HidInterface::instance()
+{
+    static const std::shared_ptr<HidInterface> shared(new HidInterface);
+    return shared.get();
+}
+
+HidInterface::~HidInterface()
+{
+    if (m_handle)
+        hid_close(m_handle);
+}
+
+unsigned short HidInterface::idFromText(const QString& text)
+{
+    const QString digits = text.mid(2);
+    for (const QChar c : digits) {
+        if (c.unicode() > 0x7F || !std::isxdigit(static_cast<unsigned char>(c.toLatin1())))
+            return 0;
+    }
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    return (ok && value <= 0xFFFF) ? static_cast<unsigned short>(value) : 0;
+}
+
+int HidInterface::findDevice(const QString& vendorId, const QString& productId)
+{
+    const unsigned short vid = idFromText(vendorId);
+    const unsigned short pid = idFromText(productId);
+    QMutexLocker lock(&hidapiMutex());
+    hid_device_info* devices = hid_enumerate(0, 0);
+    int result = 0;
+    for (hid_device_info* d = devices; d; d = d->next) {
+        const QString manufacturer = wideText(d->manufacturer_string);
+        qDebug().noquote() << QStringLiteral("  Device Found: %1; %2; %3;")
+                                  .arg(manufacturer)
+                                  .arg(d->vendor_id, 4, 16, QLatin1Char('0'))
+                                  .arg(d->product_id, 4, 16, QLatin1Char('0'));
+        qDebug() << "vid:" << vendorId;
+        // hidraw gives Bluetooth devices an empty manufacturer string and
+        // their advertised name as product string, so that name counts too.
+        const bool named = (d->manufacturer_string && isMouseName(manufacturer))
+            || (d->bus_type == HID_API_BUS_BLUETOOTH && isMouseName(wideText(d->product_string)));
+        if (named && d->vendor_id != vid && d->product_id != pid) {
+            result = 1;
+            break;
+        }
+    }
+    hid_free_enumeration(devices);
+    return result;
+}
+
+int HidInterface::connectDevice(const QString& vendorId, const QString& productId)
+{
+    if (m_handle)
+        return 1;
+    {
+        QMutexLocker lock(&hidapiMutex());
+        hid_device_info* devices = hid_enumerate(idFromText(vendorId), idFromText(productId));
+        m_found = 0;
+        for (hid_device_info* d = devices; d; d = d->next) {
+            if (d->interface_number == 0 && d->path) {
+                qDebug().noquote() << QStringLiteral("interface_number:%1").arg(QString::fromLocal8Bit(d->path));
+                m_path = QByteArray(d->path);
+                m_found = 1;
+                break;
+            }
+        }
+        hid_free_enumeration(devices);
+    }
+    if (!m_found) {
+        qDebug() << "连接失败";
+        return 0;
+    }
+    hid_device* handle = hid_open_path(m_path.constData());
+    if (!handle) {
+        qDebug() << "连接失败";
+        return 0;
+    }
+    hid_set_nonblocking(handle, 1);
+    m_handle = handle;
+    qDebug() << "hid device: " << static_cast<const void*>(handle);
+
+    if (m_listener) {
+        m_listener->worker()->setHandle(handle);
+    } else {
+        m_listener = std::make_unique<HIDListener>(handle);
+        connect(m_listener.get(), &HIDListener::onData, this, &HidInterface::readWorkHiddata);
+        connect(m_listener.get(), &HIDListener::closeHid, this, &HidInterface::closeHid);
+    }
+    m_listener->worker()->start();
+    return 1;
+}
+
+void HidInterface::disconnectDevice()
+{
+    qDebug() << "HidInterface disconnectDevice";
+    if (m_handle && m_listener && m_listener->worker())
+        m_listener->worker()->stop();
+}
+
+void HidInterface::closeHid()
+{
+    qDebug() << "closeHid";
+    if (m_listener)
+        m_listener->worker()->setHandle(nullptr);
+    if (m_handle) {
+        hid_close(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+void HidInterface::readWorkHiddata(QByteArray data)
+{
+    emit onData(data);
+}
+
+int HidInterface::writeReport(const QByteArray& report)
+{
+    if (!m_handle)
+        return -1;
+    return hid_write(m_handle, reinterpret_cast<const unsigned char*>(report.constData()), size_t(report.size()));
+}
+
+int HidInterface::sendCmd(int type)
+{
+    qDebug() << "HidInterface::sendCmd";
+    qDebug() << "type: " << type;
+    return writeReport(FrameProtocol::hidCommandReport(type));
+}
+
+int HidInterface::setDpi(int dpi)
+{
+    const QByteArray report = FrameProtocol::hidDpiReport(dpi);
+    qDebug().noquote() << "hid_write :" << FrameProtocol::hexList(report);
+    return writeReport(report);
+}
+
+int HidInterface::setWheel(int value)
+{
+    const QByteArray report = FrameProtocol::hidWheelReport(value);
+    qDebug().noquote() << "hid_write :" << FrameProtocol::hexList(report);
+    return writeReport(report);
+}

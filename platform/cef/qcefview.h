@@ -1,0 +1,119 @@
+#pragma once
+#include "platform/cef/qcefdownloaditem.h"
+#include "platform/cef/qcefevent.h"
+#include "platform/cef/qcefquery.h"
+#include "platform/cef/qcefsetting.h"
+
+#include <QHash>
+#include <QRegion>
+#include <QSet>
+#include <QSharedPointer>
+#include <QVariant>
+#include <QWidget>
+
+class QWebEngineDownloadItem;
+class QWebEnginePage;
+class QWebEngineView;
+class QWebChannel;
+namespace CefBridge { class Host; }
+
+// A widget that shows a web page and links it with the program: the page
+// calls the program through the bridge object of the configuration
+// (window.CallBridge by default) and the program sends it events, answers
+// its queries and runs scripts in it. Only pages of allowed origins (see
+// QCefConfig::setAllowedOrigins) may call the program or get its events.
+//
+// Page side:
+//   CallBridge.invokeMethod(name, arg...)            -> invokeMethod
+//   CallBridge.addEventListener(name, fn(arg...))     <- broadcastEvent
+//   CallBridge.removeEventListener(name, fn)
+//   CallBridge.query({request, onSuccess(response), onFailure(error, message)})
+//                                                     -> cefQueryRequest
+// Elements with the CSS "-webkit-app-region: drag" (or the attribute
+// data-app-region="drag") make the draggable region; "no-drag" cuts holes.
+class QCefView : public QWidget
+{
+    Q_OBJECT
+public:
+    // The page's top frame; the only frame the bridge serves.
+    static constexpr qint64 MainFrameID = 0;
+    // Error code of a failed load (the engine gives no finer reason).
+    static constexpr int LoadFailed = -2;
+    // Transition types of loadStart.
+    enum TransitionType { TT_LINK = 0, TT_EXPLICIT = 1, TT_FORM_SUBMIT = 7, TT_RELOAD = 8,
+                          TT_BACK_FORWARD = 0x01000000, TT_REDIRECT = 0x40000000 };
+
+    QCefView(const QString& url, const QCefSetting* setting, QWidget* parent = nullptr);
+    ~QCefView() override;
+
+    int browserId() const { return m_browserId; }
+
+    void navigateToUrl(const QString& url);
+    void browserReload();
+    void browserStopLoad();
+    bool browserCanGoBack() const;
+    bool browserCanGoForward() const;
+    void browserGoBack();
+    void browserGoForward();
+    bool browserIsLoading() const { return m_loading; }
+
+    // Sends the event to the page's listeners, shown or hidden. False when
+    // the page may not receive events.
+    bool broadcastEvent(const QCefEvent& event);
+    // Answers a query of cefQueryRequest; a query is answered once, later
+    // answers return false.
+    bool responseQCefQuery(const QCefQuery& query);
+    // Runs a script in the page; with a result, reportJavascriptResult
+    // carries it with the context number.
+    bool executeJavascript(qint64 frameId, const QString& code, const QString& url);
+    bool executeJavascriptWithResult(qint64 frameId, const QString& code, const QString& url,
+                                     qint64 context);
+
+    QWebEnginePage* page() const;
+
+signals:
+    void loadingStateChanged(int browserId, bool isLoading, bool canGoBack, bool canGoForward);
+    void loadStart(int browserId, qint64 frameId, bool isMainFrame, int transitionType);
+    // httpStatusCode is 0: the engine does not report it.
+    void loadEnd(int browserId, qint64 frameId, bool isMainFrame, int httpStatusCode);
+    void loadError(int browserId, qint64 frameId, bool isMainFrame, int errorCode,
+                   const QString& errorMsg, const QString& failedUrl);
+    // In view coordinates.
+    void draggableRegionChanged(const QRegion& draggableRegion, const QRegion& nonDraggableRegion);
+    void invokeMethod(int browserId, qint64 frameId, const QString& method,
+                      const QVariantList& arguments);
+    void cefQueryRequest(int browserId, qint64 frameId, const QCefQuery& query);
+    void reportJavascriptResult(int browserId, qint64 frameId, qint64 context,
+                                const QVariant& result);
+
+protected:
+    // A new download: call item->start() here to keep it.
+    virtual void onNewDownloadItem(const QSharedPointer<QCefDownloadItem>& item,
+                                   const QString& suggestedName);
+    virtual void onUpdateDownloadItem(const QSharedPointer<QCefDownloadItem>& item);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Page;
+    bool pageAllowed(const char* what);
+    void onInvoked(const QString& method, const QVariantList& arguments);
+    void onQueried(qint64 pageQueryId, const QString& request);
+    void onRegions(const QVariantList& drag, const QVariantList& noDrag);
+    void onDownloadRequested(QWebEngineDownloadItem* download);
+    void updateDownload(int id);
+
+    struct PendingQuery { qint64 pageId; quint64 generation; };
+
+    int m_browserId = 0;
+    QWebEngineView* m_view = nullptr;
+    Page* m_page = nullptr;
+    QWebChannel* m_channel = nullptr;
+    CefBridge::Host* m_host = nullptr;
+    bool m_loading = false;
+    quint64 m_generation = 0;
+    qint64 m_nextQueryId = 0;
+    QHash<qint64, PendingQuery> m_queries;
+    QHash<int, QSharedPointer<QCefDownloadItem>> m_downloads;
+    QSet<QString> m_refusalsLogged;
+};

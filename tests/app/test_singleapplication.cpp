@@ -1,0 +1,106 @@
+#include "app/singleapplication.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <cstdio>
+
+// The test process is itself the first instance; it starts copies of itself
+// as further instances (CHILD_MODE in their environment).
+class TestSingleApplication : public QObject
+{
+    Q_OBJECT
+public:
+    QWidget* window = nullptr;
+
+private:
+    int runChild(const QString& mode, const QString& home, QProcess* keep = nullptr, QByteArray* out = nullptr)
+    {
+        QProcess local;
+        QProcess& p = keep ? *keep : local;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CHILD_MODE"), mode);
+        env.insert(QStringLiteral("TAVRIK_HOME"), home);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), QStringList());
+        if (keep)
+            return 0;
+        while (!p.waitForFinished(50))
+            QCoreApplication::processEvents();
+        if (out)
+            *out = p.readAllStandardOutput();
+        return p.exitCode();
+    }
+
+private slots:
+    void secondStartShowsFirstWindow()
+    {
+        window->hide();
+        QCOMPARE(runChild(QStringLiteral("start"), QString::fromLocal8Bit(qgetenv("TAVRIK_HOME"))), 1);
+        QTRY_VERIFY(window->isVisible());
+    }
+
+    void otherTextStillShowsWindow()
+    {
+        window->hide();
+        auto* app = static_cast<SingleApplication*>(qApp);
+        QLocalSocket s;
+        s.connectToServer(app->serverName());
+        QVERIFY(s.waitForConnected(1000));
+        s.write("hello");
+        s.flush();
+        QTRY_VERIFY(window->isVisible());
+    }
+
+    void otherProgramDirectoryRunsBeside()
+    {
+        QTemporaryDir other;
+        QCOMPARE(runChild(QStringLiteral("start"), other.path()), 0);
+    }
+
+    void staleNameIsRecovered()
+    {
+        QTemporaryDir other;
+        QProcess holder;
+        runChild(QStringLiteral("hold"), other.path(), &holder);
+        QVERIFY(holder.waitForReadyRead(10000));   // "listening"
+        holder.kill();                                            // leaves its socket behind
+        QVERIFY(holder.waitForFinished(5000));
+        QByteArray out;
+        QCOMPARE(runChild(QStringLiteral("start"), other.path(), nullptr, &out), 0);
+        QVERIFY2(out.contains("listening"), out.constData());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    const QByteArray mode = qgetenv("CHILD_MODE");
+    if (!mode.isEmpty()) {
+        SingleApplication app(argc, argv);
+        if (app.isRunning())
+            return 1;
+        auto* server = app.findChild<QLocalServer*>();
+        if (server && server->isListening()) {
+            std::printf("listening\n");
+            std::fflush(stdout);
+        }
+        if (mode == "hold")
+            return app.exec();
+        return 0;
+    }
+    QTemporaryDir home;
+    qputenv("TAVRIK_HOME", home.path().toLocal8Bit());
+    SingleApplication app(argc, argv);
+    if (app.isRunning())
+        return 2;
+    QWidget window;
+    app.mainWindow = &window;
+    TestSingleApplication t;
+    t.window = &window;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "test_singleapplication.moc"

@@ -1,0 +1,541 @@
+#include "cloud/tencentcloudspeech.h"
+#include "tests/fakes/tencent/faketencentasr.h"
+#include "tests/fakes/testca.h"
+#include "tests/support/logcapture.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QWebSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kAppId = QStringLiteral("1259228442");
+const QString kSecretId = QStringLiteral("AKIDabcdefghijklmnopqrstuvwxyz012345");
+const QString kSecretKey = QStringLiteral("abcdefghijklmnopqrstuvwxyz012345");
+
+struct Result
+{
+    QString text;
+    QZASRResultType type;
+};
+
+QList<Result> results(const QSignalSpy& spy)
+{
+    QList<Result> out;
+    for (const QList<QVariant>& args : spy)
+        out.append({args.at(1).toString(), args.at(2).value<QZASRResultType>()});
+    return out;
+}
+
+bool isTerminal(QZASRResultType t)
+{
+    return t == QZASRResultType::Finish || t == QZASRResultType::Error || t == QZASRResultType::ShowTextEmpty;
+}
+
+int terminalCount(const QSignalSpy& spy)
+{
+    int n = 0;
+    for (const Result& r : results(spy))
+        n += isTerminal(r.type) ? 1 : 0;
+    return n;
+}
+
+// What dynamic typing leaves in the focused window: a provisional result
+// replaces what the previous one typed, a confirmed segment is pasted.
+QString typedText(const QList<Result>& list)
+{
+    QString typed, previous;
+    for (const Result& r : list) {
+        if (r.type == QZASRResultType::Continue) {
+            typed = typed.left(typed.size() - previous.size()) + r.text;
+            previous = r.text;
+        } else if (r.type == QZASRResultType::Confirm) {
+            typed += r.text;
+            previous = r.text;
+        }
+    }
+    return typed;
+}
+
+QByteArray pcm(int bytes, char fill)
+{
+    return QByteArray(bytes, fill);
+}
+
+} // namespace
+
+class TestTencentCloudSpeech : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestCa> m_ca;
+    QTemporaryDir m_home;
+
+    // One client with its socket, pointed at host.
+    struct Client
+    {
+        QWebSocket socket;
+        std::unique_ptr<TencentCloudSpeech> speech;
+        std::unique_ptr<QSignalSpy> spy;
+    };
+    // An empty secretKey leaves the client without credentials.
+    std::unique_ptr<Client> makeClient(const QString& host, const QString& secretKey = kSecretKey)
+    {
+        m_ca->writeServiceIni(m_home.path(), {{QStringLiteral("tencent/asrHost"), host}});
+        auto c = std::make_unique<Client>();
+        c->speech = std::make_unique<TencentCloudSpeech>();
+        c->speech->connectAudioSource(&c->socket);
+        if (!secretKey.isEmpty()) {
+            c->speech->setAppId(kAppId);
+            c->speech->setSecretId(kSecretId);
+            c->speech->setSecretKey(secretKey);
+        }
+        c->spy = std::make_unique<QSignalSpy>(c->speech.get(), &TencentCloudSpeech::asrResult);
+        return c;
+    }
+    std::unique_ptr<FakeTencentAsr> makeFake()
+    {
+        auto fake = std::make_unique<FakeTencentAsr>(m_ca->serverConfiguration());
+        fake->setCredentials(kAppId, kSecretId, kSecretKey);
+        return fake;
+    }
+    // Waits until the recognition has ended and a moment longer, so that a
+    // second end would show.
+    static void settle(QSignalSpy& spy)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(terminalCount(spy) >= 1, 10000);
+        QTest::qWait(200);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_ca = std::make_unique<TestCa>();
+        QVERIFY2(m_ca->isValid(), qPrintable(m_ca->error()));
+        QVERIFY(m_home.isValid());
+        qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
+    }
+
+    void hmacSha1MatchesRfc2202_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("digest");
+        QTest::newRow("1") << QByteArray(20, '\x0b') << QByteArray("Hi There")
+                           << QByteArray("b617318655057264e28bc0b6fb378c8ef146be00");
+        QTest::newRow("2") << QByteArray("Jefe") << QByteArray("what do ya want for nothing?")
+                           << QByteArray("effcdf6ae5eb2fa2d27416d5f184df9c259a7c79");
+        QTest::newRow("3") << QByteArray(20, '\xaa') << QByteArray(50, '\xdd')
+                           << QByteArray("125d7342b9ac11cd91a39af48aa17b4f63f175d3");
+        QTest::newRow("key longer than a block")
+            << QByteArray(80, '\xaa') << QByteArray("Test Using Larger Than Block-Size Key - Hash Key First")
+            << QByteArray("aa4ae5e15272d00e95705637ce8a3b55ed402112");
+    }
+    void hmacSha1MatchesRfc2202()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, digest);
+        unsigned char out[64];
+        const int len = hmacSha1(reinterpret_cast<const unsigned char*>(key.constData()), key.size(),
+                                 reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()), out);
+        QCOMPARE(len, 20);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(out), len).toHex(), digest);
+    }
+
+    // Fixed clock, nonce and voice id: the whole address, and the signature
+    // as the provider computes it (sorted parameters, host + path + "?").
+    void signedAddressWithFixedValues()
+    {
+        TencentAsrSigning::Request r;
+        r.engineModel = QStringLiteral("16k_zh_dialect");
+        r.timestamp = 1767816000;
+        r.nonce = 1234567890;
+        r.voiceId = QStringLiteral("c64385ee-3e5c-4fc5-bbfd-7c71addb35b0");
+        const QByteArray address = TencentAsrSigning::signedAddress("asr.cloud.tencent.com/asr/v2/", kAppId + "?",
+                                                                    kSecretId, kSecretKey, r);
+        const QByteArray signedText =
+            "asr.cloud.tencent.com/asr/v2/1259228442?engine_model_type=16k_zh_dialect&expired=1773000000"
+            "&needvad=1&nonce=1234567890&secretid=AKIDabcdefghijklmnopqrstuvwxyz012345&timestamp=1767816000"
+            "&voice_format=1&voice_id=c64385ee-3e5c-4fc5-bbfd-7c71addb35b0";
+        // HMAC-SHA1 of signedText under the key, Base64 "pah+8eYrd+vWOo9lwWDcvbSXfD0=".
+        QCOMPARE(address, signedText + "&signature=pah%2B8eYrd%2BvWOo9lwWDcvbSXfD0%3D");
+
+        const QUrl url(QStringLiteral("wss://") + QString::fromUtf8(address));
+        QCOMPARE(QByteArray::fromPercentEncoding(QUrlQuery(url).queryItemValue("signature", QUrl::FullyEncoded).toUtf8()),
+                 FakeTencentAsr::expectedSignature(QStringLiteral("asr.cloud.tencent.com"), url.path(),
+                                                   QUrlQuery(url), kSecretKey));
+    }
+
+    void encodeEncryptBuildsAWellFormedAddress()
+    {
+        m_ca->writeServiceIni(m_home.path(), {{QStringLiteral("tencent/asrHost"), QStringLiteral("asr.example.test")}});
+        TencentCloudSpeech speech;
+        speech.setAppId(kAppId);
+        speech.setSecretId(kSecretId);
+        speech.setSecretKey(kSecretKey);
+        const QString address = speech.encodeEncrypt(QStringLiteral("16k_id"));
+        QVERIFY(address.startsWith(QStringLiteral("asr.example.test/asr/v2/1259228442?engine_model_type=16k_id&")));
+        QCOMPARE(address.count(QLatin1Char('?')), 1);
+
+        const int sig = address.indexOf(QStringLiteral("&signature="));
+        QVERIFY(sig > 0);
+        const QString signature = address.mid(sig + 11);
+        QVERIFY(!signature.contains(QLatin1Char('+')) && !signature.contains(QLatin1Char('/'))
+                && !signature.contains(QLatin1Char('=')));
+
+        QStringList names;
+        QMap<QString, QString> values;
+        for (const QString& part : address.mid(address.indexOf('?') + 1, sig - address.indexOf('?') - 1).split('&')) {
+            names << part.section('=', 0, 0);
+            values.insert(part.section('=', 0, 0), part.section('=', 1));
+        }
+        QCOMPARE(names, QStringList({"engine_model_type", "expired", "needvad", "nonce", "secretid", "timestamp",
+                                     "voice_format", "voice_id"}));
+        QCOMPARE(values["expired"].toLongLong() - values["timestamp"].toLongLong(), qint64(5184000));
+        QVERIFY(qAbs(values["timestamp"].toLongLong() - QDateTime::currentSecsSinceEpoch()) < 5);
+        QVERIFY(QRegularExpression(QStringLiteral("^(0|[1-9][0-9]{0,9})$")).match(values["nonce"]).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                    .match(values["voice_id"])
+                    .hasMatch());
+        QCOMPARE(values["needvad"], QStringLiteral("1"));
+        QCOMPARE(values["voice_format"], QStringLiteral("1"));
+
+        // A new address each time.
+        QVERIFY(speech.encodeEncrypt(QStringLiteral("16k_id")) != address);
+    }
+
+    void nonceStaysBelowTenDigits()
+    {
+        QSet<quint64> seen;
+        for (int i = 0; i < 200; ++i) {
+            const quint64 n = TencentAsrSigning::randomNonce();
+            QVERIFY(n < 10000000000ULL);
+            seen.insert(n);
+        }
+        QVERIFY(seen.size() > 190);
+    }
+
+    void setAppIdKeepsOneQuestionMark_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("plain") << "1259228442" << "1259228442?";
+        QTest::newRow("already ends with ?") << "123?" << "123?";
+        QTest::newRow("empty keeps the old") << "" << "1000000001?";
+    }
+    void setAppIdKeepsOneQuestionMark()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        TencentCloudSpeech speech;
+        speech.setAppId(QStringLiteral("1000000001"));
+        speech.setAppId(value);
+        QCOMPARE(speech.appId(), stored);
+    }
+
+    // A dialect utterance of two sentences. Whole-sentence input pastes what
+    // Finish carries; dynamic typing types the provisional results. Both
+    // must come out as the whole text, once.
+    void dialectSessionEndsWithTheWholeText()
+    {
+        auto fake = makeFake();
+        QVERIFY(fake->isListening());
+        fake->addPartial(0, QStringLiteral("今天"), 1000);
+        fake->addPartial(0, QStringLiteral("今天天气"), 2000);
+        fake->addSentenceEnd(0, QStringLiteral("今天天气很好。"), 3000);
+        fake->addPartial(1, QStringLiteral("我们"), 4000);
+        fake->addFinalResult(1, QStringLiteral("我们去公园吧。"));
+
+        auto c = makeClient(fake->host());
+        LogCapture log;
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        QSignalSpy accepted(fake.get(), &FakeTencentAsr::accepted);
+        QVERIFY(accepted.wait(10000));
+        for (int i = 0; i < 5; ++i) {
+            c->speech->sendAudioFrame(pcm(960, char(i)));
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(fake->audio().size(), 4800);
+        c->speech->sendEndFrame();
+        settle(*c->spy);
+
+        const QString whole = QStringLiteral("今天天气很好。我们去公园吧。");
+        const QList<Result> list = results(*c->spy);
+        QCOMPARE(list.last().type, QZASRResultType::Finish);
+        QCOMPARE(list.last().text, whole);
+        QCOMPARE(terminalCount(*c->spy), 1);
+        QCOMPARE(typedText(list), whole);
+        for (const Result& r : list)
+            QVERIFY(r.type == QZASRResultType::Continue || r.type == QZASRResultType::ShowText || r.type == QZASRResultType::Finish);
+        // Each result comes as Continue then ShowText with the running text.
+        QCOMPARE(list.at(0).type, QZASRResultType::Continue);
+        QCOMPARE(list.at(0).text, QStringLiteral("今天"));
+        QCOMPARE(list.at(1).type, QZASRResultType::ShowText);
+        QCOMPARE(list.at(1).text, QStringLiteral("今天"));
+        QCOMPARE(list.at(6).text, QStringLiteral("今天天气很好。我们"));
+
+        QCOMPARE(fake->textMessages(), QStringList{QStringLiteral("{\"type\": \"end\"}")});
+        QCOMPARE(fake->lastPath(), QStringLiteral("/asr/v2/1259228442"));
+        QCOMPARE(fake->lastQuery().queryItemValue(QStringLiteral("engine_model_type")),
+                 QStringLiteral("16k_zh_dialect"));
+        QTRY_VERIFY(fake->clientClosed());
+
+        // Neither the text nor the credentials reach the log.
+        for (const QString& line : log.lines()) {
+            QVERIFY2(!line.contains(QStringLiteral("天气")) && !line.contains(QStringLiteral("公园")), qPrintable(line));
+            QVERIFY2(!line.contains(kSecretKey) && !line.contains(kSecretId) && !line.contains("signature"),
+                     qPrintable(line));
+        }
+    }
+
+    // Indonesian sentences are joined with a blank.
+    void latinSentencesAreJoinedWithABlank()
+    {
+        auto fake = makeFake();
+        fake->addSentenceEnd(0, QStringLiteral("Halo."), 0);
+        fake->addFinalResult(1, QStringLiteral("Apa kabar?"));
+        auto c = makeClient(fake->host());
+        c->speech->startRecognition(QStringLiteral("16k_id"));
+        c->speech->sendAudioFrame(pcm(960, 1));
+        c->speech->sendEndFrame();
+        settle(*c->spy);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
+        QCOMPARE(results(*c->spy).last().text, QStringLiteral("Halo. Apa kabar?"));
+    }
+
+    // Audio handed over while the connection is being opened reaches the
+    // service whole and in order; so does an end asked for before it is up.
+    void audioBeforeConnectArrivesWhole_data()
+    {
+        QTest::addColumn<bool>("endBeforeConnect");
+        QTest::newRow("end after connect") << false;
+        QTest::newRow("end before connect") << true;
+    }
+    void audioBeforeConnectArrivesWhole()
+    {
+        QFETCH(bool, endBeforeConnect);
+        auto fake = makeFake();
+        fake->addFinalResult(0, QStringLiteral("你好"));
+        auto c = makeClient(fake->host());
+        QSignalSpy accepted(fake.get(), &FakeTencentAsr::accepted);
+
+        QByteArray expected;
+        int chunks = 0;
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        for (int i = 0; i < 8; ++i) {
+            const QByteArray chunk = pcm(i % 2 ? 240 : 960, char('a' + i));
+            c->speech->sendAudioFrame(chunk);
+            expected += chunk;
+            ++chunks;
+        }
+        c->speech->sendAudioFrame(QByteArray()); // nothing to send
+        if (endBeforeConnect) {
+            c->speech->sendEndFrame();
+            c->speech->sendAudioFrame(pcm(240, 'z')); // after the end: not sent
+        } else {
+            QVERIFY(accepted.wait(10000));
+            for (int i = 0; i < 3; ++i) {
+                const QByteArray chunk = pcm(960, char('A' + i));
+                c->speech->sendAudioFrame(chunk);
+                expected += chunk;
+                ++chunks;
+            }
+            QTRY_COMPARE(fake->audio().size(), expected.size());
+            c->speech->sendEndFrame();
+        }
+        settle(*c->spy);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
+        QCOMPARE(fake->audio(), expected);
+        QCOMPARE(fake->audioMessages(), chunks);
+        QCOMPARE(fake->emptyAudioMessages(), 0);
+        QCOMPARE(fake->audioAfterEnd(), 0);
+        QVERIFY(fake->endReceived());
+
+        // Once the recognition has ended, audio goes nowhere.
+        c->speech->sendAudioFrame(pcm(960, 'q'));
+        QTest::qWait(100);
+        QCOMPARE(fake->audio(), expected);
+    }
+
+    // Each way a recognition can go wrong ends it with exactly one Error.
+    void failuresEndWithOneError_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("refused signature") << "badKey" << "error: code=4002";
+        QTest::newRow("unknown secret id") << "badSecretId" << "error: code=4002";
+        QTest::newRow("service error while streaming") << "serviceError" << "error: code=4007";
+        QTest::newRow("closed early") << "drop" << "";
+        QTest::newRow("no last reply") << "ignoreEnd" << "";
+        QTest::newRow("untrusted certificate") << "untrusted" << "";
+        QTest::newRow("nobody listening") << "closedPort" << "";
+        QTest::newRow("handshake stalls") << "stall" << "";
+        QTest::newRow("no credentials") << "noCredentials" << "";
+    }
+    void failuresEndWithOneError()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, errorText);
+        auto fake = how == QLatin1String("untrusted")
+                        ? std::make_unique<FakeTencentAsr>(m_ca->selfSignedConfiguration())
+                        : makeFake();
+        fake->setCredentials(kAppId, kSecretId, kSecretKey);
+        fake->addPartial(0, QStringLiteral("你好"), 0);
+        fake->addFinalResult(0, QStringLiteral("你好"));
+        QString host = fake->host();
+        QTcpServer stall;
+        if (how == QLatin1String("drop"))
+            fake->dropAfterAudio(1920);
+        if (how == QLatin1String("serviceError"))
+            fake->failAfterAudio(1920, 4007);
+        if (how == QLatin1String("ignoreEnd"))
+            fake->setIgnoreEnd(true);
+        if (how == QLatin1String("badSecretId"))
+            fake->setCredentials(kAppId, QStringLiteral("AKIDother"), kSecretKey);
+        if (how == QLatin1String("closedPort")) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            host = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+        }
+        if (how == QLatin1String("stall")) {
+            QVERIFY(stall.listen(QHostAddress::LocalHost, 0));
+            host = QStringLiteral("127.0.0.1:%1").arg(stall.serverPort());
+        }
+
+        QString key = kSecretKey;
+        if (how == QLatin1String("badKey"))
+            key = QStringLiteral("wrongkey");
+        if (how == QLatin1String("noCredentials"))
+            key.clear();
+        auto c = makeClient(host, key);
+        // Short only where the time-out is what is tested.
+        c->speech->setConnectTimeout(how == QLatin1String("stall") ? 1000 : 8000);
+        c->speech->setFinalTimeout(how == QLatin1String("ignoreEnd") ? 500 : 8000);
+
+        LogCapture log;
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        for (int i = 0; i < 4; ++i) {
+            c->speech->sendAudioFrame(pcm(960, char(i)));
+            QTest::qWait(30);
+        }
+        c->speech->sendEndFrame();
+        settle(*c->spy);
+
+        const QList<Result> list = results(*c->spy);
+        QCOMPARE(terminalCount(*c->spy), 1);
+        QCOMPARE(list.last().type, QZASRResultType::Error);
+        QVERIFY(!list.last().text.isEmpty());
+        if (!errorText.isEmpty())
+            QCOMPARE(list.last().text, errorText);
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(kSecretKey) && !line.contains(QStringLiteral("wrongkey"))
+                         && !line.contains(QStringLiteral("signature=")),
+                     qPrintable(line));
+        if (how == QLatin1String("badKey") || how == QLatin1String("badSecretId")) {
+            QCOMPARE(fake->refusedCount(), 1);
+            QCOMPARE(fake->lastRefusal(),
+                     how == QLatin1String("badKey") ? QStringLiteral("signature mismatch")
+                                                    : QStringLiteral("unknown secretid"));
+            QCOMPARE(list.size(), 1);
+        }
+    }
+
+    // Replies that are not what the service sends are ignored; the
+    // recognition goes on to its end.
+    void malformedRepliesAreIgnored_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::newRow("not JSON") << "{not json";
+        QTest::newRow("array") << "[1,2,3]";
+        QTest::newRow("result not an object") << "{\"code\":0,\"result\":\"x\"}";
+        QTest::newRow("text not a string") << "{\"code\":0,\"result\":{\"index\":0,\"voice_text_str\":5}}";
+        QTest::newRow("negative index") << "{\"code\":0,\"result\":{\"index\":-7,\"voice_text_str\":\"\"}}";
+    }
+    void malformedRepliesAreIgnored()
+    {
+        QFETCH(QString, raw);
+        auto fake = makeFake();
+        FakeTencentAsr::Reply r;
+        r.raw = raw;
+        fake->addReply(r);
+        fake->addFinalResult(0, QStringLiteral("好的"));
+        auto c = makeClient(fake->host());
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        c->speech->sendAudioFrame(pcm(960, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(fake->audio().size(), 960, 10000);
+        c->speech->sendEndFrame();
+        settle(*c->spy);
+        QCOMPARE(terminalCount(*c->spy), 1);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
+        QCOMPARE(results(*c->spy).last().text, QStringLiteral("好的"));
+    }
+
+    // Nothing recognised: no empty Finish to paste, but the kind that says so.
+    void nothingRecognisedIsNotAnEmptyFinish()
+    {
+        auto fake = makeFake();
+        auto c = makeClient(fake->host());
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        c->speech->sendAudioFrame(pcm(960, 0));
+        c->speech->sendEndFrame();
+        settle(*c->spy);
+        const QList<Result> list = results(*c->spy);
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.last().type, QZASRResultType::ShowTextEmpty);
+    }
+
+    // A service error that also says "final" gives only the Error, and the
+    // client leaves the connection to the service.
+    void errorWithFinalGivesOnlyTheError()
+    {
+        auto fake = makeFake();
+        FakeTencentAsr::Reply r;
+        r.raw = QStringLiteral("{\"code\":4008,\"message\":\"timeout\",\"final\":1,"
+                               "\"result\":{\"index\":0,\"voice_text_str\":\"x\"}}");
+        fake->addReply(r);
+        auto c = makeClient(fake->host());
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        c->speech->sendAudioFrame(pcm(960, 0));
+        settle(*c->spy);
+        const QList<Result> list = results(*c->spy);
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.last().type, QZASRResultType::Error);
+        QCOMPARE(list.last().text, QStringLiteral("error: code=4008"));
+        QVERIFY(!fake->clientClosed());
+        QCOMPARE(c->socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // A new start while a recognition runs drops the old connection without
+    // reporting it, and the new one runs to its end.
+    void restartDropsTheOldRecognitionQuietly()
+    {
+        auto fake = makeFake();
+        fake->addFinalResult(0, QStringLiteral("第二次"));
+        auto c = makeClient(fake->host());
+        QSignalSpy accepted(fake.get(), &FakeTencentAsr::accepted);
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        QVERIFY(accepted.wait(10000));
+        c->speech->sendAudioFrame(pcm(960, 1));
+        QTRY_COMPARE(fake->audio().size(), 960);
+
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        c->speech->sendAudioFrame(pcm(240, 2));
+        c->speech->sendEndFrame();
+        settle(*c->spy);
+        QCOMPARE(fake->connectionCount(), 2);
+        QCOMPARE(terminalCount(*c->spy), 1);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
+        QCOMPARE(results(*c->spy).last().text, QStringLiteral("第二次"));
+        QCOMPARE(fake->audio(), pcm(240, 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTencentCloudSpeech)
+#include "test_tencentcloudspeech.moc"

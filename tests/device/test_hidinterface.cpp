@@ -1,0 +1,302 @@
+#include "device/frameprotocol.h"
+#include "device/hidinterface.h"
+#include "device/msbc.h"
+#include "tests/fakes/receiver/fakereceiver.h"
+#include "tests/support/logcapture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+const QString kVid = QStringLiteral("0x5a51");
+const QString kPid = QStringLiteral("0x5654");
+
+QList<QByteArray> frames(const QSignalSpy& spy)
+{
+    QList<QByteArray> out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toByteArray();
+    return out;
+}
+
+int countKind(const QSignalSpy& spy, FrameProtocol::FrameKind kind)
+{
+    int n = 0;
+    for (const QByteArray& f : frames(spy))
+        n += FrameProtocol::classifyFrame(f) == kind;
+    return n;
+}
+
+// PCM bytes that the received audio frames decode to.
+int decodedPcmBytes(const QSignalSpy& spy)
+{
+    MsbcDecoder decoder;
+    int pcm = 0;
+    char out[kMsbcPcmBytes];
+    for (const QByteArray& f : frames(spy))
+        pcm += decodeHidAudioFrame(decoder, f.constData(), f.size(), out);
+    return pcm;
+}
+
+// The first response with the given id among the received frames.
+FrameProtocol::Response responseWithId(const QSignalSpy& spy, int id)
+{
+    for (const QByteArray& f : frames(spy)) {
+        const FrameProtocol::Response r = FrameProtocol::parseResponse(f);
+        if (r.id == id)
+            return r;
+    }
+    return FrameProtocol::Response();
+}
+} // namespace
+
+class TestHidInterface : public QObject
+{
+    Q_OBJECT
+private:
+    HidInterface* hid() { return HidInterface::instance(); }
+
+private slots:
+    void init()
+    {
+        hid()->disconnectDevice();
+        fakereceiver::configureFromText(std::string());
+    }
+
+    void idFromText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("id");
+        QTest::newRow("vendor") << "0x5a51" << 0x5A51;
+        QTest::newRow("product upper case") << "0x5654" << 0x5654;
+        QTest::newRow("without prefix drops two characters") << "5a51" << 0x51;
+        QTest::newRow("not hexadecimal") << "0x5g51" << 0;
+        QTest::newRow("above 0xFFFF") << "0x15a51" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("prefix only") << "0x" << 0;
+        QTest::newRow("blank inside") << "0x5a 1" << 0;
+        QTest::newRow("sign") << "0x-1" << 0;
+        QTest::newRow("non-Latin digit") << QString::fromUtf8("0x5a5\u00e9") << 0;
+    }
+    void idFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, id);
+        QCOMPARE(int(HidInterface::idFromText(text)), id);
+    }
+
+    void findDevice_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<int>("result");
+        QTest::newRow("receiver only") << "" << 0;
+        QTest::newRow("Tavrik Zelvo over Bluetooth") << "bluetooth=Tavrik Zelvo\nbluetooth_vid=1234\nbluetooth_pid=0001" << 1;
+        QTest::newRow("Tavrik") << "bluetooth=Tavrik" << 1;
+        QTest::newRow("Tavrik_Zelvo without receiver") << "bluetooth=Tavrik_Zelvo\npresent=0" << 1;
+        QTest::newRow("same product id as the receiver") << "bluetooth=Tavrik Zelvo\nbluetooth_pid=5654" << 0;
+        QTest::newRow("same vendor id as the receiver") << "bluetooth=Tavrik Zelvo\nbluetooth_vid=5a51" << 0;
+        QTest::newRow("other maker") << "bluetooth=Logitech" << 0;
+        QTest::newRow("hidraw Bluetooth entry: name as product") << "bluetooth_product=Tavrik Zelvo" << 1;
+        QTest::newRow("product name of another mouse") << "bluetooth_product=Other Mouse" << 0;
+        QTest::newRow("name must match whole") << "bluetooth=Tavrik Zelvo 2" << 0;
+    }
+    void findDevice()
+    {
+        QFETCH(QString, config);
+        QFETCH(int, result);
+        fakereceiver::configureFromText(config.toStdString());
+        QCOMPARE(hid()->findDevice(kVid, kPid), result);
+    }
+
+    void connectWithoutReceiver()
+    {
+        fakereceiver::configureFromText("present=0");
+        LogCapture log;
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 0);
+        QVERIFY(!hid()->isOpen());
+        QVERIFY(log.contains(QStringLiteral("连接失败")));
+        QCOMPARE(hid()->sendCmd(2), -1);
+        QCOMPARE(hid()->setDpi(1600), -1);
+        QCOMPARE(hid()->setWheel(1), -1);
+        QCOMPARE(fakereceiver::stats().writes, 0L);
+    }
+
+    void connectOpensInterfaceZeroOnce()
+    {
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QVERIFY(hid()->isOpen());
+        QCOMPARE(hid()->devicePath(), QByteArray("/dev/hidraw-tavrik-receiver0"));
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QCOMPARE(fakereceiver::stats().opens, 1L);
+    }
+
+    void reconnectReusesListenerAndWorker()
+    {
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        HIDListener* listener = hid()->listener();
+        HIDWorker* worker = listener->worker();
+        QVERIFY(worker->timer()->isActive());
+
+        hid()->disconnectDevice();
+        QVERIFY(!hid()->isOpen());
+        QVERIFY(!worker->timer()->isActive());
+        QCOMPARE(fakereceiver::stats().closes, 1L);
+        QCOMPARE(hid()->sendCmd(1), -1);
+
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QCOMPARE(hid()->listener(), listener);
+        QCOMPARE(hid()->listener()->worker(), worker);
+        QVERIFY(worker->handle() != nullptr);
+        QVERIFY(worker->timer()->isActive());
+        QCOMPARE(fakereceiver::stats().opens, 2L);
+    }
+
+    void commandsAndResponses()
+    {
+        fakereceiver::configureFromText("model=JovZE08\nfirmware=1.0\nserial=0102030405ab\nlink=4\nbattery=55");
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+
+        LogCapture log;
+        QCOMPARE(hid()->sendCmd(2), 8);
+        QTRY_VERIFY(responseWithId(spy, 0x0B).hasModel);
+        QVERIFY(log.contains(QStringLiteral("type:  2")));
+        const FrameProtocol::Response model = responseWithId(spy, 0x0B);
+        QCOMPARE(model.productModel, QStringLiteral("JovZE08"));
+        QCOMPARE(FrameProtocol::firmwareForProduct(model.productModel, model.firmware), QStringLiteral("A1.0"));
+        QTRY_COMPARE(frames(spy).size(), 3);  // long information, model, voltage
+        QCOMPARE(responseWithId(spy, 0x06).serial, QStringLiteral("0102030405ab"));
+        QCOMPARE(responseWithId(spy, 0x06).linkModel, 4);
+        // Responses keep their hexadecimal log line.
+        QVERIFY(log.contains(QStringLiteral("Received HID data: a5 5a 14 54 06 01 02 03 04 05 ab")));
+
+        spy.clear();
+        QCOMPARE(hid()->sendCmd(3), 8);
+        QTRY_VERIFY(responseWithId(spy, 0x0F).hasBattery);
+        QCOMPARE(responseWithId(spy, 0x0F).battery, 55);
+
+        spy.clear();
+        log.clear();
+        QCOMPARE(hid()->setDpi(800), 9);
+        QVERIFY(log.contains(QStringLiteral("hid_write : 00,a5,5a,08,52,04,20,03,ff")));
+        QTRY_VERIFY(responseWithId(spy, 0x04).hasDpi);
+        QCOMPARE(int(responseWithId(spy, 0x04).dpi), 800);
+
+        spy.clear();
+        QCOMPARE(hid()->setWheel(0), 12);
+        QTRY_VERIFY(responseWithId(spy, 0x02).hasWheel);
+        QCOMPARE(responseWithId(spy, 0x02).wheel, 0);
+        QCOMPARE(fakereceiver::stats().unknownWrites, 0L);
+
+        QCOMPARE(hid()->sendCmd(9), 8);  // eight zero bytes
+        QCOMPARE(fakereceiver::stats().unknownWrites, 1L);
+    }
+
+    // The worker polls every 50 ms here while the mouse sends a report every
+    // 7.5 ms into a 48-report buffer: only reading every pending report per
+    // tick keeps up.
+    void pollingDrainsEveryPendingReport()
+    {
+        fakereceiver::configureFromText("frames=120\nbuffer=48");
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        hid()->listener()->worker()->setInterval(50);
+        auto restore = qScopeGuard([&] { hid()->listener()->worker()->setInterval(10); });
+        QSignalSpy spy(hid(), &HidInterface::onData);
+
+        LogCapture log;
+        QCOMPARE(hid()->sendCmd(1), 8);
+        QTRY_COMPARE_WITH_TIMEOUT(countKind(spy, FrameProtocol::FrameKind::Audio), 120, 5000);
+        const fakereceiver::Stats stats = fakereceiver::stats();
+        QCOMPARE(stats.audioLost, 0L);
+        QCOMPARE(stats.audioReports, 120L);
+
+        for (const QByteArray& f : frames(spy))
+            QCOMPARE(f.size(), 64);
+        QCOMPARE(decodedPcmBytes(spy), 120 * 240);
+
+        // Audio reports are logged by length, never as bytes.
+        QVERIFY(log.contains(QStringLiteral("Received HID audio report, length: 64")));
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.startsWith(QLatin1String("Received HID data: 9d")), qPrintable(line));
+        QCOMPARE(hid()->sendCmd(0), 8);
+    }
+
+    void everyRecordingDecodes()
+    {
+        fakereceiver::configureFromText("frames=10");
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+        for (int recording = 1; recording <= 2; ++recording) {
+            hid()->sendCmd(1);
+            QTRY_COMPARE(countKind(spy, FrameProtocol::FrameKind::Audio), 10 * recording);
+            hid()->sendCmd(0);
+        }
+        QCOMPARE(decodedPcmBytes(spy), 20 * 240);
+    }
+
+    // The receiver streams a WAV file when configured with one: a 1 kHz sine
+    // of amplitude 8000 comes back with its RMS (about 5657).
+    void audioFromWavFile()
+    {
+        QTemporaryDir dir;
+        QByteArray pcm;
+        for (int i = 0; i < 1600; ++i) {
+            const qint16 v = qint16(8000 * std::sin(2 * M_PI * 1000.0 * i / 16000.0));
+            pcm.append(reinterpret_cast<const char*>(&v), 2);
+        }
+        const QString wav = dir.filePath(QStringLiteral("sine.wav"));
+        QFile f(wav);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(wavHeader(pcm.size(), 1, 16000, 16) + pcm);
+        f.close();
+        fakereceiver::configureFromText("frames=40\naudio=" + wav.toStdString());
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+        hid()->sendCmd(1);
+        QTRY_COMPARE(countKind(spy, FrameProtocol::FrameKind::Audio), 40);
+        hid()->sendCmd(0);
+
+        MsbcDecoder decoder;
+        double sum = 0;
+        int n = 0;
+        for (const QByteArray& frame : frames(spy)) {
+            qint16 out[120];
+            QCOMPARE(int(decodeHidAudioFrame(decoder, frame.constData(), frame.size(), reinterpret_cast<char*>(out))), 240);
+            if (n++ < 10)
+                continue;  // past the codec's start-up
+            for (qint16 v : out)
+                sum += double(v) * v;
+        }
+        const double rms = std::sqrt(sum / (30 * 120));
+        QVERIFY2(rms > 5000 && rms < 6300, qPrintable(QString::number(rms)));
+    }
+
+    void readErrorsEmitNothing()
+    {
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+        fakereceiver::configureFromText("present=0");  // unplugged: reads fail
+        hid()->sendCmd(2);
+        QTest::qWait(50);
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(hid()->isOpen());  // noticed by the device's answer timer, not here
+    }
+
+    void withoutHandleTheWorkerLogs()
+    {
+        HIDWorker worker(nullptr);
+        QSignalSpy spy(&worker, &HIDWorker::dataReceived);
+        LogCapture log;
+        worker.updateMsgReceived();
+        QVERIFY(log.contains(QStringLiteral("Failed to open HID device")));
+        QCOMPARE(spy.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHidInterface)
+#include "test_hidinterface.moc"

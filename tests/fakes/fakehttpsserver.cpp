@@ -1,0 +1,109 @@
+#include "tests/fakes/fakehttpsserver.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QSemaphore>
+#include <QSslSocket>
+#include <QTcpServer>
+
+class FakeHttpsServerWorker : public QTcpServer
+{
+public:
+    FakeHttpsServerWorker(FakeHttpsServer* owner, const QSslConfiguration& conf)
+        : m_owner(owner), m_conf(conf) {}
+
+protected:
+    void incomingConnection(qintptr fd) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(m_conf);
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] { onData(socket); });
+        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        socket->startServerEncryption();
+    }
+
+private:
+    void onData(QSslSocket* socket)
+    {
+        QByteArray buf = socket->property("buf").toByteArray() + socket->readAll();
+        for (;;) {
+            const int headerEnd = buf.indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                break;
+            FakeHttpRequest req;
+            const QList<QByteArray> lines = buf.left(headerEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            req.method = first.value(0);
+            req.target = first.value(1);
+            for (int i = 1; i < lines.size(); ++i) {
+                const int colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    req.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+            const int length = req.headers.value("content-length").toInt();
+            if (buf.size() < headerEnd + 4 + length)
+                break;
+            req.body = buf.mid(headerEnd + 4, length);
+            buf.remove(0, headerEnd + 4 + length);
+            const FakeHttpResponse resp = m_owner->handle(req);
+            if (resp.stall)
+                continue;
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " X\r\n";
+            out += "Content-Type: " + resp.contentType + "\r\n";
+            for (const auto& h : resp.headers)
+                out += h.first + ": " + h.second + "\r\n";
+            out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
+            out += "Connection: close\r\n\r\n" + resp.body;
+            socket->write(out);
+            socket->disconnectFromHost();
+        }
+        socket->setProperty("buf", buf);
+    }
+
+    FakeHttpsServer* m_owner;
+    QSslConfiguration m_conf;
+};
+
+FakeHttpsServer::FakeHttpsServer(const QSslConfiguration& serverConf, Handler handler)
+    : m_handler(std::move(handler))
+{
+    m_thread.start();
+    m_worker = new FakeHttpsServerWorker(this, serverConf);
+    m_worker->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->listen(QHostAddress::LocalHost, 0); m_port = m_worker->serverPort(); },
+                              Qt::BlockingQueuedConnection);
+}
+
+FakeHttpsServer::~FakeHttpsServer()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { delete m_worker; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+QList<FakeHttpRequest> FakeHttpsServer::requests() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_requests;
+}
+
+void FakeHttpsServer::setHandler(Handler handler)
+{
+    QMutexLocker l(&m_mutex);
+    m_handler = std::move(handler);
+}
+
+FakeHttpResponse FakeHttpsServer::handle(const FakeHttpRequest& request)
+{
+    Handler h;
+    {
+        QMutexLocker l(&m_mutex);
+        m_requests << request;
+        h = m_handler;
+    }
+    return h ? h(request) : FakeHttpResponse{404, "text/plain", {}, "not found", false};
+}

@@ -1,0 +1,608 @@
+#include "tests/fakes/receiver/fakereceiver.h"
+
+#include <hidapi/hidapi.h>
+#include <sbc/sbc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+struct hid_device_
+{
+    bool receiver = true;
+    bool nonblocking = false;
+};
+
+namespace fakereceiver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Report = std::vector<unsigned char>;
+
+constexpr unsigned short kVendorId = 0x5A51;
+constexpr unsigned short kProductId = 0x5654;
+constexpr int kReportSize = 64;
+constexpr int kSamplesPerFrame = 120;
+constexpr auto kFramePeriod = std::chrono::microseconds(7500);
+const char kReceiverPath0[] = "/dev/hidraw-tavrik-receiver0";
+const char kReceiverPath1[] = "/dev/hidraw-tavrik-receiver1";
+const char kBluetoothPath[] = "/dev/hidraw-tavrik-bluetooth";
+
+struct Config
+{
+    std::string model = "WyK518";
+    int fwMajor = 1;
+    int fwMinor = 2;
+    unsigned char serial[6] = {0xa1, 0xb2, 0xc3, 0xd4, 0xe5, 0xf6};
+    int link = 4;
+    int battery = 80;
+    int dpi = 1600;
+    int wheel = 1;
+    std::string audio = "speech";
+    long frames = 0;
+    size_t buffer = 64;
+    bool present = true;
+    std::string bluetooth;
+    std::string bluetoothProduct = "Tavrik Mouse";
+    bool bluetoothEntry = false;
+    unsigned short bluetoothVid = 0x1234;
+    unsigned short bluetoothPid = 0x0001;
+};
+
+struct State
+{
+    bool configured = false;
+    Config config;
+    Stats stats;
+    std::deque<Report> queue;
+    std::vector<int16_t> wav;  // audio file samples, empty for generated audio
+    sbc_t encoder;
+    bool encoderReady = false;
+    Clock::time_point recordStart;
+    long framesDue = 0;      // frames produced in this recording
+    long sampleCursor = 0;   // position in the audio source
+};
+
+std::mutex& mutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::string trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return std::string();
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+long number(const std::string& s, int base, long fallback)
+{
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, base);
+    return (end && *end == '\0' && !s.empty()) ? v : fallback;
+}
+
+// A 16-bit PCM WAV file as mono samples (first channel). Other rates are
+// taken sample by sample at 16 kHz; the file is a test signal, not music.
+std::vector<int16_t> loadWav(const std::string& path)
+{
+    std::vector<int16_t> out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "fakereceiver: cannot open audio file %s\n", path.c_str());
+        return out;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        std::fprintf(stderr, "fakereceiver: %s is not a WAV file\n", path.c_str());
+        return out;
+    }
+    auto u16 = [&](size_t o) { return unsigned(uint8_t(bytes[o])) | unsigned(uint8_t(bytes[o + 1])) << 8; };
+    auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+    unsigned channels = 1, bits = 16;
+    size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const size_t size = u32(pos + 4);
+        const size_t body = pos + 8;
+        if (std::memcmp(&bytes[pos], "fmt ", 4) == 0 && body + 16 <= bytes.size()) {
+            channels = std::max(1u, u16(body + 2));
+            bits = u16(body + 14);
+        } else if (std::memcmp(&bytes[pos], "data", 4) == 0) {
+            if (bits != 16) {
+                std::fprintf(stderr, "fakereceiver: %s is not 16-bit PCM\n", path.c_str());
+                return out;
+            }
+            const size_t end = std::min(bytes.size(), body + size);
+            for (size_t o = body; o + 2 * channels <= end; o += 2 * channels)
+                out.push_back(int16_t(u16(o)));
+            return out;
+        }
+        pos = body + size + (size & 1);
+    }
+    return out;
+}
+
+void resetLocked(State& s)
+{
+    s.stats = Stats();
+    s.queue.clear();
+    s.framesDue = 0;
+    s.sampleCursor = 0;
+    s.wav.clear();
+    if (s.config.audio != "speech" && s.config.audio != "silence")
+        s.wav = loadWav(s.config.audio);
+    if (s.encoderReady)
+        sbc_finish(&s.encoder);
+    sbc_init_msbc(&s.encoder, 0);
+    s.encoder.endian = SBC_LE;
+    s.encoderReady = true;
+    s.configured = true;
+}
+
+void applyText(State& s, const std::string& text)
+{
+    s.config = Config();
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // A '#' at the start or after a blank begins a comment.
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line.erase(i);
+                break;
+            }
+        }
+        line = trim(line);
+        if (line.empty())
+            continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = trim(line.substr(0, eq));
+        const std::string value = trim(line.substr(eq + 1));
+        Config& c = s.config;
+        if (key == "model") {
+            c.model = value;
+        } else if (key == "firmware") {
+            const auto dot = value.find('.');
+            c.fwMajor = int(number(value.substr(0, dot), 10, 1));
+            c.fwMinor = dot == std::string::npos ? 0 : int(number(value.substr(dot + 1), 10, 0));
+        } else if (key == "serial" && value.size() == 12) {
+            for (int i = 0; i < 6; ++i)
+                c.serial[i] = (unsigned char)number(value.substr(2 * i, 2), 16, 0);
+        } else if (key == "link") {
+            c.link = int(number(value, 10, c.link));
+        } else if (key == "battery") {
+            c.battery = int(number(value, 10, c.battery));
+        } else if (key == "dpi") {
+            c.dpi = int(number(value, 10, c.dpi));
+        } else if (key == "wheel") {
+            c.wheel = int(number(value, 10, c.wheel));
+        } else if (key == "audio") {
+            c.audio = value;
+        } else if (key == "frames") {
+            c.frames = number(value, 10, 0);
+        } else if (key == "buffer") {
+            c.buffer = size_t(std::max(1L, number(value, 10, 64)));
+        } else if (key == "present") {
+            c.present = value != "0";
+        } else if (key == "bluetooth") {
+            c.bluetooth = value;
+            c.bluetoothEntry = !value.empty();
+        } else if (key == "bluetooth_product") {
+            c.bluetoothProduct = value;
+            c.bluetoothEntry = true;
+        } else if (key == "bluetooth_vid") {
+            c.bluetoothVid = (unsigned short)number(value, 16, c.bluetoothVid);
+        } else if (key == "bluetooth_pid") {
+            c.bluetoothPid = (unsigned short)number(value, 16, c.bluetoothPid);
+        } else {
+            std::fprintf(stderr, "fakereceiver: unknown key %s\n", key.c_str());
+        }
+    }
+    resetLocked(s);
+}
+
+bool loadFile(State& s, const std::string& path)
+{
+    if (path.empty()) {
+        applyText(s, std::string());
+        return true;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "fakereceiver: cannot read configuration %s\n", path.c_str());
+        applyText(s, std::string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    applyText(s, text.str());
+    return true;
+}
+
+State& configuredState()
+{
+    State& s = state();
+    if (!s.configured) {
+        const char* path = std::getenv("TAVRIK_FAKE_RECEIVER");
+        loadFile(s, path ? path : "");
+    }
+    return s;
+}
+
+// Response frame A5 5A <length> 54 <id> <payload>, padded to a full report.
+void queueResponse(State& s, unsigned char lengthByte, unsigned char id, const Report& payload)
+{
+    Report r = {0xA5, 0x5A, lengthByte, 0x54, id};
+    r.insert(r.end(), payload.begin(), payload.end());
+    r.resize(std::max<size_t>(r.size(), kReportSize), 0);
+    if (s.queue.size() < s.config.buffer) {
+        s.queue.push_back(std::move(r));
+        ++s.stats.responses;
+    }
+}
+
+void queueInformation(State& s)
+{
+    const Config& c = s.config;
+    Report info(14, 0);
+    std::copy(c.serial, c.serial + 6, info.begin());
+    info[13] = (unsigned char)c.link;  // byte 18 of the frame
+    queueResponse(s, 20, 0x06, info);
+
+    Report model(c.model.begin(), c.model.end());
+    model.push_back((unsigned char)c.fwMajor);
+    model.push_back((unsigned char)c.fwMinor);
+    model.push_back(0xFF);
+    queueResponse(s, (unsigned char)(model.size() + 3), 0x0B, model);
+
+    // The oldest firmware reports its battery as a voltage in the
+    // information answer.
+    if (c.model == "JovZE08" && c.fwMajor == 1 && c.fwMinor == 0) {
+        const int v = 320 + c.battery;
+        queueResponse(s, 9, 0x06, {(unsigned char)(v & 0xFF), (unsigned char)(v >> 8)});
+    }
+}
+
+int16_t sourceSample(State& s)
+{
+    const long n = s.sampleCursor++;
+    if (s.config.audio == "silence")
+        return 0;
+    if (!s.wav.empty())
+        return s.wav[size_t(n) % s.wav.size()];
+    return speechLikeSample(n);
+}
+
+// Produces the audio reports that fell due since the recording started.
+void produceAudio(State& s)
+{
+    if (!s.stats.recording)
+        return;
+    long due = long((Clock::now() - s.recordStart) / kFramePeriod) + 1;
+    if (s.config.frames > 0)
+        due = std::min(due, s.config.frames);
+    static const unsigned char h2[4] = {0x08, 0x38, 0xC8, 0xF8};
+    while (s.framesDue < due) {
+        int16_t pcm[kSamplesPerFrame];
+        for (int16_t& v : pcm)
+            v = sourceSample(s);
+        Report r(kReportSize, 0);
+        r[0] = 0x9D;
+        r[1] = 0x01;
+        r[2] = h2[s.framesDue % 4];
+        ssize_t written = 0;
+        sbc_encode(&s.encoder, pcm, sizeof pcm, &r[3], 57, &written);
+        ++s.framesDue;
+        ++s.stats.audioReports;
+        if (s.queue.size() < s.config.buffer)
+            s.queue.push_back(std::move(r));
+        else
+            ++s.stats.audioLost;
+    }
+}
+
+bool matches(const unsigned char* data, size_t length, std::initializer_list<int> prefix)
+{
+    if (length < prefix.size())
+        return false;
+    size_t i = 0;
+    for (int b : prefix) {
+        if (b >= 0 && data[i] != b)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+void handleCommand(State& s, const unsigned char* data, size_t length)
+{
+    ++s.stats.writes;
+    Config& c = s.config;
+    if (matches(data, length, {0x00, 0xA5, 0x5A, 0x07, 0x52, 0x03, 0x01, 0xFF})) {
+        produceAudio(s);
+        s.stats.recording = true;
+        s.recordStart = Clock::now();
+        s.framesDue = 0;
+        sbc_finish(&s.encoder);
+        sbc_init_msbc(&s.encoder, 0);
+        s.encoder.endian = SBC_LE;
+    } else if (matches(data, length, {0x00, 0xA5, 0x5A, 0x07, 0x52, 0x03, 0x00, 0xFF})) {
+        produceAudio(s);
+        s.stats.recording = false;
+    } else if (matches(data, length, {0x00, 0xA5, 0x5A, 0x06, 0x52, 0x01, 0xFF, 0x00})) {
+        queueInformation(s);
+    } else if (matches(data, length, {0x00, 0x9D, 0xA5, 0x5A, 0x05, 0x0A, 0x00, 0xFF})) {
+        queueResponse(s, 5, 0x0F, {(unsigned char)c.battery});
+    } else if (length == 9 && matches(data, length, {0x00, 0xA5, 0x5A, 0x08, 0x52, 0x04, -1, -1, 0xFF})) {
+        c.dpi = data[6] | data[7] << 8;
+        queueResponse(s, 7, 0x04, {data[6], data[7]});
+    } else if (length == 12
+               && matches(data, length, {0x00, 0xA5, 0x5A, 0x07, 0x52, 0x02, -1, 0x00, 0x00, 0x00, 0xFF, 0x00})) {
+        c.wheel = data[6];
+        queueResponse(s, 6, 0x02, {data[6]});
+    } else {
+        ++s.stats.unknownWrites;
+    }
+}
+
+hid_device_info* newInfo(const char* path, unsigned short vid, unsigned short pid, const wchar_t* manufacturer,
+                         const wchar_t* product, int interface, hid_bus_type bus)
+{
+    auto* d = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
+    d->path = strdup(path);
+    d->vendor_id = vid;
+    d->product_id = pid;
+    d->serial_number = wcsdup(L"");
+    d->manufacturer_string = wcsdup(manufacturer);
+    d->product_string = wcsdup(product);
+    d->interface_number = interface;
+    d->bus_type = bus;
+    return d;
+}
+
+std::wstring wide(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+void copyWide(wchar_t* out, size_t max, const wchar_t* text)
+{
+    if (!out || max == 0)
+        return;
+    std::wcsncpy(out, text, max - 1);
+    out[max - 1] = L'\0';
+}
+
+} // namespace
+
+bool configure(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    return loadFile(state(), path);
+}
+
+void configureFromText(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    applyText(state(), text);
+}
+
+Stats stats()
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    State& s = configuredState();
+    produceAudio(s);
+    return s.stats;
+}
+
+} // namespace fakereceiver
+
+using namespace fakereceiver;
+
+extern "C" {
+
+int HID_API_EXPORT HID_API_CALL hid_init(void)
+{
+    return 0;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_exit(void)
+{
+    return 0;
+}
+
+struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id, unsigned short product_id)
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    const Config& c = configuredState().config;
+    std::vector<hid_device_info*> all;
+    if (c.present) {
+        // The receiver's second interface comes first: the transport must
+        // pick interface 0.
+        all.push_back(newInfo(kReceiverPath1, kVendorId, kProductId, L"Tavrik", L"Tavrik Receiver", 1, HID_API_BUS_USB));
+        all.push_back(newInfo(kReceiverPath0, kVendorId, kProductId, L"Tavrik", L"Tavrik Receiver", 0, HID_API_BUS_USB));
+    }
+    if (c.bluetoothEntry) {
+        all.push_back(newInfo(kBluetoothPath, c.bluetoothVid, c.bluetoothPid, wide(c.bluetooth).c_str(),
+                              wide(c.bluetoothProduct).c_str(), 0, HID_API_BUS_BLUETOOTH));
+    }
+    hid_device_info* head = nullptr;
+    hid_device_info** tail = &head;
+    for (hid_device_info* d : all) {
+        if ((vendor_id == 0 || vendor_id == d->vendor_id) && (product_id == 0 || product_id == d->product_id)) {
+            *tail = d;
+            tail = &d->next;
+        } else {
+            hid_free_enumeration(d);
+        }
+    }
+    return head;
+}
+
+void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* devs)
+{
+    while (devs) {
+        hid_device_info* next = devs->next;
+        std::free(devs->path);
+        std::free(devs->serial_number);
+        std::free(devs->manufacturer_string);
+        std::free(devs->product_string);
+        std::free(devs);
+        devs = next;
+    }
+}
+
+HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    State& s = configuredState();
+    if (!path)
+        return nullptr;
+    const bool receiver = std::strcmp(path, kReceiverPath0) == 0 || std::strcmp(path, kReceiverPath1) == 0;
+    const bool bluetooth = std::strcmp(path, kBluetoothPath) == 0 && s.config.bluetoothEntry;
+    if ((receiver && !s.config.present) || (!receiver && !bluetooth))
+        return nullptr;
+    ++s.stats.opens;
+    auto* dev = new hid_device_;
+    dev->receiver = receiver;
+    return dev;
+}
+
+HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsigned short product_id,
+                                                 const wchar_t* serial_number)
+{
+    if (vendor_id == kVendorId && product_id == kProductId)
+        return hid_open_path(kReceiverPath0);
+    return nullptr;
+}
+
+int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
+{
+    if (!dev || !data)
+        return -1;
+    std::lock_guard<std::mutex> lock(mutex());
+    State& s = configuredState();
+    if (!dev->receiver || !s.config.present)
+        return -1;
+    handleCommand(s, data, length);
+    return int(length);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds)
+{
+    if (!dev || !data)
+        return -1;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            State& s = configuredState();
+            if (!s.config.present && dev->receiver)
+                return -1;
+            if (dev->receiver) {
+                produceAudio(s);
+                if (!s.queue.empty()) {
+                    const Report& r = s.queue.front();
+                    const size_t n = std::min(length, r.size());
+                    std::memcpy(data, r.data(), n);
+                    s.queue.pop_front();
+                    ++s.stats.reportsRead;
+                    return int(n);
+                }
+            }
+        }
+        if (milliseconds == 0 || (milliseconds > 0 && Clock::now() >= deadline))
+            return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, size_t length)
+{
+    return hid_read_timeout(dev, data, length, dev && dev->nonblocking ? 0 : -1);
+}
+
+int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
+{
+    if (!dev)
+        return -1;
+    dev->nonblocking = nonblock != 0;
+    return 0;
+}
+
+void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
+{
+    if (!dev)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        ++configuredState().stats.closes;
+    }
+    delete dev;
+}
+
+int HID_API_EXPORT_CALL hid_send_feature_report(hid_device* dev, const unsigned char* data, size_t length)
+{
+    return -1;
+}
+
+int HID_API_EXPORT_CALL hid_get_feature_report(hid_device* dev, unsigned char* data, size_t length)
+{
+    return -1;
+}
+
+int HID_API_EXPORT_CALL hid_get_input_report(hid_device* dev, unsigned char* data, size_t length)
+{
+    return -1;
+}
+
+int HID_API_EXPORT_CALL hid_get_manufacturer_string(hid_device* dev, wchar_t* string, size_t maxlen)
+{
+    copyWide(string, maxlen, L"Tavrik");
+    return dev ? 0 : -1;
+}
+
+int HID_API_EXPORT_CALL hid_get_product_string(hid_device* dev, wchar_t* string, size_t maxlen)
+{
+    copyWide(string, maxlen, L"Tavrik Receiver");
+    return dev ? 0 : -1;
+}
+
+int HID_API_EXPORT_CALL hid_get_serial_number_string(hid_device* dev, wchar_t* string, size_t maxlen)
+{
+    copyWide(string, maxlen, L"");
+    return dev ? 0 : -1;
+}
+
+int HID_API_EXPORT_CALL hid_get_indexed_string(hid_device* dev, int string_index, wchar_t* string, size_t maxlen)
+{
+    return -1;
+}
+
+HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
+{
+    return L"virtual receiver";
+}
+
+} // extern "C"

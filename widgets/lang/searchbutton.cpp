@@ -1,0 +1,139 @@
+#include "widgets/lang/searchbutton.h"
+
+#include "app/inifileinf.h"
+#include "widgets/lang/langglyph.h"
+#include "widgets/lang/languagelistwidget.h"
+
+#include <QDebug>
+#include <QListWidgetItem>
+
+namespace {
+
+constexpr uint kGlyphGear = 0xf013;
+const char kDialectCode[] = "16k_zh_dialect";
+
+// Looks of the widget kit's default button.
+const char kButtonStyle[] =
+    "QPushButton { font-family: \"Microsoft YaHei\"; font-size: 14px; color: #606266;"
+    " background-color: #fff; border: 1px solid #dcdfe6; border-radius: 4px; padding: 6px 12px; }"
+    "QPushButton:hover { color: #409eff; border-color: #c6e2ff; background-color: #ecf5ff; }"
+    "QPushButton:pressed { color: #3a8ee6; border-color: #3a8ee6; }"
+    "QPushButton:disabled { color: #C0C4CC; border-color: #ebeef5; }";
+
+bool microsoftEngine()
+{
+    return IniFileInf::getValue(QStringLiteral("asr_engine")) == QLatin1String("microsoft");
+}
+
+} // namespace
+
+SearchButton::SearchButton(const QString& text, LanguageListWidgetType type)
+    : QPushButton(text)
+    , m_type(type)
+{
+    setIcon(languageGlyphIcon(kGlyphGear, QColor(0x60, 0x62, 0x66), QColor(0x40, 0x9e, 0xff),
+                              QSize(16, 16)));
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QString::fromLatin1(kButtonStyle));
+    connect(this, &QPushButton::clicked, this, &SearchButton::openLanguageWindow);
+}
+
+QString SearchButton::buttonTitle(int type)
+{
+    switch (type) {
+    case VI: return tr("语音识别语种");
+    case VT: return tr("语音翻译语种");
+    case OI: return tr("截图识别语种");
+    case OT: return tr("截图翻译语种");
+    case WI: return tr("划词识别语种");
+    case WT: return tr("划词翻译语种");
+    default: return QString();
+    }
+}
+
+void SearchButton::openLanguageWindow()
+{
+    // A closed window deletes itself, so repeated clicks do not pile up
+    // hidden windows.
+    auto* window = new LanguageListWidget(m_type, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &LanguageListWidget::itemClicked, this, &SearchButton::onItemClicked);
+    m_window = window;
+    window->show();
+}
+
+void SearchButton::onItemClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString code = item->data(kLanguageCodeRole).toString();
+    qDebug().noquote() << "SearchButton：itemClicked" << item->text() << ";" << code;
+    IniFileInf::setValue(m_optionKey, code);
+    if (code == QLatin1String(kDialectCode))
+        IniFileInf::setValue(QStringLiteral("dialect"), item->text());
+    const bool recognition = m_optionKey == QLatin1String("listenlangstr");
+    // Only a recognition pick is a recognition language for the Azure engine.
+    if (recognition && microsoftEngine())
+        IniFileInf::setValue(QStringLiteral("mscognition"), code);
+    if (recognition)
+        IniFileInf::setValue(QStringLiteral("sourcelangstr"), code);
+    setText(item->text());
+    if (auto* window = qobject_cast<QWidget*>(sender()))
+        window->close();
+    else if (m_window)
+        m_window->close();
+}
+
+void SearchButton::setupForType()
+{
+    m_optionKey = languageOptionKey(m_type);
+    m_title = buttonTitle(m_type);
+
+    const QString stored = IniFileInf::getValue(m_optionKey);
+    const LanguageTable table = loadLanguageTable(m_type);
+    const QStringList codes = languageTableColumn(table, kLanguageCodeColumn);
+    const QStringList names =
+        languageTableColumn(table, languageDisplayColumn(IniFileInf::getValue(QStringLiteral("sysLang"))));
+    const auto nameOf = [&names](int row) { return row < names.size() ? names.at(row) : QString(); };
+    const int firstRow = firstLanguageRow(table);
+    const bool hasLanguages = firstRow > 0;
+
+    QString text = tr("设置");
+    const int row = findLanguageRow(table, stored);
+    if (row > 0) {
+        text = nameOf(row);
+        qDebug().noquote() << "选中的文字：" << text;
+    } else if (hasLanguages) {
+        // A stored code the table does not list: keep the same language where
+        // the table names it under another spelling, else take the first one.
+        const int match = findMatchingLanguageRow(table, stored);
+        const int chosen = match > 0 ? match : firstRow;
+        text = nameOf(chosen);
+        IniFileInf::setValue(m_optionKey, codes.value(chosen));
+    }
+
+    if (stored == QLatin1String(kDialectCode)) {
+        const QString dialect = IniFileInf::getValue(QStringLiteral("dialect"));
+        if (!dialect.isEmpty())
+            text = dialect;
+    }
+
+    if (microsoftEngine() && m_optionKey == QLatin1String("listenlangstr") && hasLanguages) {
+        const QString ms = IniFileInf::getValue(QStringLiteral("mscognition"));
+        bool listed = false;
+        for (int i = 1; i < codes.size(); ++i) {
+            if (!ms.isEmpty() && codes.at(i) == ms) {
+                text = nameOf(i);
+                qDebug().noquote() << "chang to ms:" << text;
+                listed = true;
+            }
+        }
+        // An absent or unlisted Azure language never overwrites the
+        // recognition language.
+        if (listed)
+            IniFileInf::setValue(QStringLiteral("listenlangstr"), ms);
+    }
+
+    qDebug().noquote() << "select item：" << text;
+    setText(text);
+}

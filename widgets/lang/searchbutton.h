@@ -1,0 +1,42 @@
+#pragma once
+#include "widgets/lang/languagetable.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+class LanguageListWidget;
+class QListWidgetItem;
+
+// Button of the settings pages that shows the chosen language of one list
+// type, opens a LanguageListWidget on click and stores the user's pick.
+class SearchButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    SearchButton(const QString& text, LanguageListWidgetType type);
+
+    // Sets key and title for the type, shows the stored language and repairs
+    // a stored code that the type's table does not list.
+    void setupForType();
+
+    LanguageListWidgetType type() const { return m_type; }
+    QString optionKey() const { return m_optionKey; }
+    QString titleText() const { return m_title; }
+    // The list window opened by the last click, while it is open.
+    LanguageListWidget* languageWindow() const { return m_window; }
+
+    // Button title of a type ("" outside the enum), translated.
+    static QString buttonTitle(int type);
+
+public slots:
+    void onItemClicked(QListWidgetItem* item);
+
+private slots:
+    void openLanguageWindow();
+
+private:
+    LanguageListWidgetType m_type;
+    QString m_optionKey = QStringLiteral("listenlangstr");
+    QString m_title;
+    QPointer<LanguageListWidget> m_window;
+};
