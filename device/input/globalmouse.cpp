@@ -23,10 +23,11 @@ struct HookState
     QString lastCopiedText;
 };
 
+// Never destroyed: the instance, a static, removes its hooks at exit.
 HookState& hooks()
 {
-    static HookState s;
-    return s;
+    static HookState* s = new HookState;
+    return *s;
 }
 
 // The function keys the keyboard hook reports, with their switches.

@@ -15,8 +15,8 @@ namespace {
 // free one: clearing or retrying an id must never touch another shortcut.
 QSet<int>& idsInUse()
 {
-    static QSet<int> ids;
-    return ids;
+    static QSet<int>* ids = new QSet<int>;   // outlives shortcuts held by statics
+    return *ids;
 }
 
 constexpr int kFirstSpareId = 0xC000;

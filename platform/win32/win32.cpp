@@ -52,10 +52,11 @@ struct State
     quintptr nextHandle = 0x100;
 };
 
+// Never destroyed: objects with static lifetime may still call in at exit.
 State& state()
 {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 thread_local DWORD t_lastError = ERROR_SUCCESS;
