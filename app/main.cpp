@@ -8,6 +8,7 @@
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
 #include "platform/crashdump/crashdump.h"
+#include "ui/mainwindow.h"
 #include "widgets/el/awesome.h"
 
 #include <QApplication>
@@ -15,13 +16,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <QLabel>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThreadPool>
 #include <QTranslator>
-#include <QVBoxLayout>
 
 #include <curl/curl.h>
 
@@ -129,14 +128,9 @@ int main(int argc, char** argv)
     qDebug() << "curl global init";
 
     // 15. The main window.
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)));
-    auto* layout = new QVBoxLayout(window.get());
-    layout->addWidget(new QLabel(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)), window.get()));
-    window->resize(480, 240);
+    auto window = std::make_unique<MainWindow>();
     app.mainWindow = window.get();
     window->show();
-    QApplication::setQuitOnLastWindowClosed(true);
     app.exec();
 
     // Shutdown, in reverse order. Background transfers on the pool finish

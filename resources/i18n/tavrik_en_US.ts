@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>Smart settings</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>Mouse settings</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>Translation settings</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>Cloud commands</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>Software settings</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>User guide</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AI navigation</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>Meeting minutes</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Open settings</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Open log folder</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI model</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Install Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Battery:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>The cloud services site is not configured</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Updated successfully</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>Update failed. Check the network and try again.</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Low battery</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Only %1% battery left. Please charge soon!</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AI Client</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>Cloud services</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>The mouse functions stop working after exiting. Exit the program?</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>Not now</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>Could not start Kormo. Please run it yourself: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>The installer does not exist: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>Could not start the installer. Please run it yourself: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Start Kormo</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>

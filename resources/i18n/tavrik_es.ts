@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>Ajustes inteligentes</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>Ajustes del ratón</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>Ajustes de traducción</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>Comandos en la nube</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>Ajustes del programa</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>Guía de uso</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>Navegación IA</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>Actas de reunión</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Abrir ajustes</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Abrir carpeta de registros</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>Modelo de IA</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Instalar Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>Conexión</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Batería:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>El sitio de servicios en la nube no está configurado</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Entendido</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Actualizado correctamente</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>Error al actualizar. Compruebe la red e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Batería baja</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Solo queda un %1% de batería. ¡Cárguela pronto!</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Modelo: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>Cliente de IA</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>Servicios en la nube</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>Recordatorio</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>Tras salir, las funciones del ratón dejarán de funcionar. ¿Salir del programa?</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>Ahora no</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>No se pudo iniciar Kormo. Ejecútelo manualmente: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>El instalador no existe: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>No se pudo iniciar el instalador. Ejecútelo manualmente: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Iniciar Kormo</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>

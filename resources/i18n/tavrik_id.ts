@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>Pengaturan cerdas</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>Pengaturan mouse</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>Pengaturan terjemahan</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>Perintah cloud</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>Pengaturan perangkat lunak</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>Panduan penggunaan</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>Navigasi AI</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>Notulen rapat</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Buka pengaturan</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Buka folder log</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>Model AI</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Pasang Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>Mode koneksi</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Baterai:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Versi</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Pemberitahuan</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>Situs layanan cloud belum dikonfigurasi</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Mengerti</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Berhasil diperbarui</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>Pembaruan gagal. Periksa jaringan lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Baterai lemah</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Baterai tinggal %1%, segera isi daya!</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>Klien AI</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>Layanan cloud</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>Pengingat</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>Setelah keluar, fungsi mouse tidak dapat digunakan. Yakin ingin keluar?</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>Nanti saja</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>Gagal menjalankan Kormo. Jalankan secara manual: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>Berkas pemasang tidak ada: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>Gagal menjalankan pemasang. Jalankan secara manual: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Jalankan Kormo</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>

@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>スマート設定</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>マウス設定</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>翻訳設定</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>クラウドコマンド設定</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>ソフトウェア設定</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>使い方ガイド</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AIナビ</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>議事録</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>設定パネルを開く</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>ログフォルダを開く</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AIモデル</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Kormoをインストール</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>接続モード</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>バッテリー:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>クラウドサービスのサイトが設定されていません</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新しました</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>更新に失敗しました。ネットワークを確認して再試行してください</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>バッテリー残量低下</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>バッテリー残量は%1%です。早めに充電してください！</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>モデル: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AIクライアント</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>クラウドサービス</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>ご注意</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>終了するとマウスの機能が使えなくなります。終了しますか？</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>終了する</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>やめておく</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>Kormoを起動できませんでした。手動で実行してください: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>インストーラーがありません: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>インストーラーを起動できませんでした。手動で実行してください: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Kormoを起動</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>

@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>스마트 설정</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>마우스 설정</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>번역 설정</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>클라우드 명령 설정</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>소프트웨어 설정</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>사용 안내</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AI 내비게이션</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>회의록</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>설정 패널 열기</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>로그 폴더 열기</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>프로그램 종료</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI 모델</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Kormo 설치</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>연결 모드</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>배터리:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>클라우드 서비스 사이트가 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>업데이트 성공</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>업데이트 실패. 네트워크를 확인한 후 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>배터리 부족 경고</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>배터리가 %1% 남았습니다. 곧 충전하세요!</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>모델: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AI 클라이언트</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>클라우드 서비스</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>안내</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>종료하면 마우스 기능을 사용할 수 없습니다. 종료하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>Kormo를 시작하지 못했습니다. 직접 실행하세요: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>설치 파일이 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>설치 프로그램을 시작하지 못했습니다. 직접 실행하세요: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Kormo 시작</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>

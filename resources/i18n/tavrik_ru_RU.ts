@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>Умные настройки</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>Настройки мыши</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>Настройки перевода</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>Облачные команды</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>Настройки программы</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AI-навигация</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>Протокол встречи</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Открыть настройки</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Открыть папку журнала</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI-модель</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Установить Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Заряд:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Уведомление</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>Сайт облачных сервисов не настроен</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Понятно</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Обновлено</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>Не удалось обновить. Проверьте сеть и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Низкий заряд</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Осталось всего %1% заряда. Зарядите устройство!</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Модель: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AI-клиент</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>Облачные сервисы</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>Напоминание</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>После выхода функции мыши будут недоступны. Выйти из программы?</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>Не сейчас</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>Не удалось запустить Kormo. Запустите вручную: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>Установщик не найден: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>Не удалось запустить установщик. Запустите вручную: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Запустить Kormo</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>

@@ -56,6 +56,149 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>智能设置</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>鼠标设置</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>翻译设置</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>云指令设置</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>软件设置</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>使用指南</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AI导航</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>会议纪要</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>打开设置面板</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>打开日志目录</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>退出程序</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI大模型</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>一键安装Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>连接模式</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>电池电量:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>版本号</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>云服务网站未配置</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>好的</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>更新失败，请检查网络后重试</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>低电量警告</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>电量仅剩 %1%，请及时充电！</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AI Client</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>Cloud services</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>温馨提示</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>退出后鼠标功能将无法使用，确定要退出此程序吗？</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>确定退出</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>我再想想</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>启动Kormo失败，请手动运行: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>安装文件不存在: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>启动安装程序失败，请手动运行: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>启动Kormo</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>
