@@ -4,12 +4,20 @@
 #include "app/inifileinf.h"
 #include "app/servicesettings.h"
 #include "app/startup.h"
+#include "cloud/asrresulttype.h"
+#include "device/input/globalmouse.h"
+#include "device/input/myglobalshortcut.h"
+#include "platform/win32/win32.h"
 #include "ui/placeholders.h"
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/messagebox.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QDialog>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDebug>
@@ -79,6 +87,28 @@ QSet<QString>& modelsDefaulted()
 
 } // namespace
 
+// Device-change messages reach the program through the native event
+// filters; this one hands those of the window to its handler.
+class MainWindow::DeviceChangeFilter : public QAbstractNativeEventFilter
+{
+public:
+    explicit DeviceChangeFilter(MainWindow* window) : m_window(window) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override
+    {
+        if (eventType != "windows_generic_MSG" || !message)
+            return false;
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message != WM_DEVICECHANGE || msg->hwnd != m_hwnd)
+            return false;
+        m_window->handleDeviceChange(eventType, message, result);
+        return false;
+    }
+    HWND m_hwnd = nullptr;
+
+private:
+    MainWindow* m_window;
+};
+
 MainWindow::Prompts MainWindow::defaultPrompts()
 {
     Prompts p;
@@ -103,12 +133,18 @@ MainWindow::MainWindow(QWidget* parent)
     buildPages();
     m_quitting = 0;
     m_batteryWarnings = status::BatteryWarnings();
+    registerDeviceNotifications();
     initUi();
     setTitleBarWidgets({m_header});
+    registerAsrResultType();
+    if (QMetaType::type("AliyunMeetingApi::MeetingResultType") == QMetaType::UnknownType)
+        QMetaType::registerTypedef("AliyunMeetingApi::MeetingResultType", QMetaType::Int);
 }
 
 MainWindow::~MainWindow()
 {
+    if (m_deviceFilter && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(m_deviceFilter.get());
     // The top-level windows without a parent end with the window.
     delete m_aiWindow;
     m_aiWindow = nullptr;
@@ -204,6 +240,170 @@ void MainWindow::initUi()
     vbox->addWidget(row);
     vbox->addWidget(m_footer);
     setCentralWidget(m_central);
+
+    connect(GlobalMouse::instance(), &GlobalMouse::mouseEvent, this, &MainWindow::onMouseSelection);
+    initFloatingButton();
+    initAltX();
+}
+
+void MainWindow::registerDeviceNotifications()
+{
+    m_deviceFilter = std::make_unique<DeviceChangeFilter>(this);
+    m_deviceFilter->m_hwnd = reinterpret_cast<HWND>(winId());
+    QCoreApplication::instance()->installNativeEventFilter(m_deviceFilter.get());
+    for (const GUID& classId : {GUID_DEVINTERFACE_USB_DEVICE, GUID_DEVINTERFACE_DISK}) {
+        DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+        filter.dbcc_size = 32;
+        filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+        filter.dbcc_classguid = classId;
+        if (RegisterDeviceNotificationW(m_deviceFilter->m_hwnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE))
+            ++m_deviceNotifications;
+        else
+            qDebug() << "注册失败！" << GetLastError();
+    }
+}
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, long* result)
+{
+    handleDeviceChange(eventType, message, result);
+    return false;
+}
+
+bool MainWindow::handleDeviceChange(const QByteArray& eventType, void* message, long* result)
+{
+    Q_UNUSED(result)
+    if (eventType != "windows_generic_MSG" || !message)
+        return false;
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message != WM_DEVICECHANGE || !msg->lParam)
+        return false;
+    const auto* b = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(msg->lParam);
+    if (b->dbcc_devicetype != DBT_DEVTYP_DEVICEINTERFACE)
+        return false;
+    const QString path = QString::fromUtf16(b->dbcc_name);
+    if (msg->wParam == DBT_DEVICEARRIVAL) {
+        qDebug() << "USB设备插入:" << path;
+        if (m_links.deviceArrived)
+            m_links.deviceArrived(path);
+    } else if (msg->wParam == DBT_DEVICEREMOVECOMPLETE) {
+        qDebug() << "USB设备拔出:" << path;
+        if (m_links.deviceRemoved)
+            m_links.deviceRemoved(path);
+    }
+    return false;
+}
+
+void MainWindow::initFloatingButton()
+{
+    m_floatWindow = new QDialog(this);
+    m_floatWindow->setObjectName(QStringLiteral("floatingTranslateWindow"));
+    m_floatWindow->setAttribute(Qt::WA_TranslucentBackground);
+    m_floatWindow->setWindowFlags(Qt::Dialog | Qt::SubWindow | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* layout = new QHBoxLayout(m_floatWindow);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_floatButton = new QPushButton(m_floatWindow);
+    m_floatButton->setObjectName(QStringLiteral("floatingTranslateButton"));
+    m_floatButton->setCursor(Qt::PointingHandCursor);
+    m_floatButton->setFlat(true);
+    m_floatButton->setIcon(el::Awesome::instance()->icon(QStringLiteral("fa-solid fa-language")));
+    m_floatButton->setIconSize(QSize(32, 32));
+    layout->addWidget(m_floatButton);
+    m_floatWindow->setFixedSize(m_floatButton->iconSize());
+
+    m_floatEffect = new QGraphicsOpacityEffect(m_floatButton);
+    m_floatEffect->setOpacity(1.0);
+    m_floatButton->setGraphicsEffect(m_floatEffect);
+    m_fadeAnimation = new QPropertyAnimation(m_floatEffect, "opacity", m_floatWindow);
+    m_fadeAnimation->setDuration(m_delays.fade);
+    m_fadeAnimation->setStartValue(1.0);
+    m_fadeAnimation->setEndValue(0.0);
+    connect(m_floatButton, &QPushButton::pressed, this, &MainWindow::translationMouseBtn);
+    connect(m_fadeAnimation, &QPropertyAnimation::finished, m_floatWindow, &QWidget::hide);
+}
+
+void MainWindow::setDelays(const Delays& delays)
+{
+    m_delays = delays;
+    if (m_fadeAnimation)
+        m_fadeAnimation->setDuration(delays.fade);
+}
+
+void MainWindow::onMouseSelection(std::shared_ptr<QMouseEvent> event)
+{
+    QTimer::singleShot(m_delays.selectionRead, this, [this, event] { translationMouse(event.get()); });
+}
+
+void MainWindow::translationMouse(QMouseEvent* event)
+{
+    if (!event)
+        return;
+    QString text = selectedTextByAutomation(2);
+    qDebug() << "selected text length" << text.size();
+    GlobalMouse::instance()->setSelectedText(text);
+    if (text.isEmpty()) {
+        text = copySelectedText();
+        if (text.isEmpty())
+            return;
+        GlobalMouse::instance()->setSelectedText(text);
+    }
+    const QPoint pos = event->globalPos();
+    QScreen* screen = QGuiApplication::screenAt(pos);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    m_floatWindow->move(status::floatingButtonPosition(pos, available, m_floatWindow->width()));
+    m_floatWindow->show();
+    if (m_fadeAnimation->state() == QAbstractAnimation::Running)
+        m_fadeAnimation->stop();
+    m_floatEffect->setOpacity(1.0);
+    m_fadeAnimation->start();
+}
+
+void MainWindow::translationMouseBtn()
+{
+    const QString text = GlobalMouse::instance()->getSelectedText();
+    qDebug() << "translate selected text, length" << text.size();
+    if (m_links.showWordText)
+        m_links.showWordText(text);
+    if (m_links.translateSelectedText)
+        m_links.translateSelectedText(text);
+}
+
+void MainWindow::initAltX()
+{
+    m_altX = new MyGlobalShortCut(QStringLiteral("Alt+x"), this);
+    if (!m_altX->isRegistered()) {
+        GlobalMouse::instance()->enableAltX();
+        connect(GlobalMouse::instance(), &GlobalMouse::sendAltX, this, &MainWindow::KeyOne133, Qt::QueuedConnection);
+    }
+    connect(m_altX, SIGNAL(activated()), this, SLOT(KeyOne133()));
+    GlobalMouse::instance()->installKeyboardHook();
+}
+
+void MainWindow::KeyOne133()
+{
+    if (m_quitting != 0)
+        return;
+    const QString value = IniFileInf::getValue(QStringLiteral("sysocrkey"));
+    qInfo() << "shortcut" << value;
+    if (value == QLatin1String("1")) {
+        showMinimized();
+        startScreenCapture();
+    }
+}
+
+void MainWindow::onVoiceAiText(const QString& text)
+{
+    qDebug() << "接入语音大模型 ; 识别到的文字长度： " << text.size();
+    call(m_aiWindow, "windowShow");
+    QTimer::singleShot(m_delays.aiVoiceChange, this, [this, text] {
+        QMetaObject::invokeMethod(m_aiWindow, "sendEvent", Q_ARG(QString, QStringLiteral("voiceChange")),
+                                  Q_ARG(QString, text));
+        QTimer::singleShot(m_delays.aiSendData, this, [this, text] {
+            QMetaObject::invokeMethod(m_aiWindow, "sendEvent", Q_ARG(QString, QStringLiteral("onSendData")),
+                                      Q_ARG(QString, text));
+        });
+    });
 }
 
 void MainWindow::initTray()

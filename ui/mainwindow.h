@@ -7,10 +7,14 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <QMouseEvent>
+
 #include <functional>
 #include <memory>
 
 class CustomMenu;
+class MyGlobalShortCut;
+class QGraphicsOpacityEffect;
 class ImageButton;
 class QAction;
 class QButtonGroup;
@@ -98,9 +102,24 @@ public:
         std::function<void(int)> setBusy;
         std::function<void()> shutdownDevice;
         std::function<void()> startScreenCapture;
+        std::function<void(const QString& path)> deviceArrived;
+        std::function<void(const QString& path)> deviceRemoved;
+        std::function<void(const QString& text)> showWordText;
+        std::function<void(const QString& text)> translateSelectedText;
     };
     void setLinks(const Links& links) { m_links = links; }
     const Links& links() const { return m_links; }
+
+    // The delays of the selection read, the AI hand-off and the floating
+    // button's fade (ms); tests shorten them.
+    struct Delays
+    {
+        int selectionRead = 100;
+        int aiVoiceChange = 1000;
+        int aiSendData = 1500;
+        int fade = 4000;
+    };
+    void setDelays(const Delays& delays);
 
     // Access for the integration with later pages and for tests.
     QWidget* page(PageIndex index) const;
@@ -118,10 +137,27 @@ public:
     int quitting() const { return m_quitting; }
     const status::BatteryWarnings& batteryWarnings() const { return m_batteryWarnings; }
 
+    QDialog* floatingWindow() const { return m_floatWindow; }
+    QPushButton* floatingButton() const { return m_floatButton; }
+    QPropertyAnimation* fadeAnimation() const { return m_fadeAnimation; }
+    MyGlobalShortCut* altXShortcut() const { return m_altX; }
+    int deviceNotificationCount() const { return m_deviceNotifications; }
+
     // Footer and AI entries for a device report (the body of onDeviceInfo).
     void applyDeviceInfo(const DeviceInfo& info);
     // The connection state (the body of onConnectState).
     void applyConnectState(int state);
+
+    // Selection hand-off: the mouse hook reports a finished drag; the
+    // selected text is read shortly after and the translate button offered.
+    void onMouseSelection(std::shared_ptr<QMouseEvent> event);
+    void translationMouse(QMouseEvent* event);
+    void translationMouseBtn();
+    // The recognised text for the AI assistant window.
+    void onVoiceAiText(const QString& text);
+
+    // WM_DEVICECHANGE for this window (the native event filter's target).
+    bool handleDeviceChange(const QByteArray& eventType, void* message, long* result);
 
 public slots:
     void onNavButtonClicked(int id);
@@ -134,14 +170,19 @@ public slots:
 private slots:
     void windowShow();
     void quit();
+    void KeyOne133();
     void retranslateUi();
 
 protected:
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildPages();
+    void registerDeviceNotifications();
+    void initFloatingButton();
+    void initAltX();
     void initUi();
     void initTray();
     void initHeader();
@@ -205,6 +246,16 @@ private:
     ImageButton* m_nav[NavCount] = {};
     ImageButton* m_companionButton = nullptr;
     QTimer* m_companionTimer = nullptr;
+
+    QDialog* m_floatWindow = nullptr;
+    QPushButton* m_floatButton = nullptr;
+    QGraphicsOpacityEffect* m_floatEffect = nullptr;
+    QPropertyAnimation* m_fadeAnimation = nullptr;
+    MyGlobalShortCut* m_altX = nullptr;
+    class DeviceChangeFilter;
+    std::unique_ptr<DeviceChangeFilter> m_deviceFilter;
+    int m_deviceNotifications = 0;
+    Delays m_delays;
 
     int m_quitting = 0;
     status::BatteryWarnings m_batteryWarnings;

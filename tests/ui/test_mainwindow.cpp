@@ -1,6 +1,10 @@
 #include "app/inifileinf.h"
+#include "device/input/globalmouse.h"
+#include "device/input/myglobalshortcut.h"
+#include "platform/win32/win32sim.h"
 #include "tests/support/logcapture.h"
 #include "ui/mainwindow.h"
+#include "ui/placeholders.h"
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/messagebox.h"
@@ -65,12 +69,14 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(win32sim::install());
         QVERIFY(m_dir.isValid());
         qputenv("TAVRIK_HOME", m_dir.path().toLocal8Bit());
         QVERIFY(el::Awesome::instance()->initFontAwesome());
     }
     void init()
     {
+        win32sim::reset();
         m_prompts = FakePrompts();
         m_prompts.install();
     }
@@ -403,6 +409,156 @@ private slots:
         QCOMPARE(w.navButton(MainWindow::NavMouse)->text().trimmed(), QString("鼠标设置"));
         // The title names the page in force.
         QCOMPARE(w.titleLabel()->text(), QString("软件设置"));
+    }
+
+    void deviceChangesReachTheDevice()
+    {
+        MainWindow w;
+        QCOMPARE(w.deviceNotificationCount(), 2);
+        QVERIFY(win32sim::devicesWatched());
+        QStringList calls;
+        MainWindow::Links links;
+        links.deviceArrived = [&](const QString& path) { calls << "arrived " + path; };
+        links.deviceRemoved = [&](const QString& path) { calls << "removed " + path; };
+        w.setLinks(links);
+        win32sim::deviceArrived(0x5a51, 0x5654, "hidraw3");
+        win32sim::deviceRemoved(0x1234, 0x0001, "hidraw4");
+        QCOMPARE(calls, QStringList({"arrived " + win32::deviceInterfacePath(0x5a51, 0x5654, "hidraw3"),
+                                     "removed " + win32::deviceInterfacePath(0x1234, 0x0001, "hidraw4")}));
+        // No device object: the change is only logged.
+        w.setLinks(MainWindow::Links());
+        win32sim::deviceArrived(0x5a51, 0x5654, "hidraw3");
+    }
+
+    void altXStartsACapture_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("quitting");
+        QTest::addColumn<bool>("captures");
+        QTest::newRow("on") << "1" << false << true;
+        QTest::newRow("off") << "0" << false << false;
+        QTest::newRow("on while the exit box is open") << "1" << true << false;
+    }
+    void altXStartsACapture()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, quitting);
+        QFETCH(bool, captures);
+        IniFileInf::setValue("sysocrkey", option);
+        MainWindow w;
+        QVERIFY(w.altXShortcut()->isRegistered());
+        int captured = 0;
+        int boxes = 0;
+        MainWindow::Links links;
+        links.startScreenCapture = [&] { ++captured; };
+        w.setLinks(links);
+        if (quitting) {
+            MainWindow::Prompts p = MainWindow::defaultPrompts();
+            p.question = [&](QWidget*, const QString&, const QString&, const QString&, const QString&) {
+                ++boxes;
+                win32sim::pressHotKey(MOD_ALT, 0x58);
+                return int(el::ElMessageBox::Cancel);
+            };
+            MainWindow::setPrompts(p);
+            QMetaObject::invokeMethod(&w, "quit");
+            QCOMPARE(boxes, 1);
+        } else {
+            QVERIFY(win32sim::pressHotKey(MOD_ALT, 0x58));
+        }
+        QCOMPARE(captured, captures ? 1 : 0);
+        QCOMPARE(w.isMinimized(), captures);
+    }
+
+    // Alt+X taken by another program: the keyboard hook delivers it, after
+    // the hook procedure has returned.
+    void altXThroughTheHookWhenTaken()
+    {
+        IniFileInf::setValue("sysocrkey", "1");
+        win32sim::setHotKeyTaken(MOD_ALT, 0x58, true);
+        MainWindow w;
+        QVERIFY(!w.altXShortcut()->isRegistered());
+        QVERIFY(GlobalMouse::keyboardHookInstalled());
+        int captured = 0;
+        MainWindow::Links links;
+        links.startScreenCapture = [&] { ++captured; };
+        w.setLinks(links);
+        win32sim::keyEvent(0xA4, true);
+        win32sim::keyEvent(0x58, true);
+        QCOMPARE(captured, 0);
+        QTRY_COMPARE(captured, 1);
+        win32sim::keyEvent(0x58, false);
+        win32sim::keyEvent(0xA4, false);
+        win32sim::setHotKeyTaken(MOD_ALT, 0x58, false);
+    }
+
+    void selectionOffersTheTranslateButton()
+    {
+        MainWindow w;
+        MainWindow::Delays d;
+        d.selectionRead = 1;
+        d.fade = 400;
+        w.setDelays(d);
+        QStringList calls;
+        MainWindow::Links links;
+        links.showWordText = [&](const QString& t) { calls << "show " + t; };
+        links.translateSelectedText = [&](const QString& t) { calls << "translate " + t; };
+        w.setLinks(links);
+
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint at(avail.x() + 100, avail.y() + 300);
+        win32sim::setSelection("hello world");
+        emit GlobalMouse::instance()->mouseEvent(std::make_shared<QMouseEvent>(
+            QEvent::MouseButtonRelease, QPointF(), QPointF(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTRY_VERIFY(w.floatingWindow()->isVisible());
+        QCOMPARE(w.floatingWindow()->pos(), QPoint(at.x() + 10, at.y() - 42));
+        QCOMPARE(w.floatingWindow()->size(), QSize(32, 32));
+        QCOMPARE(GlobalMouse::instance()->getSelectedText(), QString("hello world"));
+        QCOMPARE(w.fadeAnimation()->state(), QAbstractAnimation::Running);
+
+        w.floatingButton()->pressed();
+        QCOMPARE(calls, QStringList({"show hello world", "translate hello world"}));
+
+        // The fade ends by hiding the button.
+        QTRY_VERIFY(!w.floatingWindow()->isVisible());
+    }
+
+    void noSelectionNoButton()
+    {
+        MainWindow w;
+        MainWindow::Delays d;
+        d.selectionRead = 1;
+        w.setDelays(d);
+        win32sim::setSelection("once");
+        QVERIFY(!selectedTextByAutomation(0).isEmpty());   // seen: no new selection any more
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(), QPointF(200, 200), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+        w.translationMouse(&e);
+        QVERIFY(!w.floatingWindow()->isVisible());
+    }
+
+    void aiHandOff()
+    {
+        MainWindow w;
+        MainWindow::Delays d;
+        d.aiVoiceChange = 20;
+        d.aiSendData = 30;
+        w.setDelays(d);
+        auto* ai = qobject_cast<PlaceholderAiWindow*>(w.aiWindow());
+        QVERIFY(ai);
+        QSignalSpy events(ai, &PlaceholderAiWindow::eventSent);
+        LogCapture log;
+        w.onVoiceAiText("first");
+        w.onVoiceAiText("second");
+        QVERIFY(ai->isVisible());
+        QVERIFY(events.isEmpty());
+        QTRY_COMPARE(events.size(), 4);
+        QStringList got;
+        for (const auto& e : events)
+            got << e.at(0).toString() + " " + e.at(1).toString();
+        QCOMPARE(got, QStringList({"voiceChange first", "voiceChange second", "onSendData first",
+                                   "onSendData second"}));
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains("first") && !line.contains("second"), qPrintable(line));
     }
 
 private:
