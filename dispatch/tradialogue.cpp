@@ -290,10 +290,7 @@ void TraDialogue::setShowText(const QString& text)
 
 void TraDialogue::setShowTargetText(const QString& text)
 {
-    qDebug() << "TraDialogue::setShowTargetText";
-    m_targetText->setText(text);
-    showTargetArea();
-    qDebug() << "setShowTargetText success： length" << text.length();
+    showTranslation("setShowTargetText", text);
 }
 
 void TraDialogue::setShowOcrText(const QString& text, SENCE_TYPE scene)
@@ -318,10 +315,7 @@ void TraDialogue::setShowOcrText(const QString& text, SENCE_TYPE scene)
 
 void TraDialogue::setShowTargetOcrText(const QString& text)
 {
-    qDebug() << "TraDialogue::setShowTargetOcrText";
-    m_targetText->setText(text);
-    showTargetArea();
-    qDebug() << "setShowTargetOcrText success： length" << text.length();
+    showTranslation("setShowTargetOcrText", text);
 }
 
 void TraDialogue::setShowWordText(const QString& text)
@@ -340,10 +334,7 @@ void TraDialogue::setShowWordText(const QString& text)
 
 void TraDialogue::setShowWordTargetText(const QString& text)
 {
-    qDebug() << "TraDialogue::setShowWordTargetText";
-    m_targetText->setText(text);
-    showTargetArea();
-    qDebug() << "setShowWordTargetText success： length" << text.length();
+    showTranslation("setShowWordTargetText", text);
 }
 
 void TraDialogue::setShowTargetSearchResult(const QString& text)
@@ -355,6 +346,14 @@ void TraDialogue::setShowTargetSearchResult(const QString& text)
     else
         qWarning() << "mTargetWidget is null!";
     qDebug() << "setShowTargetSearchResult success： length" << text.length();
+}
+
+void TraDialogue::showTranslation(const char* operation, const QString& text)
+{
+    qDebug().nospace() << "TraDialogue::" << operation;
+    m_targetText->setText(text);
+    showTargetArea();
+    qDebug().nospace() << operation << " success： length " << text.length();
 }
 
 void TraDialogue::showTargetArea()

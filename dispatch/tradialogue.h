@@ -82,6 +82,8 @@ private:
     TraDialogue();
     void initUi();
     void fillLanguageCombo(int scene);
+    // The translation of the shown text, with the language choice.
+    void showTranslation(const char* operation, const QString& text);
     void showTargetArea();
     void stopAutoHide();
     void showInCorner();

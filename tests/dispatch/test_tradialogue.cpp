@@ -1,5 +1,7 @@
 #include "app/inifileinf.h"
 #include "dispatch/tradialogue.h"
+#include "tests/support/namedchild.h"
+#include "tests/support/optionfile.h"
 #include "dispatch/waveformwidget.h"
 #include "tests/support/logcapture.h"
 #include "widgets/anim/cwidgetae.h"
@@ -15,15 +17,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
 namespace {
-
-using Options = QHash<QString, QString>;
 
 // A small language table: header, then one row per code; the display name
 // in column c is "<code> name<c>".
@@ -61,22 +60,11 @@ private:
     QTemporaryDir m_tables;
     QSharedPointer<TraDialogue> m_dlg;
 
-    void setOptions(const Options& options)
-    {
-        QFile::remove(IniFileInf::optionFilePath());
-        QSettings s(IniFileInf::optionFilePath(), QSettings::IniFormat);
-        for (auto it = options.begin(); it != options.end(); ++it)
-            s.setValue(it.key(), it.value());
-        s.sync();
-    }
 
     template <typename T>
     T* child(const char* name)
     {
-        T* w = m_dlg->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no child %s", name);
-        return w;
+        return namedChild<T>(m_dlg.data(), name);
     }
     QLabel* title() { return child<QLabel>("titleLabel"); }
     QLabel* icon() { return child<QLabel>("iconLabel"); }
@@ -119,7 +107,7 @@ private slots:
     void init()
     {
         setLanguageTableFolder(m_tables.path());
-        setOptions({{"sysLang", "en_US"},
+        replaceOptions({{"sysLang", "en_US"},
                     {"translatelangstr", "vt-b"},
                     {"ocrtargetlangstr", "ot-b"},
                     {"screentranlangstr", "wt-c"}});
@@ -459,12 +447,12 @@ private slots:
         m_dlg->setShowText(QStringLiteral("一"));
         m_dlg->setShowWordText(QStringLiteral("二"));
         m_dlg->setShowOcrText(QStringLiteral("三"), SCREENSHOT_TRANSLATION);
-        setOptions({{"sysLang", "ja_JP"}, {"ocrtargetlangstr", "missing"}});
+        replaceOptions({{"sysLang", "ja_JP"}, {"ocrtargetlangstr", "missing"}});
         m_dlg->retranslate();
         QCOMPARE(comboTexts(combo()), QStringList({"ot-a name7", "ot-b name7"}));
         QCOMPARE(combo()->currentIndex(), -1);
         // The header's code is not a language either.
-        setOptions({{"sysLang", "ja_JP"}, {"ocrtargetlangstr", "代号"}});
+        replaceOptions({{"sysLang", "ja_JP"}, {"ocrtargetlangstr", "代号"}});
         m_dlg->retranslate();
         QCOMPARE(combo()->currentIndex(), -1);
         QCOMPARE(changed.count(), 0);
@@ -475,7 +463,7 @@ private slots:
         m_dlg->setShowWordText(QStringLiteral("字"));
         QTest::mouseClick(copy(), Qt::LeftButton);
         QCOMPARE(copy()->text(), QStringLiteral("已复制"));
-        setOptions({{"sysLang", "ru_RU"}, {"screentranlangstr", "wt-a"}});
+        replaceOptions({{"sysLang", "ru_RU"}, {"screentranlangstr", "wt-a"}});
         m_dlg->retranslate();
         QCOMPARE(copy()->text(), QStringLiteral("复制"));
         QCOMPARE(child<QPushButton>("playbackButton")->text(), QStringLiteral("Playback"));
@@ -489,7 +477,7 @@ private slots:
     void realTable()
     {
         setLanguageTableFolder(QString());
-        setOptions({{"sysLang", "en_US"}, {"translatelangstr", "en"}});
+        replaceOptions({{"sysLang", "en_US"}, {"translatelangstr", "en"}});
         m_dlg->setShowText(QStringLiteral("你好"));
         QVERIFY(combo()->count() > 100);
         QCOMPARE(combo()->itemText(0), QStringLiteral("Chinese (Simplified)"));

@@ -4,6 +4,8 @@
 // <build>/screens/result-dialog/ for review by eye.
 #include "app/inifileinf.h"
 #include "dispatch/tradialogue.h"
+#include "tests/support/namedchild.h"
+#include "tests/support/optionfile.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/button.h"
 #include "widgets/el/input.h"
@@ -13,11 +15,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
@@ -74,20 +74,9 @@ private:
     template <typename T>
     T* child(const char* name)
     {
-        T* w = m_dlg->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no child %s", name);
-        return w;
+        return namedChild<T>(m_dlg.data(), name);
     }
 
-    void setOptions(const QHash<QString, QString>& options)
-    {
-        QFile::remove(IniFileInf::optionFilePath());
-        QSettings s(IniFileInf::optionFilePath(), QSettings::IniFormat);
-        for (auto it = options.begin(); it != options.end(); ++it)
-            s.setValue(it.key(), it.value());
-        s.sync();
-    }
 
     // Two pictures per state: the dialog as Qt draws it, shadow included,
     // over a light desktop; and the screen area it covers as X shows it.
@@ -119,7 +108,7 @@ private slots:
             QSKIP("needs an X display");
         QVERIFY(m_home.isValid());
         qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
-        setOptions({{"sysLang", "zh_CN"},
+        replaceOptions({{"sysLang", "zh_CN"},
                     {"translatelangstr", "en"},
                     {"ocrtargetlangstr", "en"},
                     {"screentranlangstr", "en"}});
@@ -248,7 +237,7 @@ private slots:
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(":/resources/i18n/tavrik_en_US.qm")));
         QCoreApplication::installTranslator(&english);
-        setOptions({{"sysLang", "en_US"}, {"translatelangstr", "ja"}, {"ocrtargetlangstr", "ja"}});
+        replaceOptions({{"sysLang", "en_US"}, {"translatelangstr", "ja"}, {"ocrtargetlangstr", "ja"}});
         m_dlg->retranslate();
         m_dlg->setShowOcrText(QStringLiteral("第一章 概述"), SCREENSHOT_TRANSLATION);
         m_dlg->setShowTargetOcrText(QStringLiteral("Chapter 1 Overview"));
