@@ -254,8 +254,12 @@ private slots:
         m_dlg->setShowText(QStringLiteral("结果"));
         m_dlg->onFinishTask(SENCE_TYPE(scene));
         QCOMPARE(autoHide()->isActive(), hides);
-        QTest::qWait(m_dlg->autoHideDelay() * 3);
-        QCOMPARE(m_dlg->isVisible(), !hides);
+        if (hides) {
+            QTRY_VERIFY(!m_dlg->isVisible());
+        } else {
+            QTest::qWait(m_dlg->autoHideDelay() * 3);
+            QVERIFY(m_dlg->isVisible());
+        }
     }
 
     // A new result while the auto-hide timer runs keeps the dialog open.
