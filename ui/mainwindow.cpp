@@ -240,6 +240,9 @@ void MainWindow::initUi()
     vbox->addWidget(row);
     vbox->addWidget(m_footer);
     setCentralWidget(m_central);
+    // Plain widgets paint the style sheet's backgrounds only when asked to.
+    for (QWidget* w : {m_central, m_header, m_navigation, m_footer})
+        w->setAttribute(Qt::WA_StyledBackground);
 
     connect(GlobalMouse::instance(), &GlobalMouse::mouseEvent, this, &MainWindow::onMouseSelection);
     initFloatingButton();
@@ -496,6 +499,12 @@ void MainWindow::initHeader()
     QPushButton* minimise = makeButton("pushButtonMin", 25);
     QPushButton* maximise = makeButton("pushButtonMax", 25);
     QPushButton* close = makeButton("pushButtonClose", 25);
+    // The window buttons' pictures; their hover look is in the style sheet.
+    for (const auto& [button, file] : {std::pair<QPushButton*, const char*>{screen, "screenshot"},
+                                       {minimise, "minimize"}, {maximise, "maximize"}, {close, "close"}}) {
+        button->setIcon(QIcon(QStringLiteral(":/resources/icons/window/%1.svg").arg(QLatin1String(file))));
+        button->setIconSize(QSize(25, 25));
+    }
     rightLayout->addSpacing(20);
 
     connect(m_aiHeaderButton, &QPushButton::clicked, this, [this] { onNavButtonClicked(NavAiModel); });
