@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>Voice input</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Voice search</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>AI voice assistant</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft speech recognition is not available</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>The meeting transcription service is not available</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>No text was recognised</translation>
+    </message>
+    <message>
+        <source>翻译服务不可用</source>
+        <translation>The translation service is not available</translation>
+    </message>
+    <message>
+        <source>文字识别服务不可用</source>
+        <translation>The text recognition service is not available</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -99,6 +138,29 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>The connection to the speech recognition service was interrupted</translation>
+    </message>
+</context>
+<context>
+    <name>TraDialogue</name>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>Recognising speech</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>Image recognition - text translation</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>Image recognition - text recognition</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>Selected text - translation</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>Nhập bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Tìm kiếm bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>Trợ lý giọng nói AI</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Dịch vụ nhận dạng giọng nói của Microsoft không khả dụng</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>Dịch vụ chép lời cuộc họp không khả dụng</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>Không nhận dạng được văn bản</translation>
+    </message>
+    <message>
+        <source>翻译服务不可用</source>
+        <translation>Dịch vụ dịch không khả dụng</translation>
+    </message>
+    <message>
+        <source>文字识别服务不可用</source>
+        <translation>Dịch vụ nhận dạng văn bản không khả dụng</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -99,6 +138,29 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
+    </message>
+</context>
+<context>
+    <name>TraDialogue</name>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>Đang nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>Nhận dạng hình ảnh - dịch văn bản</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>Nhận dạng hình ảnh - nhận dạng văn bản</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>Văn bản đã chọn - dịch</translation>
     </message>
 </context>
 <context>
