@@ -174,4 +174,11 @@
         <translation>It seems you did not speak, or the key was held too briefly</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>The device has not connected yet; voice input is unavailable</translation>
+    </message>
+</context>
 </TS>

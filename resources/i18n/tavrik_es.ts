@@ -174,4 +174,11 @@
         <translation>Parece que no ha hablado o que mantuvo la tecla pulsada muy poco tiempo</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>El dispositivo aún no se ha comunicado; no se puede usar la voz</translation>
+    </message>
+</context>
 </TS>

@@ -174,4 +174,11 @@
         <translation>Sepertinya Anda tidak berbicara atau menekan tombol terlalu singkat</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>Perangkat belum terhubung, suara belum dapat digunakan</translation>
+    </message>
+</context>
 </TS>

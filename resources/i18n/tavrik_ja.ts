@@ -174,4 +174,11 @@
         <translation>発話がなかったか、キーを押す時間が短すぎたようです</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>デバイスがまだ通信していないため、音声を使用できません</translation>
+    </message>
+</context>
 </TS>

@@ -174,4 +174,11 @@
         <translation>말씀하지 않으셨거나 키를 너무 짧게 누르신 것 같습니다</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>장치가 아직 통신하지 않아 음성을 사용할 수 없습니다</translation>
+    </message>
+</context>
 </TS>

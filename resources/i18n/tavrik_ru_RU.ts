@@ -174,4 +174,11 @@
         <translation>Похоже, вы ничего не сказали или удерживали клавишу слишком коротко</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>Устройство ещё не на связи, голосовой ввод недоступен</translation>
+    </message>
+</context>
 </TS>

@@ -174,4 +174,11 @@
         <translation>Có vẻ bạn chưa nói gì hoặc giữ phím quá ngắn</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>Thiết bị chưa kết nối, chưa thể dùng giọng nói</translation>
+    </message>
+</context>
 </TS>

@@ -174,4 +174,11 @@
         <translation>您好像没有说话或者按键时间过短</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>设备还未通信，不能使用语音</translation>
+    </message>
+</context>
 </TS>

@@ -174,4 +174,11 @@
         <translation>您好像沒有說話或者按鍵時間過短</translation>
     </message>
 </context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>裝置尚未通訊，無法使用語音</translation>
+    </message>
+</context>
 </TS>
