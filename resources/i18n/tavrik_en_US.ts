@@ -95,6 +95,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>Text recognition is not configured</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>Cannot read the image file</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>Text recognition request failed (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>The reply of the text recognition service cannot be read</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>The text recognition service reported an error (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>

@@ -95,6 +95,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>El reconocimiento de texto no está configurado</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>No se puede leer el archivo de imagen</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>La solicitud de reconocimiento de texto falló (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>No se puede interpretar la respuesta del servicio de reconocimiento de texto</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>El servicio de reconocimiento de texto devolvió un error (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>

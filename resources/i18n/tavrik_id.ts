@@ -95,6 +95,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>Layanan pengenalan teks belum dikonfigurasi</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>Tidak dapat membaca file gambar</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>Permintaan pengenalan teks gagal (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>Balasan layanan pengenalan teks tidak dapat dibaca</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>Layanan pengenalan teks melaporkan kesalahan (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>

@@ -95,6 +95,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>文字認識サービスが設定されていません</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>画像ファイルを読み込めません</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>文字認識のリクエストに失敗しました（%1）</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>文字認識サービスの応答を解析できません</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>文字認識サービスがエラーを返しました（%1）：%2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>

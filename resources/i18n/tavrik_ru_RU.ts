@@ -95,6 +95,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>Распознавание текста не настроено</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>Не удаётся прочитать файл изображения</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>Запрос распознавания текста не выполнен (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>Не удаётся разобрать ответ службы распознавания текста</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>Служба распознавания текста сообщила об ошибке (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>

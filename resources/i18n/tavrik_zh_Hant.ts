@@ -95,6 +95,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>文字辨識服務未設定</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>無法讀取圖片檔案</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>文字辨識請求失敗（%1）</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>無法解析文字辨識服務的回覆</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>文字辨識服務回傳錯誤（%1）：%2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>
