@@ -3,7 +3,12 @@
 #include "app/appdir.h"
 #include "app/inifileinf.h"
 #include "app/servicesettings.h"
+#include "device/input/keyinjection.h"
+#include "cloud/microsoftocr.h"
+#include "cloud/microsofttranslator.h"
 #include "cloud/tencentcloudspeech.h"
+#include "cloud/xunfeiocr.h"
+#include "cloud/xunfeitranslator.h"
 #include "cloud/xfyunwebapidomestic.h"
 #include "dispatch/credentialfetch.h"
 #include "dispatch/tradialogue.h"
@@ -18,6 +23,9 @@
 #include <QWebSocket>
 
 namespace {
+
+constexpr unsigned kVkControl = 0x11;
+constexpr unsigned kVkV = 0x56;
 
 QString option(const char* key)
 {
@@ -76,11 +84,43 @@ FunControlCenter::FunControlCenter(QObject* parent)
     tencentClient = new TencentCloudSpeech(this);
     tencentClient->connectAudioSource(socket);
 
+    // Translation and OCR clients, with the deployment's start credentials
+    // (empty until the credential fetch fills the record).
+    xfTranslator = new XunFeiTranslator(config.otsAppId(), config.otsAppKey(), config.otsAppSecret());
+    msTranslator = new MicrosoftTranslator(QString(), config.azureTranslateKey(), QString());
+    xfOcr = new XunfeiOCR();
+    xfOcr->setAppInfo(config.ocrAppId(), config.ocrAppKey(), config.ocrAppSecret());
+    msOcr = new MicrosoftOCR();
+    msOcr->setAppInfo(QString(), config.azureOcrKey(), QString());
+
+    m_pasteKeys.press = [] {
+        pressVirtualKey(kVkControl);
+        pressVirtualKey(kVkV);
+    };
+    m_pasteKeys.release = [] {
+        releaseVirtualKey(kVkV);
+        releaseVirtualKey(kVkControl);
+    };
+
     connect(dictationClient, &XFYunWebApiDomestic::mAudioResultBlock, this,
             &FunControlCenter::meetProcessingRecognitionResults);
     connect(tencentClient, &TencentCloudSpeech::asrResult, this, &FunControlCenter::meetProcessingRecognitionResults);
 
+    connect(xfTranslator, &XunFeiTranslator::translationFinished, xfTranslator,
+            [this](const QString& text) { onTranslationFinished(text); }, Qt::DirectConnection);
+    connect(xfTranslator, &XunFeiTranslator::errorOccurred, xfTranslator,
+            [this](const QString& message) { onTranslationError(message); }, Qt::DirectConnection);
+    connect(msTranslator, &MicrosoftTranslator::translationFinished, msTranslator,
+            [this](const QString& text) { onTranslationFinished(text); }, Qt::DirectConnection);
+    connect(msTranslator, &MicrosoftTranslator::errorOccurred, msTranslator,
+            [this](const QString& message) { onTranslationError(message); }, Qt::DirectConnection);
     setTypingQueue(TypingTaskQueue::instance());
+    for (OcrClient* ocr : {static_cast<OcrClient*>(xfOcr), static_cast<OcrClient*>(msOcr)}) {
+        connect(ocr, &OcrClient::ocrFinished, ocr, [this](const QString& text) { onOcrResult(text); },
+                Qt::DirectConnection);
+        connect(ocr, &OcrClient::ocrError, ocr, [this](const QString& message) { onOcrError(message); },
+                Qt::DirectConnection);
+    }
 
     getKey();
 }
@@ -98,10 +138,9 @@ void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)
 
 void FunControlCenter::getKey()
 {
-    CredentialSetters setters;
-    setters.bindDictation(dictationClient);
-    setters.bindTencent(tencentClient);
-    CredentialFetch(config, setters).run();
+    CredentialFetch(config, CredentialSetters::forClients(dictationClient, tencentClient, msOcr, xfOcr, msTranslator,
+                                                          xfTranslator))
+        .run();
 }
 
 void FunControlCenter::trace(const QString& call) const
@@ -544,9 +583,10 @@ void FunControlCenter::askTranslator(const QString& text, const QString& target)
 {
     const bool domestic = option("country") == QLatin1String("cn");
     trace(QStringLiteral("%1.translate auto %2").arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), target));
-    Q_UNUSED(text)
-    // Neither translation client is part of the program yet.
-    onTranslationError(tr("翻译服务不可用"));
+    if (domestic)
+        xfTranslator->translate(text, QStringLiteral("auto"), target);
+    else
+        msTranslator->translate(text, QStringLiteral("auto"), target);
 }
 
 void FunControlCenter::translateText(const QString& text)
@@ -619,20 +659,39 @@ void FunControlCenter::onCaptureResult(int value)
     mSence = value == 2 ? SCREENSHOT_OCR : SCREENSHOT_TRANSLATION;
     const QString file = appDir() + QStringLiteral("/ocr.png");
     trace(QStringLiteral("ocr.setFilePath ") + file);
+    xfOcr->setFilePath(file);
+    msOcr->setFilePath(file);
     QTimer::singleShot(m_timing.ocrDelayMs, this, [this] {
         const bool domestic = option("country") == QLatin1String("cn");
         trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
-        // Neither OCR client is part of the program yet.
-        qWarning() << "FunControlCenter: no OCR client";
-        emit speechWindowText(tr("文字识别服务不可用"));
+        m_ocrFailed = false;
+        if (domestic)
+            xfOcr->requestOcr();
+        else
+            msOcr->requestOcr();
     });
+}
+
+void FunControlCenter::onOcrError(const QString& message)
+{
+    // The client follows an error with an empty result: show the error in
+    // place of the text and end the task there.
+    qWarning() << "OCR error for scene" << int(mSence);
+    m_ocrFailed = true;
+    emit ocrCallback(message, mSence);
+    finishTaskLater();
 }
 
 void FunControlCenter::onOcrResult(const QString& text)
 {
     qDebug() << "OCR Result:" << "length" << text.size() << "mSence：" << int(mSence);
+    if (m_ocrFailed) {
+        m_ocrFailed = false;
+        return;
+    }
     emit ocrCallback(text, mSence);
-    if (mSence == SCREENSHOT_TRANSLATION)
+    // Nothing to translate ends the task too.
+    if (mSence == SCREENSHOT_TRANSLATION && !text.isEmpty())
         translateText(text);
     else
         finishTaskLater();

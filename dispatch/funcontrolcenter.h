@@ -47,9 +47,10 @@ inline bool voiceInputToggled = false;
 // the typing queue. One instance per process (instance()); everything runs
 // on the GUI thread.
 //
-// Clients whose classes are not part of the program yet stay null; choosing
-// one reports an error through the result path (the dialog shows it, nothing
-// is typed, no task is finished).
+// Clients whose classes are not part of the program yet stay null (Azure
+// speech, the meeting service, the capture tool); choosing one reports an
+// error through the result path (the dialog shows it, nothing is typed, no
+// task is finished).
 class FunControlCenter : public QObject
 {
     Q_OBJECT
@@ -139,6 +140,7 @@ public:
     void onTranslationFinished(const QString& text);
     void onTranslationError(const QString& message);
     void onOcrResult(const QString& text);
+    void onOcrError(const QString& message);
     void onCaptureResult(int value);
     void onAliyunMeetingCallback(bool success, const QString& message, int kind);
     void onTypingFinished();
@@ -218,6 +220,7 @@ private:
     AppConfig config;
     int busy = 0;
     bool chunkedTranscription = false;
+    bool m_ocrFailed = false;
 
     Timing m_timing;
     PasteKeys m_pasteKeys;

@@ -31,14 +31,6 @@
         <source>识别文字为空</source>
         <translation>No text was recognised</translation>
     </message>
-    <message>
-        <source>翻译服务不可用</source>
-        <translation>The translation service is not available</translation>
-    </message>
-    <message>
-        <source>文字识别服务不可用</source>
-        <translation>The text recognition service is not available</translation>
-    </message>
 </context>
 <context>
     <name>LanguageListWidget</name>

@@ -31,14 +31,6 @@
         <source>识别文字为空</source>
         <translation>No se reconoció ningún texto</translation>
     </message>
-    <message>
-        <source>翻译服务不可用</source>
-        <translation>El servicio de traducción no está disponible</translation>
-    </message>
-    <message>
-        <source>文字识别服务不可用</source>
-        <translation>El servicio de reconocimiento de texto no está disponible</translation>
-    </message>
 </context>
 <context>
     <name>LanguageListWidget</name>

@@ -31,14 +31,6 @@
         <source>识别文字为空</source>
         <translation>Tidak ada teks yang dikenali</translation>
     </message>
-    <message>
-        <source>翻译服务不可用</source>
-        <translation>Layanan terjemahan tidak tersedia</translation>
-    </message>
-    <message>
-        <source>文字识别服务不可用</source>
-        <translation>Layanan pengenalan teks tidak tersedia</translation>
-    </message>
 </context>
 <context>
     <name>LanguageListWidget</name>

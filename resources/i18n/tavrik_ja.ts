@@ -31,14 +31,6 @@
         <source>识别文字为空</source>
         <translation>認識されたテキストがありません</translation>
     </message>
-    <message>
-        <source>翻译服务不可用</source>
-        <translation>翻訳サービスを利用できません</translation>
-    </message>
-    <message>
-        <source>文字识别服务不可用</source>
-        <translation>文字認識サービスを利用できません</translation>
-    </message>
 </context>
 <context>
     <name>LanguageListWidget</name>

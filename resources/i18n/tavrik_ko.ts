@@ -31,14 +31,6 @@
         <source>识别文字为空</source>
         <translation>인식된 텍스트가 없습니다</translation>
     </message>
-    <message>
-        <source>翻译服务不可用</source>
-        <translation>번역 서비스를 사용할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>文字识别服务不可用</source>
-        <translation>문자 인식 서비스를 사용할 수 없습니다</translation>
-    </message>
 </context>
 <context>
     <name>LanguageListWidget</name>

@@ -31,14 +31,6 @@
         <source>识别文字为空</source>
         <translation>Текст не распознан</translation>
     </message>
-    <message>
-        <source>翻译服务不可用</source>
-        <translation>Служба перевода недоступна</translation>
-    </message>
-    <message>
-        <source>文字识别服务不可用</source>
-        <translation>Служба распознавания текста недоступна</translation>
-    </message>
 </context>
 <context>
     <name>LanguageListWidget</name>

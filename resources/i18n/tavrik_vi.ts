@@ -31,14 +31,6 @@
         <source>识别文字为空</source>
         <translation>Không nhận dạng được văn bản</translation>
     </message>
-    <message>
-        <source>翻译服务不可用</source>
-        <translation>Dịch vụ dịch không khả dụng</translation>
-    </message>
-    <message>
-        <source>文字识别服务不可用</source>
-        <translation>Dịch vụ nhận dạng văn bản không khả dụng</translation>
-    </message>
 </context>
 <context>
     <name>LanguageListWidget</name>

@@ -1,8 +1,10 @@
 #include "app/inifileinf.h"
+#include "dispatch/desktoptyping.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/typingqueue.h"
 #include "platform/system/windowsversion.h"
+#include "platform/win32/win32sim.h"
 #include "tests/support/logcapture.h"
 
 #include <QApplication>
@@ -63,7 +65,11 @@ private slots:
         QFile ini(m_home.filePath(QStringLiteral("service.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[tencent]\nasrHost=127.0.0.1:9\n[iflytek]\niatHost=127.0.0.1:9\n"
-                  "iatMinorLanguageHost=127.0.0.1:9\niatInternationalHost=127.0.0.1:9\n");
+                  "iatMinorLanguageHost=127.0.0.1:9\niatInternationalHost=127.0.0.1:9\n"
+                  "otsHost=127.0.0.1:9\nocrHost=127.0.0.1:9\n"
+                  "[azure]\ntranslatorHost=127.0.0.1:9\nvisionHost=127.0.0.1:9\n");
+        ini.close();
+        QVERIFY(win32sim::install());
     }
 
     void init()
@@ -89,6 +95,7 @@ private slots:
         m_fcc->setCallTrace([this](const QString& c) { m_calls << c; });
         voiceInputToggled = false;
         platform::overrideWindowsMajorVersion(-1);
+        win32sim::reset();
     }
 
     void cleanup()
@@ -508,9 +515,13 @@ private slots:
         QSignalSpy tra(m_fcc.get(), &FunControlCenter::speechWindowTraText);
         QSignalSpy shown(m_fcc.get(), &FunControlCenter::speechWindowText);
         shown.clear();
-        // Without a translation client the error is shown, nothing typed.
+        // The translator is not configured: its error is shown, nothing typed.
         m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("你好"), Kind::Finish);
-        QCOMPARE(shown.count(), 1);
+        QTRY_COMPARE(shown.count(), 1);
+        QVERIFY(m_calls.contains(QStringLiteral("msTranslator.translate auto ")));
+        QTest::qWait(50);
+        QVERIFY(m_keys->list().isEmpty());
+        QCOMPARE(tra.count(), 0);
         // A translation arriving for the voice scene is typed and shown.
         m_fcc->onTranslationFinished(QStringLiteral("hello"));
         QCOMPARE(tra.count(), 1);
@@ -588,13 +599,16 @@ private slots:
     {
         QFETCH(int, value);
         QFETCH(int, scene);
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        t.ocrDelayMs = 60000;   // the request itself is not part of this test
+        m_fcc->setTiming(t);
         QSignalSpy ocr(m_fcc.get(), &FunControlCenter::ocrCallback);
         QSignalSpy ocrTra(m_fcc.get(), &FunControlCenter::ocrTraCallback);
         QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
         m_fcc->onCaptureResult(value);
         QCOMPARE(int(m_fcc->scene()), scene);
         QVERIFY(m_calls.contains(QStringLiteral("ocr.setFilePath ") + m_home.path() + QStringLiteral("/ocr.png")));
-        QTRY_VERIFY(!m_calls.filter(QStringLiteral("requestOcr")).isEmpty());
         m_fcc->onOcrResult(QStringLiteral("text"));
         QCOMPARE(ocr.count(), 1);
         QCOMPARE(int(ocr.at(0).at(1).value<SENCE_TYPE>()), scene);
@@ -604,6 +618,77 @@ private slots:
         }
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(int(finished.at(0).at(0).value<SENCE_TYPE>()), scene);
+    }
+
+    void ocrFailureIsShownAndEndsTheTask()
+    {
+        setOption("country", QStringLiteral("cn"));
+        QSignalSpy ocr(m_fcc.get(), &FunControlCenter::ocrCallback);
+        QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
+        m_fcc->onCaptureResult(1);   // no credentials: the client reports an error
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(ocr.count(), 1);
+        QVERIFY(!ocr.at(0).at(0).toString().isEmpty());
+        QCOMPARE(ocr.at(0).at(1).value<SENCE_TYPE>(), SCREENSHOT_TRANSLATION);
+        QVERIFY(m_calls.contains(QStringLiteral("xfOcr.requestOcr")));
+        QTest::qWait(60);
+        QCOMPARE(ocr.count(), 1);
+        QCOMPARE(finished.count(), 1);
+    }
+
+    void emptyOcrTextEndsTranslationTask()
+    {
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        t.ocrDelayMs = 60000;
+        m_fcc->setTiming(t);
+        QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
+        m_fcc->onCaptureResult(1);
+        m_fcc->onOcrResult(QString());
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(m_calls.filter(QStringLiteral("translate")).isEmpty());
+    }
+
+    // The default keystrokes go to the desktop through key injection.
+    void wholeSentenceOnTheDesktop()
+    {
+        m_fcc.reset(new FunControlCenter);   // default paste keys
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        t.pasteDelayMs = 30;
+        m_fcc->setTiming(t);
+        m_fcc->setDynamicTyping(false);
+        QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("整句"), Kind::Continue);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("整句"), Kind::Confirm);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("整句话"), Kind::Finish);
+        QCOMPARE(win32sim::injectedKeyTrace(), QString());
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("整句话"));
+        QCOMPARE(win32sim::injectedKeyTrace(), QStringLiteral("+11 +56 -56 -11"));
+    }
+
+    void dynamicTypingOnTheDesktop()
+    {
+        auto desktop = desktopTypingActions();
+        TypingTaskQueue::Actions actions = desktop;
+        QStringList pasted;
+        actions.setClipboard = [&](const QString& text) {
+            pasted << text;
+            desktop.setClipboard(text);
+        };
+        m_queue->setActions(actions);
+        QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abc"), Kind::Continue);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcde"), Kind::Continue);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdx"), Kind::Continue);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdxy"), Kind::Confirm);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdxy"), Kind::Finish);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(pasted, (QStringList{"abc", "de", "x", "abcdxy"}));
+        const QString paste = QStringLiteral("+11 +56 -56 -11");
+        QCOMPARE(win32sim::injectedKeyTrace(),
+                 QStringList({paste, paste, QStringLiteral("+08 -08"), paste, paste}).join(' '));
     }
 
     void startScreenCaptureHonoursBusy_data()
