@@ -125,7 +125,16 @@ FunControlCenter::FunControlCenter(QObject* parent)
     getKey();
 }
 
-FunControlCenter::~FunControlCenter() = default;
+FunControlCenter::~FunControlCenter()
+{
+    // The clients without a parent would otherwise outlive the handlers
+    // that their signals call.
+    delete xfOcr;
+    delete msOcr;
+    delete xfTranslator;
+    delete msTranslator;
+    delete dictationClient;
+}
 
 void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)
 {

@@ -4,14 +4,18 @@
 //  - whole sentence: Finish -> clipboard -> timer -> Ctrl down;
 //  - dynamic typing: Continue -> typing task -> worker -> clipboard write on
 //    the GUI thread -> Ctrl down on the worker.
+// Keys go to the simulated desktop through key injection; the time is taken
+// right after the first key event (Ctrl down) was injected.
 // 1,000 runs each; reports the median and the 99th percentile.
 // Goal: the 99th percentile under 5 ms.
 #include "app/inifileinf.h"
+#include "device/input/keyinjection.h"
+#include "dispatch/desktoptyping.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/typingqueue.h"
+#include "platform/win32/win32sim.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -58,6 +62,10 @@ int main(int argc, char** argv)
     qputenv("TAVRIK_HOME", home.path().toLocal8Bit());
     qSetMessagePattern(QStringLiteral("%{if-critical}%{message}%{endif}"));
     QApplication app(argc, argv);
+    if (!win32sim::install()) {
+        std::fprintf(stderr, "the simulated desktop is not available\n");
+        return 1;
+    }
     IniFileInf::setValue(QStringLiteral("asr_engine"), QStringLiteral("microsoft"));
 
     FunControlCenter fcc;
@@ -78,7 +86,15 @@ int main(int argc, char** argv)
 
     // Whole sentence.
     fcc.setDynamicTyping(false);
-    fcc.setPasteKeys({firstKey, [] {}});
+    fcc.setPasteKeys({[&] {
+                          pressVirtualKey(0x11);
+                          firstKey();
+                          pressVirtualKey(0x56);
+                      },
+                      [] {
+                          releaseVirtualKey(0x56);
+                          releaseVirtualKey(0x11);
+                      }});
     std::vector<qint64> whole;
     for (int i = 0; i < kRuns; ++i) {
         firstKeyAt = -1;
@@ -88,15 +104,17 @@ int main(int argc, char** argv)
         waitFor(keyed);
         whole.push_back(firstKeyAt.load());
         QCoreApplication::processEvents();
+        win32sim::clearInjectedKeys();
     }
 
     // Dynamic typing through the typing queue.
     TypingTaskQueue queue;
-    TypingTaskQueue::Actions actions;
-    actions.setClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
-    actions.pressPaste = firstKey;
-    actions.releasePaste = [] {};
-    actions.backspace = [] { return true; };
+    TypingTaskQueue::Actions actions = desktopTypingActions();
+    actions.pressPaste = [&] {
+        pressVirtualKey(0x11);
+        firstKey();
+        pressVirtualKey(0x56);
+    };
     queue.setActions(actions);
     queue.setTiming({0, 0, 0, 0});
     fcc.setTypingQueue(&queue);
@@ -115,6 +133,7 @@ int main(int argc, char** argv)
         fcc.meetProcessingRecognitionResults(true, text, QZASRResultType::Continue);
         waitFor(keyed);
         dynamic.push_back(firstKeyAt.load());
+        win32sim::clearInjectedKeys();
     }
 
     const Stats w = stats(whole);
