@@ -1,14 +1,18 @@
-// A voice input from the long press to the text in the focused window: the
-// dispatcher fetches its credentials from the fake maker service, streams
-// the audio to the fake dictation service and pastes or types the results.
+// The dispatcher against the fake services: it fetches its credentials from
+// the fake maker service, streams a voice input to the fake dictation
+// service and pastes or types the results, has them translated by the fake
+// translation service, and has a capture read by the fake OCR service.
 #include "app/inifileinf.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/typingqueue.h"
 #include "tests/fakes/iflytek/fakeiatservice.h"
 #include "tests/fakes/maker/fakecredentialservice.h"
+#include "tests/fakes/ocr/fakexfyunocr.h"
+#include "tests/fakes/translate/fakexfyuntranslator.h"
 #include "tests/support/curltestenv.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,6 +78,8 @@ class TestDispatchDictation : public QObject
     CurlTestEnv m_env;
     std::unique_ptr<FakeCredentialService> m_maker;
     std::unique_ptr<FakeIatService> m_iat;
+    std::unique_ptr<FakeXfyunTranslator> m_translator;
+    std::unique_ptr<FakeXfyunOcr> m_ocr;
     AudioSource m_mouse;
 
     void speak(FunControlCenter& fcc, int ms)
@@ -103,7 +109,15 @@ private slots:
     {
         QVERIFY2(m_env.isValid(), qPrintable(m_env.error()));
         m_maker.reset(new FakeCredentialService(m_env.ca.serverConfiguration()));
-        const QJsonObject doc{{"iat_appid", kAppId}, {"iat_appkey", kApiKey}, {"iat_appsecret", kApiSecret}};
+        m_translator.reset(new FakeXfyunTranslator(m_env.ca.serverConfiguration()));
+        m_ocr.reset(new FakeXfyunOcr(m_env.ca.serverConfiguration()));
+        const CloudFake::IflytekCredentials ots = m_translator->credentials();
+        const CloudFake::IflytekCredentials ocr = m_ocr->credentials();
+        const QJsonObject doc{{"iat_appid", kAppId},          {"iat_appkey", kApiKey},
+                              {"iat_appsecret", kApiSecret},  {"ots_appid", ots.appId},
+                              {"ots_appkey", ots.apiKey},     {"ots_appsecret", ots.apiSecret},
+                              {"ocr_appid", ocr.appId},       {"ocr_appkey", ocr.apiKey},
+                              {"ocr_appsecret", ocr.apiSecret}};
         m_maker->setReply({FakeCredentialService::Mode::Valid, kKey, QJsonDocument(doc).toJson(), 0, {}});
     }
 
@@ -116,6 +130,8 @@ private slots:
                                                      {"iflytek/iatHost", m_iat->host()},
                                                      {"iflytek/iatMinorLanguageHost", m_iat->host()},
                                                      {"iflytek/iatInternationalHost", m_iat->host()},
+                                                     {"iflytek/otsHost", m_translator->host()},
+                                                     {"iflytek/ocrHost", m_ocr->host()},
                                                      {"tencent/asrHost", QStringLiteral("127.0.0.1:9")}});
         IniFileInf::setValue(QStringLiteral("vkl"), QStringLiteral("voiceInput"));
         IniFileInf::setValue(QStringLiteral("listenlangstr"), QStringLiteral("zh_cn"));
@@ -124,6 +140,60 @@ private slots:
     }
 
     void cleanup() { m_iat.reset(); }
+
+    void voiceTranslationTypesTheTranslation()
+    {
+        using namespace IatReply;
+        m_iat->addSession(IatScript().atLastFrame().send(result(1, "你好", true, 2, "apd")));
+        m_translator->addTranslation(QStringLiteral("你好"), QStringLiteral("en"), QStringLiteral("hello"));
+        IniFileInf::setValue(QStringLiteral("vkl"), QStringLiteral("translationKey"));
+        IniFileInf::setValue(QStringLiteral("translatelangstr"), QStringLiteral("en"));
+        FunControlCenter fcc;
+        FunControlCenter::MouseHooks hooks;
+        hooks.audioSource = [this] { return &m_mouse; };
+        fcc.setMouseHooks(hooks);
+        TextField field;
+        TypingTaskQueue queue;
+        queue.setActions(field.actions());
+        queue.setTiming({1, 1, 1, 1});
+        fcc.setTypingQueue(&queue);
+        QSignalSpy shown(&fcc, &FunControlCenter::speechWindowTraText);
+
+        speak(fcc, 600);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+        QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("hello"));
+        QTRY_COMPARE(field.value(), QStringLiteral("hello"));
+    }
+
+    void captureIsReadAndTranslated()
+    {
+        // A PNG signature is all the fake asks of an image.
+        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("capture-1");
+        QFile file(m_env.home.filePath(QStringLiteral("ocr.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(png);
+        file.close();
+        m_ocr->addImage(png, QStringLiteral("图片文字"));
+        m_translator->addTranslation(QStringLiteral("图片文字"), QStringLiteral("ja"), QStringLiteral("画像の文字"));
+        IniFileInf::setValue(QStringLiteral("ocrtargetlangstr"), QStringLiteral("ja"));
+        FunControlCenter fcc;
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        t.ocrDelayMs = 10;
+        fcc.setTiming(t);
+        QSignalSpy ocr(&fcc, &FunControlCenter::ocrCallback);
+        QSignalSpy ocrTra(&fcc, &FunControlCenter::ocrTraCallback);
+        QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
+
+        fcc.onCaptureResult(1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(ocr.count(), 1);
+        QCOMPARE(ocr.at(0).at(0).toString(), QStringLiteral("图片文字"));
+        QCOMPARE(ocr.at(0).at(1).value<SENCE_TYPE>(), SCREENSHOT_TRANSLATION);
+        QCOMPARE(ocrTra.count(), 1);
+        QCOMPARE(ocrTra.at(0).at(0).toString(), QStringLiteral("画像の文字"));
+        QCOMPARE(finished.at(0).at(0).value<SENCE_TYPE>(), SCREENSHOT_TRANSLATION);
+    }
 
     void wholeSentenceIsPasted()
     {
