@@ -3,7 +3,6 @@
 #include "app/appdir.h"
 #include "app/inifileinf.h"
 #include "app/servicesettings.h"
-#include "device/input/keyinjection.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
 #include "cloud/tencentcloudspeech.h"
@@ -11,6 +10,7 @@
 #include "cloud/xunfeitranslator.h"
 #include "cloud/xfyunwebapidomestic.h"
 #include "dispatch/credentialfetch.h"
+#include "dispatch/desktoptyping.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/typingqueue.h"
 #include "platform/system/windowsversion.h"
@@ -23,9 +23,6 @@
 #include <QWebSocket>
 
 namespace {
-
-constexpr unsigned kVkControl = 0x11;
-constexpr unsigned kVkV = 0x56;
 
 QString option(const char* key)
 {
@@ -93,14 +90,9 @@ FunControlCenter::FunControlCenter(QObject* parent)
     msOcr = new MicrosoftOCR();
     msOcr->setAppInfo(QString(), config.azureOcrKey(), QString());
 
-    m_pasteKeys.press = [] {
-        pressVirtualKey(kVkControl);
-        pressVirtualKey(kVkV);
-    };
-    m_pasteKeys.release = [] {
-        releaseVirtualKey(kVkV);
-        releaseVirtualKey(kVkControl);
-    };
+    const TypingTaskQueue::Actions desktop = desktopTypingActions();
+    m_pasteKeys.press = desktop.pressPaste;
+    m_pasteKeys.release = desktop.releasePaste;
 
     connect(dictationClient, &XFYunWebApiDomestic::mAudioResultBlock, this,
             &FunControlCenter::meetProcessingRecognitionResults);
@@ -293,104 +285,44 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
     mSence = start.scene;
     chunkedTranscription = false;
 
-    const int ptt = start.forcePttZero ? 0 : option("ptt").toInt();
+    setDictationOptions(start.forcePttZero ? 0 : option("ptt").toInt(), start.setRegion);
+    startRecogniser(language, false);
+}
+
+void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
+{
     trace(QStringLiteral("dictation.setPtt %1").arg(ptt));
     dictationClient->setPtt(ptt);
-    if (start.setRegion) {
+    if (setRegion) {
         const QString region = option("country");
         trace(QStringLiteral("dictation.setRegion ") + region);
         dictationClient->setRegion(region);
     }
+}
 
+bool FunControlCenter::startRecogniser(const QString& language, bool meeting)
+{
     switch (chooseRecogniser(language, option("asr_engine"))) {
     case Recogniser::Tencent:
         trace(QStringLiteral("tencent.startRecognition ") + language);
         tencentClient->startRecognition(language);
-        return;
+        return true;
     case Recogniser::Azure:
         trace(QStringLiteral("azure.setLanguage ") + language);
-        if (!msSpeech) {
-            reportUnavailable(tr("微软语音识别服务不可用"));
-            return;
-        }
-        return;
+        // Azure speech is not part of the program yet.
+        reportUnavailable(tr("微软语音识别服务不可用"));
+        return false;
     case Recogniser::IFlytek:
-        trace(QStringLiteral("dictation.startRecognition ") + language + QStringLiteral(" false"));
-        dictationClient->startRecognition(language, false);
-        return;
+        trace(QStringLiteral("dictation.startRecognition ") + language + (meeting ? QStringLiteral(" true") : QStringLiteral(" false")));
+        dictationClient->startRecognition(language, meeting);
+        return true;
     }
+    return false;
 }
 
-void FunControlCenter::stopRecognition()
+void FunControlCenter::endRecogniser()
 {
-    if (resultDialog)
-        resultDialog->stopMicAnimation();
-    const QString language = option("listenlangstr");
-    switch (chooseRecogniser(language, option("asr_engine"))) {
-    case Recogniser::Tencent:
-        trace(QStringLiteral("tencent.sendEndFrame"));
-        tencentClient->sendEndFrame();
-        return;
-    case Recogniser::Azure:
-        if (platform::isWindows10OrLater()) {
-            trace(QStringLiteral("azure.recognitionEnd"));
-        } else if (effectiveAsrMode(option("asr_mode")) == QLatin1String("Multi")) {
-            chunkedTranscription = false;
-        } else {
-            trace(QStringLiteral("azure.transcribeRecording"));
-        }
-        return;
-    case Recogniser::IFlytek:
-        trace(QStringLiteral("dictation.stopRecognition"));
-        dictationClient->stopRecognition();
-        return;
-    }
-}
-
-// --- Meeting transcription ------------------------------------------------------
-
-void FunControlCenter::startMeetingRecognition()
-{
-    mSence = MEETING;
-    if (option("use_aliyun_meeting") == QLatin1String("1")) {
-        startAliyunMeeting(QJsonObject());
-        return;
-    }
-    const QString language = option("listenlangstr");
-    previousText.clear();
-    trace(QStringLiteral("dictation.setPtt %1").arg(option("ptt").toInt()));
-    dictationClient->setPtt(option("ptt").toInt());
-    trace(QStringLiteral("dictation.setRegion ") + option("country"));
-    dictationClient->setRegion(option("country"));
-    switch (chooseRecogniser(language, option("asr_engine"))) {
-    case Recogniser::Tencent:
-        trace(QStringLiteral("tencent.startRecognition ") + language);
-        tencentClient->startRecognition(language);
-        break;
-    case Recogniser::Azure:
-        trace(QStringLiteral("azure.setLanguage ") + language);
-        if (!msSpeech) {
-            reportUnavailable(tr("微软语音识别服务不可用"));
-            return;
-        }
-        break;
-    case Recogniser::IFlytek:
-        trace(QStringLiteral("dictation.startRecognition ") + language + QStringLiteral(" true"));
-        dictationClient->startRecognition(language, true);
-        break;
-    }
-    startMouseRecord();
-}
-
-void FunControlCenter::stopMeetingRecognition()
-{
-    if (option("use_aliyun_meeting") == QLatin1String("1")) {
-        stopAliyunMeeting();
-        return;
-    }
-    const QString language = option("listenlangstr");
-    stopMouseRecord();
-    switch (chooseRecogniser(language, option("asr_engine"))) {
+    switch (chooseRecogniser(option("listenlangstr"), option("asr_engine"))) {
     case Recogniser::Tencent:
         trace(QStringLiteral("tencent.sendEndFrame"));
         tencentClient->sendEndFrame();
@@ -408,6 +340,40 @@ void FunControlCenter::stopMeetingRecognition()
         dictationClient->stopRecognition();
         return;
     }
+}
+
+void FunControlCenter::stopRecognition()
+{
+    if (resultDialog)
+        resultDialog->stopMicAnimation();
+    endRecogniser();
+}
+
+// --- Meeting transcription ------------------------------------------------------
+
+void FunControlCenter::startMeetingRecognition()
+{
+    mSence = MEETING;
+    if (option("use_aliyun_meeting") == QLatin1String("1")) {
+        startAliyunMeeting(QJsonObject());
+        return;
+    }
+    const QString language = option("listenlangstr");
+    previousText.clear();
+    setDictationOptions(option("ptt").toInt(), true);
+    if (!startRecogniser(language, true))
+        return;
+    startMouseRecord();
+}
+
+void FunControlCenter::stopMeetingRecognition()
+{
+    if (option("use_aliyun_meeting") == QLatin1String("1")) {
+        stopAliyunMeeting();
+        return;
+    }
+    stopMouseRecord();
+    endRecogniser();
 }
 
 void FunControlCenter::startAliyunMeeting(const QJsonObject& customParameters)

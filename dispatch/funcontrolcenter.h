@@ -193,6 +193,11 @@ private:
         bool setRegion;
     };
     void startVoiceFunction(const VoiceStart& start);
+    void setDictationOptions(int ptt, bool setRegion);
+    // Starts the recogniser the options choose; false when it is missing.
+    bool startRecogniser(const QString& language, bool meeting);
+    // Tells the recogniser the options choose that the audio has ended.
+    void endRecogniser();
     void reportUnavailable(const QString& message);
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);

@@ -32,6 +32,14 @@ struct TextField
         return a;
     }
     QString value() { QMutexLocker l(&mutex); return text; }
+
+    // The dispatcher types into this field through queue, without pauses.
+    void typeFor(FunControlCenter& fcc, TypingTaskQueue& queue)
+    {
+        queue.setActions(actions());
+        queue.setTiming({1, 1, 1, 1});
+        fcc.setTypingQueue(&queue);
+    }
 };
 
 } // namespace
@@ -56,9 +64,7 @@ private slots:
         m_services.attach(fcc);
         TextField field;
         TypingTaskQueue queue;
-        queue.setActions(field.actions());
-        queue.setTiming({1, 1, 1, 1});
-        fcc.setTypingQueue(&queue);
+        field.typeFor(fcc, queue);
         QSignalSpy shown(&fcc, &FunControlCenter::speechWindowTraText);
 
         m_services.speak(fcc, 600);
@@ -128,9 +134,7 @@ private slots:
         m_services.attach(fcc);
         TextField field;
         TypingTaskQueue queue;
-        queue.setActions(field.actions());
-        queue.setTiming({1, 1, 1, 1});
-        fcc.setTypingQueue(&queue);
+        field.typeFor(fcc, queue);
         FunControlCenter::Timing t;
         t.finishDelayMs = 20;
         fcc.setTiming(t);
