@@ -305,6 +305,11 @@ bool FunControlCenter::startRecogniser(const QString& language, bool meeting)
     switch (chooseRecogniser(language, option("asr_engine"))) {
     case Recogniser::Tencent:
         trace(QStringLiteral("tencent.startRecognition ") + language);
+        // The mouse's audio goes to Tencent as it comes; the client ignores
+        // it while no recognition of its own runs.
+        if (QObject* source = m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr)
+            connect(source, SIGNAL(onAudioData(QByteArray)), tencentClient, SLOT(sendAudioFrame(QByteArray)),
+                    Qt::UniqueConnection);
         tencentClient->startRecognition(language);
         return true;
     case Recogniser::Azure:

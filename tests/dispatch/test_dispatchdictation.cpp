@@ -12,37 +12,6 @@
 
 using namespace voicefixture;
 
-namespace {
-
-// The focused text field: applies what the typing worker sends.
-struct TextField
-{
-    QMutex mutex;
-    QString clipboard;
-    QString text;
-    int pastes = 0;
-
-    TypingTaskQueue::Actions actions()
-    {
-        TypingTaskQueue::Actions a;
-        a.setClipboard = [this](const QString& t) { QMutexLocker l(&mutex); clipboard = t; };
-        a.pressPaste = [this] { QMutexLocker l(&mutex); text += clipboard; ++pastes; };
-        a.releasePaste = [] {};
-        a.backspace = [this] { QMutexLocker l(&mutex); text.chop(1); return true; };
-        return a;
-    }
-    QString value() { QMutexLocker l(&mutex); return text; }
-
-    // The dispatcher types into this field through queue, without pauses.
-    void typeFor(FunControlCenter& fcc, TypingTaskQueue& queue)
-    {
-        queue.setActions(actions());
-        queue.setTiming({1, 1, 1, 1});
-        fcc.setTypingQueue(&queue);
-    }
-};
-
-} // namespace
 
 class TestDispatchDictation : public QObject
 {

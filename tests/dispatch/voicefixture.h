@@ -4,6 +4,7 @@
 // points at them, a stand-in for the mouse's audio, and a spoken sentence.
 #include "app/inifileinf.h"
 #include "dispatch/funcontrolcenter.h"
+#include "dispatch/typingqueue.h"
 #include "tests/fakes/iflytek/fakeiatservice.h"
 #include "tests/fakes/maker/fakecredentialservice.h"
 #include "tests/fakes/ocr/fakexfyunocr.h"
@@ -11,6 +12,7 @@
 #include "tests/support/curltestenv.h"
 
 #include <QJsonDocument>
+#include <QMutex>
 #include <QJsonObject>
 #include <QtMath>
 #include <QtTest>
@@ -128,5 +130,34 @@ struct Services
         fcc.onVoiceKeyRelease();
     }
 };
+
+// The focused text field: applies what the typing worker sends.
+struct TextField
+{
+    QMutex mutex;
+    QString clipboard;
+    QString text;
+    int pastes = 0;
+
+    TypingTaskQueue::Actions actions()
+    {
+        TypingTaskQueue::Actions a;
+        a.setClipboard = [this](const QString& t) { QMutexLocker l(&mutex); clipboard = t; };
+        a.pressPaste = [this] { QMutexLocker l(&mutex); text += clipboard; ++pastes; };
+        a.releasePaste = [] {};
+        a.backspace = [this] { QMutexLocker l(&mutex); text.chop(1); return true; };
+        return a;
+    }
+    QString value() { QMutexLocker l(&mutex); return text; }
+
+    // The dispatcher types into this field through queue, without pauses.
+    void typeFor(FunControlCenter& fcc, TypingTaskQueue& queue)
+    {
+        queue.setActions(actions());
+        queue.setTiming({1, 1, 1, 1});
+        fcc.setTypingQueue(&queue);
+    }
+};
+
 
 } // namespace voicefixture
