@@ -1,0 +1,77 @@
+// Chinese dialects go to Tencent Cloud: the dispatcher streams the mouse's
+// audio to the fake Tencent service and pastes or types the final text once.
+#include "tests/dispatch/voicefixture.h"
+#include "tests/fakes/tencent/faketencentasr.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace voicefixture;
+
+class TestDispatchTencent : public QObject
+{
+    Q_OBJECT
+    Services m_services;
+    std::unique_ptr<FakeTencentAsr> m_tencent;
+
+private slots:
+    void initTestCase() { QVERIFY(m_services.start()); }
+    void init()
+    {
+        m_services.newDictation();
+        m_tencent.reset(new FakeTencentAsr(m_services.env.ca.serverConfiguration()));
+        m_tencent->setCredentials(QStringLiteral("1300000000"), QStringLiteral("AKIDtestsecretid0000000000000000000"),
+                                  QStringLiteral("testsecretkey000000000000000000"));
+        m_services.env.ca.writeServiceIni(m_services.env.home.path(),
+                                          {{"tencent/asrHost", m_tencent->host()},
+                                           {"tencent/appId", QStringLiteral("1300000000")},
+                                           {"tencent/secretId", QStringLiteral("AKIDtestsecretid0000000000000000000")},
+                                           {"tencent/secretKey", QStringLiteral("testsecretkey000000000000000000")}});
+        IniFileInf::setValue(QStringLiteral("listenlangstr"), QStringLiteral("16k_zh_dialect"));
+        // Two sentences, each growing, then the final reply after the end.
+        m_tencent->addPartial(0, QStringLiteral("今天"), 6000);
+        m_tencent->addSentenceEnd(0, QStringLiteral("今天天气好，"), 12000);
+        m_tencent->addPartial(1, QStringLiteral("出去"), 20000);
+        m_tencent->addFinalResult(1, QStringLiteral("出去走走。"));
+    }
+
+    void wholeSentenceIsPastedOnce()
+    {
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 50;
+        t.pasteDelayMs = 50;
+        fcc.setTiming(t);
+        QStringList keys;
+        fcc.setPasteKeys({[&] { keys << QGuiApplication::clipboard()->text(); }, [&] { keys << "up"; }});
+        fcc.setDynamicTyping(false);
+        QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
+
+        m_services.speak(fcc, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(keys, (QStringList{QStringLiteral("今天天气好，出去走走。"), "up"}));
+        QVERIFY(m_tencent->endReceived());
+        QCOMPARE(m_tencent->audio().size(), 1500 * 32);   // every byte, the first ones included
+    }
+
+    void dynamicTypingTypesNothingTwice()
+    {
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        TextField field;
+        TypingTaskQueue queue;
+        field.typeFor(fcc, queue);
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        fcc.setTiming(t);
+        QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
+
+        m_services.speak(fcc, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(field.value(), QStringLiteral("今天天气好，出去走走。"));
+    }
+};
+
+QTEST_MAIN(TestDispatchTencent)
+#include "test_dispatchtencent.moc"
