@@ -6,6 +6,8 @@
 #include "app/startup.h"
 #include "cloud/asrresulttype.h"
 #include "device/input/globalmouse.h"
+#include "dispatch/funcontrolcenter.h"
+#include "dispatch/tradialogue.h"
 #include "device/input/myglobalshortcut.h"
 #include "platform/win32/win32.h"
 #include "ui/placeholders.h"
@@ -246,7 +248,29 @@ void MainWindow::initUi()
 
     connect(GlobalMouse::instance(), &GlobalMouse::mouseEvent, this, &MainWindow::onMouseSelection);
     initFloatingButton();
+    wireDispatcher();
     initAltX();
+}
+
+void MainWindow::wireDispatcher()
+{
+    m_dispatcher = FunControlCenter::instance().data();
+    m_resultDialog = TraDialogue::instance();
+    FunControlCenter* d = m_dispatcher;
+    TraDialogue* dialog = m_resultDialog.data();
+    connect(d, &FunControlCenter::ocrCallback, dialog, &TraDialogue::setShowOcrText);
+    connect(d, &FunControlCenter::ocrTraCallback, dialog, &TraDialogue::setShowTargetOcrText);
+    connect(d, &FunControlCenter::wordTraCallback, dialog, &TraDialogue::setShowWordTargetText);
+    connect(d, &FunControlCenter::finishTask, dialog, &TraDialogue::onFinishTask);
+    connect(dialog, &TraDialogue::onComboBoxLangChanged, d, &FunControlCenter::changeTargetLanguage);
+    connect(d, &FunControlCenter::voiceAICallback, this, &MainWindow::onVoiceAiText);
+    connect(d, &FunControlCenter::LongPressAiGpt, this, &MainWindow::onNavButtonClicked);
+
+    m_links.refreshCredentials = [d] { return d->getKey(); };
+    m_links.setBusy = [d](int value) { d->setBusy(value); };
+    m_links.startScreenCapture = [d] { d->startScreenCapture(); };
+    m_links.showWordText = [dialog](const QString& text) { dialog->setShowWordText(text); };
+    m_links.translateSelectedText = [d](const QString& text) { d->translateSelectedText(text); };
 }
 
 void MainWindow::registerDeviceNotifications()

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -13,6 +14,8 @@
 #include <memory>
 
 class CustomMenu;
+class FunControlCenter;
+class TraDialogue;
 class MyGlobalShortCut;
 class QGraphicsOpacityEffect;
 class ImageButton;
@@ -141,6 +144,7 @@ public:
     QPushButton* floatingButton() const { return m_floatButton; }
     QPropertyAnimation* fadeAnimation() const { return m_fadeAnimation; }
     MyGlobalShortCut* altXShortcut() const { return m_altX; }
+    FunControlCenter* dispatcher() const { return m_dispatcher; }
     int deviceNotificationCount() const { return m_deviceNotifications; }
 
     // Footer and AI entries for a device report (the body of onDeviceInfo).
@@ -183,6 +187,7 @@ private:
     void registerDeviceNotifications();
     void initFloatingButton();
     void initAltX();
+    void wireDispatcher();
     void initUi();
     void initTray();
     void initHeader();
@@ -252,6 +257,8 @@ private:
     QGraphicsOpacityEffect* m_floatEffect = nullptr;
     QPropertyAnimation* m_fadeAnimation = nullptr;
     MyGlobalShortCut* m_altX = nullptr;
+    FunControlCenter* m_dispatcher = nullptr;      // lives in its process-wide holder
+    QSharedPointer<TraDialogue> m_resultDialog;    // keeps the dialog alive
     class DeviceChangeFilter;
     std::unique_ptr<DeviceChangeFilter> m_deviceFilter;
     int m_deviceNotifications = 0;

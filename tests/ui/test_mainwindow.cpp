@@ -3,6 +3,8 @@
 #include "device/input/myglobalshortcut.h"
 #include "platform/win32/win32sim.h"
 #include "tests/support/logcapture.h"
+#include "dispatch/funcontrolcenter.h"
+#include "dispatch/tradialogue.h"
 #include "ui/mainwindow.h"
 #include "ui/placeholders.h"
 #include "widgets/dialogs/dialogkit.h"
@@ -10,6 +12,7 @@
 #include "widgets/el/messagebox.h"
 
 #include <QLabel>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -559,6 +562,49 @@ private slots:
                                    "onSendData second"}));
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains("first") && !line.contains("second"), qPrintable(line));
+    }
+
+    void dispatcherSignals()
+    {
+        MainWindow w;
+        QVERIFY(w.dispatcher());
+        QCOMPARE(w.dispatcher(), FunControlCenter::instance().data());
+        MainWindow::Delays d;
+        d.aiVoiceChange = 1;
+        d.aiSendData = 1;
+        w.setDelays(d);
+        auto* ai = qobject_cast<PlaceholderAiWindow*>(w.aiWindow());
+        QSignalSpy events(ai, &PlaceholderAiWindow::eventSent);
+
+        // The assistant key's short press opens the AI entry.
+        w.applyDeviceInfo(receiverInfo(80));
+        emit w.dispatcher()->LongPressAiGpt(6);
+        QVERIFY(ai->isVisible());
+        QVERIFY(w.navButton(MainWindow::NavAiModel)->isChecked());
+
+        emit w.dispatcher()->voiceAICallback("question");
+        QTRY_COMPARE(events.size(), 2);
+
+        // Word translation and OCR results reach the result dialog.
+        TraDialogue* dialog = TraDialogue::instance().data();
+        dialog->hide();
+        emit w.dispatcher()->wordTraCallback("translated");
+        bool shown = false;
+        for (QTextEdit* edit : dialog->findChildren<QTextEdit*>())
+            shown |= edit->toPlainText() == QLatin1String("translated");
+        QVERIFY(shown);
+        emit w.dispatcher()->ocrCallback("ocr text", SCREENSHOT_OCR);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->hide();
+    }
+
+    // Without an admin server the credential refresh fails, and says so.
+    void refreshWithoutServiceFails()
+    {
+        MainWindow w;
+        w.onRefreshClicked();
+        QCOMPARE(m_prompts.boxes.size(), 1);
+        QCOMPARE(m_prompts.boxes.at(0).text, QString("更新失败，请检查网络后重试"));
     }
 
 private:
