@@ -4,6 +4,7 @@
 #include "app/servicesettings.h"
 #include "app/singleapplication.h"
 #include "app/startup.h"
+#include "device/hiddevice.h"
 #include "device/msbc.h"
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
@@ -131,6 +132,10 @@ int main(int argc, char** argv)
     layout->addWidget(new QLabel(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)), window.get()));
     window->resize(480, 240);
     app.mainWindow = window.get();
+    // The mouse: created once, released when the application is about to quit.
+    HIDDevice* device = HIDDevice::createDevice(QStringLiteral("0x5a51"), QStringLiteral("0x5654"));
+    qDebug().noquote() << device->description();
+    device->connect();
     window->show();
     QApplication::setQuitOnLastWindowClosed(true);
     app.exec();
