@@ -9,6 +9,7 @@
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
 #include "platform/crashdump/crashdump.h"
+#include "widgets/el/awesome.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
     app.installTranslator(&translator);
     if (checkFirstRunByFile(QStringLiteral("main")))
         applyLanguageDefaults(sysLang);
+
+    // 10. The icon font.
+    el::Awesome::instance()->initFontAwesome();
 
     // 11. The program lives in the tray; only the exit command ends it.
     app.setQuitOnLastWindowClosed(false);

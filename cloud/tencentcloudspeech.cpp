@@ -125,7 +125,7 @@ quint64 randomNonce()
 TencentCloudSpeech::TencentCloudSpeech(QObject* parent)
     : QObject(parent)
 {
-    qRegisterMetaType<QZASRResultType>("QZASRResultType");
+    registerAsrResultType();
     m_servicePath = ServiceSettings::value(QStringLiteral("tencent/asrHost"), QStringLiteral("asr.cloud.tencent.com"))
                         .toUtf8()
                     + "/asr/v2/";
@@ -362,10 +362,10 @@ void TencentCloudSpeech::onTextMessageReceived(const QString& message)
             index = qMax(0, result.value(QLatin1String("index")).toInt());
         m_sentences.insert(index, result.value(QLatin1String("voice_text_str")).toString());
         const QString text = runningText();
-        emit asrResult(true, text, QZASR::Continue);
+        emit asrResult(true, text, QZASRResultType::Continue);
         if (m_state != State::Streaming)
             return; // a receiver started another recognition
-        emit asrResult(true, text, QZASR::ShowText);
+        emit asrResult(true, text, QZASRResultType::ShowText);
         if (m_state != State::Streaming)
             return;
     }
@@ -377,9 +377,9 @@ void TencentCloudSpeech::onTextMessageReceived(const QString& message)
         const QString text = runningText();
         qInfo() << "TencentCloudSpeech: recognised" << text.size() << "characters";
         if (text.isEmpty())
-            emit asrResult(true, QString(), QZASR::ShowTextEmpty);
+            emit asrResult(true, QString(), QZASRResultType::ShowTextEmpty);
         else
-            emit asrResult(true, text, QZASR::Finish);
+            emit asrResult(true, text, QZASRResultType::Finish);
     }
 }
 
@@ -402,5 +402,5 @@ void TencentCloudSpeech::fail(const QString& text)
     m_state = State::Done;
     m_timer.stop();
     m_pending.clear();
-    emit asrResult(true, text, QZASR::Error);
+    emit asrResult(true, text, QZASRResultType::Error);
 }

@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>Text recognition is not configured</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>Cannot read the image file</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>Text recognition request failed (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>The reply of the text recognition service cannot be read</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>The text recognition service reported an error (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>
@@ -99,6 +122,24 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>The connection to the speech recognition service was interrupted</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Could not connect to the speech recognition service</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>It seems you did not speak, or the key was held too briefly</translation>
+    </message>
+</context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>The device has not connected yet; voice input is unavailable</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>El reconocimiento de texto no está configurado</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>No se puede leer el archivo de imagen</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>La solicitud de reconocimiento de texto falló (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>No se puede interpretar la respuesta del servicio de reconocimiento de texto</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>El servicio de reconocimiento de texto devolvió un error (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>
@@ -99,6 +122,24 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>Se interrumpió la conexión con el servicio de reconocimiento de voz</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>No se pudo conectar con el servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Parece que no ha hablado o que mantuvo la tecla pulsada muy poco tiempo</translation>
+    </message>
+</context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>El dispositivo aún no se ha comunicado; no se puede usar la voz</translation>
     </message>
 </context>
 </TS>

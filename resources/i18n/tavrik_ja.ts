@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>文字認識サービスが設定されていません</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>画像ファイルを読み込めません</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>文字認識のリクエストに失敗しました（%1）</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>文字認識サービスの応答を解析できません</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>文字認識サービスがエラーを返しました（%1）：%2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>
@@ -99,6 +122,24 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>音声認識サービスとの接続が中断されました</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>音声認識サービスに接続できませんでした</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>発話がなかったか、キーを押す時間が短すぎたようです</translation>
+    </message>
+</context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>デバイスがまだ通信していないため、音声を使用できません</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>텍스트 인식 서비스가 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>이미지 파일을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>텍스트 인식 요청 실패 (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>텍스트 인식 서비스의 응답을 해석할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>텍스트 인식 서비스 오류 (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>
@@ -99,6 +122,24 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>음성 인식 서비스 연결이 끊어졌습니다</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>음성 인식 서비스에 연결하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>말씀하지 않으셨거나 키를 너무 짧게 누르신 것 같습니다</translation>
+    </message>
+</context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>장치가 아직 통신하지 않아 음성을 사용할 수 없습니다</translation>
     </message>
 </context>
 </TS>

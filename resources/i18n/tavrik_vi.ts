@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>Dịch vụ nhận dạng văn bản chưa được cấu hình</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>Không thể đọc tệp hình ảnh</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>Yêu cầu nhận dạng văn bản thất bại (%1)</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>Không thể đọc phản hồi của dịch vụ nhận dạng văn bản</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>Dịch vụ nhận dạng văn bản báo lỗi (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>
@@ -99,6 +122,24 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>Không kết nối được với dịch vụ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>Có vẻ bạn chưa nói gì hoặc giữ phím quá ngắn</translation>
+    </message>
+</context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>Thiết bị chưa kết nối, chưa thể dùng giọng nói</translation>
     </message>
 </context>
 </TS>

@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>OcrClient</name>
+    <message>
+        <source>文字识别服务未配置</source>
+        <translation>文字识别服务未配置</translation>
+    </message>
+    <message>
+        <source>无法读取图片文件</source>
+        <translation>无法读取图片文件</translation>
+    </message>
+    <message>
+        <source>文字识别请求失败（%1）</source>
+        <translation>文字识别请求失败（%1）</translation>
+    </message>
+    <message>
+        <source>文字识别服务的回复无法解析</source>
+        <translation>文字识别服务的回复无法解析</translation>
+    </message>
+    <message>
+        <source>文字识别服务返回错误（%1）：%2</source>
+        <translation>文字识别服务返回错误（%1）：%2</translation>
+    </message>
+</context>
+<context>
     <name>SearchButton</name>
     <message>
         <source>语音识别语种</source>
@@ -99,6 +122,24 @@
     <message>
         <source>语音识别服务连接中断</source>
         <translation>语音识别服务连接中断</translation>
+    </message>
+</context>
+<context>
+    <name>XFYunWebApiDomestic</name>
+    <message>
+        <source>语音识别服务连接失败</source>
+        <translation>语音识别服务连接失败</translation>
+    </message>
+    <message>
+        <source>您好像没有说话或者按键时间过短</source>
+        <translation>您好像没有说话或者按键时间过短</translation>
+    </message>
+</context>
+<context>
+    <name>tipsDlg</name>
+    <message>
+        <source>设备还未通信，不能使用语音</source>
+        <translation>设备还未通信，不能使用语音</translation>
     </message>
 </context>
 </TS>

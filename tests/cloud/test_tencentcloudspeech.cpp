@@ -35,7 +35,7 @@ QList<Result> results(const QSignalSpy& spy)
 
 bool isTerminal(QZASRResultType t)
 {
-    return t == QZASR::Finish || t == QZASR::Error || t == QZASR::ShowTextEmpty;
+    return t == QZASRResultType::Finish || t == QZASRResultType::Error || t == QZASRResultType::ShowTextEmpty;
 }
 
 int terminalCount(const QSignalSpy& spy)
@@ -52,10 +52,10 @@ QString typedText(const QList<Result>& list)
 {
     QString typed, previous;
     for (const Result& r : list) {
-        if (r.type == QZASR::Continue) {
+        if (r.type == QZASRResultType::Continue) {
             typed = typed.left(typed.size() - previous.size()) + r.text;
             previous = r.text;
-        } else if (r.type == QZASR::Confirm) {
+        } else if (r.type == QZASRResultType::Confirm) {
             typed += r.text;
             previous = r.text;
         }
@@ -268,16 +268,16 @@ private slots:
 
         const QString whole = QStringLiteral("今天天气很好。我们去公园吧。");
         const QList<Result> list = results(*c->spy);
-        QCOMPARE(list.last().type, QZASR::Finish);
+        QCOMPARE(list.last().type, QZASRResultType::Finish);
         QCOMPARE(list.last().text, whole);
         QCOMPARE(terminalCount(*c->spy), 1);
         QCOMPARE(typedText(list), whole);
         for (const Result& r : list)
-            QVERIFY(r.type == QZASR::Continue || r.type == QZASR::ShowText || r.type == QZASR::Finish);
+            QVERIFY(r.type == QZASRResultType::Continue || r.type == QZASRResultType::ShowText || r.type == QZASRResultType::Finish);
         // Each result comes as Continue then ShowText with the running text.
-        QCOMPARE(list.at(0).type, QZASR::Continue);
+        QCOMPARE(list.at(0).type, QZASRResultType::Continue);
         QCOMPARE(list.at(0).text, QStringLiteral("今天"));
-        QCOMPARE(list.at(1).type, QZASR::ShowText);
+        QCOMPARE(list.at(1).type, QZASRResultType::ShowText);
         QCOMPARE(list.at(1).text, QStringLiteral("今天"));
         QCOMPARE(list.at(6).text, QStringLiteral("今天天气很好。我们"));
 
@@ -306,7 +306,7 @@ private slots:
         c->speech->sendAudioFrame(pcm(960, 1));
         c->speech->sendEndFrame();
         settle(*c->spy);
-        QCOMPARE(results(*c->spy).last().type, QZASR::Finish);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
         QCOMPARE(results(*c->spy).last().text, QStringLiteral("Halo. Apa kabar?"));
     }
 
@@ -351,7 +351,7 @@ private slots:
             c->speech->sendEndFrame();
         }
         settle(*c->spy);
-        QCOMPARE(results(*c->spy).last().type, QZASR::Finish);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
         QCOMPARE(fake->audio(), expected);
         QCOMPARE(fake->audioMessages(), chunks);
         QCOMPARE(fake->emptyAudioMessages(), 0);
@@ -430,7 +430,7 @@ private slots:
 
         const QList<Result> list = results(*c->spy);
         QCOMPARE(terminalCount(*c->spy), 1);
-        QCOMPARE(list.last().type, QZASR::Error);
+        QCOMPARE(list.last().type, QZASRResultType::Error);
         QVERIFY(!list.last().text.isEmpty());
         if (!errorText.isEmpty())
             QCOMPARE(list.last().text, errorText);
@@ -473,7 +473,7 @@ private slots:
         c->speech->sendEndFrame();
         settle(*c->spy);
         QCOMPARE(terminalCount(*c->spy), 1);
-        QCOMPARE(results(*c->spy).last().type, QZASR::Finish);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
         QCOMPARE(results(*c->spy).last().text, QStringLiteral("好的"));
     }
 
@@ -488,7 +488,7 @@ private slots:
         settle(*c->spy);
         const QList<Result> list = results(*c->spy);
         QCOMPARE(list.size(), 1);
-        QCOMPARE(list.last().type, QZASR::ShowTextEmpty);
+        QCOMPARE(list.last().type, QZASRResultType::ShowTextEmpty);
     }
 
     // A service error that also says "final" gives only the Error, and the
@@ -506,7 +506,7 @@ private slots:
         settle(*c->spy);
         const QList<Result> list = results(*c->spy);
         QCOMPARE(list.size(), 1);
-        QCOMPARE(list.last().type, QZASR::Error);
+        QCOMPARE(list.last().type, QZASRResultType::Error);
         QCOMPARE(list.last().text, QStringLiteral("error: code=4008"));
         QVERIFY(!fake->clientClosed());
         QCOMPARE(c->socket.state(), QAbstractSocket::ConnectedState);
@@ -531,7 +531,7 @@ private slots:
         settle(*c->spy);
         QCOMPARE(fake->connectionCount(), 2);
         QCOMPARE(terminalCount(*c->spy), 1);
-        QCOMPARE(results(*c->spy).last().type, QZASR::Finish);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
         QCOMPARE(results(*c->spy).last().text, QStringLiteral("第二次"));
         QCOMPARE(fake->audio(), pcm(240, 2));
     }

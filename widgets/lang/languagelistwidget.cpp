@@ -1,7 +1,8 @@
 #include "widgets/lang/languagelistwidget.h"
 
 #include "app/inifileinf.h"
-#include "widgets/lang/langglyph.h"
+#include "widgets/el/awesome.h"
+#include "widgets/el/input.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -40,12 +40,13 @@ const char kScrollBarStyle[] =
     "QScrollBar::up-arrow:vertical, QScrollBar::down-arrow:vertical { width: 0px; height: 0px; }"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }";
 
-// Looks of the clearable input of the widget kit.
-const char kSearchStyle[] =
-    "QLineEdit { border: 1px solid #dcdfe6; border-radius: 4px; padding: 0 15px;"
-    " min-height: 38px; font-size: 14px; color: #606266; background: #fff; }"
-    "QLineEdit:hover { border-color: #C0C4CC; }"
-    "QLineEdit:focus { border-color: #409eff; }";
+QIcon glyph(uint code, const char* color, const char* active)
+{
+    QVariantMap options;
+    options.insert(QStringLiteral("color"), QColor(QLatin1String(color)));
+    options.insert(QStringLiteral("color-active"), QColor(QLatin1String(active)));
+    return el::Awesome::instance()->icon(fa::fa_solid, int(code), options);
+}
 
 // The code sits under the decoration role; it is data, not an icon, so no
 // room is kept for one.
@@ -66,12 +67,12 @@ protected:
 } // namespace
 
 LanguageListWidget::LanguageListWidget(LanguageListWidgetType type, QWidget* parent)
-    : QWidget(parent)
+    : FramelessWindow<QWidget>(true, parent, true)
     , m_type(type)
 {
-    // A tool window, not a tool-tip: tool-tip windows never receive the
-    // keyboard focus on X11, which would leave the search input dead.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // A floating tool window, not a tool-tip: tool-tip windows never receive
+    // the keyboard focus on X11, which would leave the search input dead.
+    makeFloatingToolWindow();
     setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral("border-radius: 4px;background-color: #fff;"));
     setContentsMargins(14, 14, 14, 14);
@@ -90,23 +91,21 @@ LanguageListWidget::LanguageListWidget(LanguageListWidgetType type, QWidget* par
     shadow->setOffset(0, 2);
     shadow->setBlurRadius(14);
     m_panel->setGraphicsEffect(shadow);
-    m_panel->installEventFilter(this);
+    // Dragging the panel's background moves the window.
+    setTitleBarWidgets({m_panel});
     auto* inner = new QVBoxLayout(m_panel);
 
     auto* header = new QHBoxLayout;
     m_icon = new QLabel(m_panel);
     m_icon->setFixedSize(30, 30);
-    m_icon->setPixmap(languageGlyphIcon(kGlyphLanguage, QColor(0x60, 0x62, 0x66),
-                                        QColor(0x60, 0x62, 0x66), QSize(30, 30))
-                          .pixmap(30, 30));
+    m_icon->setPixmap(glyph(kGlyphLanguage, "#606266", "#606266").pixmap(30, 30));
     header->addWidget(m_icon, 0, Qt::AlignLeft);
     m_title = new QLabel(listTitle(m_type), m_panel);
     m_title->setStyleSheet(QStringLiteral("font-size: 18px"));
     header->addWidget(m_title);
     header->addStretch();
     m_close = new QPushButton(m_panel);
-    m_close->setIcon(languageGlyphIcon(kGlyphClose, QColor(0x90, 0x93, 0x99),
-                                       QColor(0x40, 0x9e, 0xff), QSize(30, 30)));
+    m_close->setIcon(glyph(kGlyphClose, "#909399", "#409EFF"));
     m_close->setIconSize(QSize(30, 30));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFocusPolicy(Qt::NoFocus);
@@ -116,9 +115,7 @@ LanguageListWidget::LanguageListWidget(LanguageListWidgetType type, QWidget* par
     header->addWidget(m_close, 0, Qt::AlignRight);
     inner->addLayout(header);
 
-    m_search = new QLineEdit(m_panel);
-    m_search->setClearButtonEnabled(true);
-    m_search->setStyleSheet(QString::fromLatin1(kSearchStyle));
+    m_search = new el::Input(el::Input::Clearable, m_panel);
     inner->addWidget(m_search);
 
     m_list = new QListWidget(m_panel);
@@ -179,36 +176,9 @@ void LanguageListWidget::filterLanguages(QListWidget* listWidget, QString search
     }
 }
 
-bool LanguageListWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    // Dragging the panel's background moves the window.
-    if (watched == m_panel) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton) {
-                m_dragging = true;
-                m_dragOffset = e->globalPos() - frameGeometry().topLeft();
-            }
-            break;
-        }
-        case QEvent::MouseMove:
-            if (m_dragging)
-                move(static_cast<QMouseEvent*>(event)->globalPos() - m_dragOffset);
-            break;
-        case QEvent::MouseButtonRelease:
-            m_dragging = false;
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void LanguageListWidget::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         m_title->setText(listTitle(m_type));
-    QWidget::changeEvent(event);
+    FramelessWindow<QWidget>::changeEvent(event);
 }

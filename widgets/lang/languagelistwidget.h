@@ -1,7 +1,8 @@
 #pragma once
 #include "widgets/lang/languagetable.h"
 
-#include <QPoint>
+#include "widgets/framelesswindow.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +14,7 @@ class QPushButton;
 // The searchable language list a SearchButton opens: a frameless 400 x 500
 // window with a title row, a search input and one item per language (display
 // name as text, code under kLanguageCodeRole).
-class LanguageListWidget : public QWidget
+class LanguageListWidget : public FramelessWindow<QWidget>
 {
     Q_OBJECT
 public:
@@ -33,7 +34,6 @@ signals:
     void itemClicked(QListWidgetItem* item);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:
@@ -49,6 +49,4 @@ private:
     QPushButton* m_close = nullptr;
     QLineEdit* m_search = nullptr;
     QListWidget* m_list = nullptr;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
 };

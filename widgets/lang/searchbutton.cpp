@@ -1,7 +1,6 @@
 #include "widgets/lang/searchbutton.h"
 
 #include "app/inifileinf.h"
-#include "widgets/lang/langglyph.h"
 #include "widgets/lang/languagelistwidget.h"
 
 #include <QDebug>
@@ -12,14 +11,6 @@ namespace {
 constexpr uint kGlyphGear = 0xf013;
 const char kDialectCode[] = "16k_zh_dialect";
 
-// Looks of the widget kit's default button.
-const char kButtonStyle[] =
-    "QPushButton { font-family: \"Microsoft YaHei\"; font-size: 14px; color: #606266;"
-    " background-color: #fff; border: 1px solid #dcdfe6; border-radius: 4px; padding: 6px 12px; }"
-    "QPushButton:hover { color: #409eff; border-color: #c6e2ff; background-color: #ecf5ff; }"
-    "QPushButton:pressed { color: #3a8ee6; border-color: #3a8ee6; }"
-    "QPushButton:disabled { color: #C0C4CC; border-color: #ebeef5; }";
-
 bool microsoftEngine()
 {
     return IniFileInf::getValue(QStringLiteral("asr_engine")) == QLatin1String("microsoft");
@@ -28,13 +19,9 @@ bool microsoftEngine()
 } // namespace
 
 SearchButton::SearchButton(const QString& text, LanguageListWidgetType type)
-    : QPushButton(text)
+    : el::Button(text, int(kGlyphGear), el::Button::BT_Default, el::Button::BS_Default)
     , m_type(type)
 {
-    setIcon(languageGlyphIcon(kGlyphGear, QColor(0x60, 0x62, 0x66), QColor(0x40, 0x9e, 0xff),
-                              QSize(16, 16)));
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QString::fromLatin1(kButtonStyle));
     connect(this, &QPushButton::clicked, this, &SearchButton::openLanguageWindow);
 }
 

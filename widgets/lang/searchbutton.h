@@ -1,15 +1,16 @@
 #pragma once
 #include "widgets/lang/languagetable.h"
 
+#include "widgets/el/button.h"
+
 #include <QPointer>
-#include <QPushButton>
 
 class LanguageListWidget;
 class QListWidgetItem;
 
 // Button of the settings pages that shows the chosen language of one list
 // type, opens a LanguageListWidget on click and stores the user's pick.
-class SearchButton : public QPushButton
+class SearchButton : public el::Button
 {
     Q_OBJECT
 public:

@@ -1,0 +1,69 @@
+#include "cloud/machinetrans.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// data -> result -> trans_result -> dst, each key tested on the way.
+QString iflytekDestination(const QJsonObject& root, bool* found)
+{
+    *found = false;
+    const QJsonObject data = root.value(QLatin1String("data")).toObject();
+    if (!data.contains(QLatin1String("result")))
+        return QString();
+    const QJsonObject result = data.value(QLatin1String("result")).toObject();
+    if (!result.contains(QLatin1String("trans_result")))
+        return QString();
+    const QJsonObject trans = result.value(QLatin1String("trans_result")).toObject();
+    if (!trans.value(QLatin1String("dst")).isString())
+        return QString();
+    *found = true;
+    return trans.value(QLatin1String("dst")).toString();
+}
+
+QString azureTranslations(const QJsonDocument& doc, bool* found)
+{
+    *found = false;
+    QString text;
+    if (!doc.isArray())
+        return text;
+    const QJsonArray translations =
+        doc.array().at(0).toObject().value(QLatin1String("translations")).toArray();
+    for (const QJsonValue& value : translations) {
+        if (value.isObject()) {
+            const QJsonValue t = value.toObject().value(QLatin1String("text"));
+            if (t.isString())
+                *found = true;
+            qDebug().noquote() << "Text: length" << t.toString().size();
+            text += t.toString();
+        } else if (!value.isArray()) {
+            qDebug().noquote() << "Value: of type" << value.type();
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QString MachineTrans::analysisMTFromNet(const QByteArray& reply, bool* found)
+{
+    bool ok = false;
+    QString text;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply, &err);
+    if (err.error != QJsonParseError::NoError) {
+        qDebug().noquote() << "json error!";
+    } else if (doc.isObject() && doc.object().contains(QLatin1String("data"))) {
+        text = iflytekDestination(doc.object(), &ok);
+    } else {
+        text = azureTranslations(doc, &ok);
+    }
+    // The translation itself stays out of the log: it may be typed or pasted.
+    qDebug().noquote() << "MachineTrans::analysisMTFromNet" << "length" << text.size() << (ok ? "" : "(none found)");
+    if (found)
+        *found = ok;
+    return text;
+}

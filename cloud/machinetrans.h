@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Extracts the translated text from a reply of either translation service:
+// iFlytek's {"data": {"result": {"trans_result": {"dst": ...}}}} or Azure's
+// [{"translations": [{"text": ...}, ...]}] (the texts joined as they come).
+class MachineTrans
+{
+public:
+    // `found` (optional) tells a reply that carries a translation, possibly
+    // an empty one, from a reply that is not JSON or carries none (an error
+    // object, a wrong shape). The result is empty in the latter case.
+    static QString analysisMTFromNet(const QByteArray& reply, bool* found = nullptr);
+};

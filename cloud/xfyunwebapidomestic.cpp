@@ -1,0 +1,496 @@
+#include "cloud/xfyunwebapidomestic.h"
+
+#include "app/servicesettings.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+#include <QUrl>
+#include <QWebSocket>
+
+using namespace IflytekIat;
+
+namespace {
+constexpr int kMinFrameBytes = 960; // 30 ms of 16 kHz 16-bit mono audio
+}
+
+XFYunWebApiDomestic::XFYunWebApiDomestic(QObject* parent)
+    : QObject(parent)
+{
+    registerAsrResultType();
+    replaceSocket();
+    pacingTimer.setParent(this);
+    pacingTimer.setInterval(pacingMs);
+    pacingTimer.setSingleShot(false);
+    connect(&pacingTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::sendNextFrame);
+    reopenTimer.setParent(this);
+    reopenTimer.setSingleShot(true);
+    connect(&reopenTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::reopenLongAudio);
+    clock = [] { return QDateTime::currentDateTimeUtc(); };
+    region = QStringLiteral("cn");
+    ptt = 1;
+}
+
+XFYunWebApiDomestic::~XFYunWebApiDomestic()
+{
+    if (socket)
+        disconnect(socket, nullptr, this, nullptr);
+}
+
+// ---- configuration -------------------------------------------------------
+
+void XFYunWebApiDomestic::setAppId(const QString& value) { if (domesticAppId != value) domesticAppId = value; }
+void XFYunWebApiDomestic::setApiKey(const QString& value) { if (domesticApiKey != value) domesticApiKey = value; }
+void XFYunWebApiDomestic::setApiSecret(const QString& value) { if (domesticApiSecret != value) domesticApiSecret = value; }
+void XFYunWebApiDomestic::setIntAppId(const QString& value) { if (intAppId != value) intAppId = value; }
+void XFYunWebApiDomestic::setIntApiKey(const QString& value) { if (intApiKey != value) intApiKey = value; }
+void XFYunWebApiDomestic::setIntApiSecret(const QString& value) { if (intApiSecret != value) intApiSecret = value; }
+void XFYunWebApiDomestic::setRegion(const QString& value) { if (region != value) region = value; }
+void XFYunWebApiDomestic::setPtt(int value) { if (ptt != value) ptt = value; }
+
+void XFYunWebApiDomestic::resetFlags()
+{
+    isEnd = false;
+    secondConnection = false;
+}
+
+void XFYunWebApiDomestic::setAudioSourceProvider(AudioSourceProvider provider)
+{
+    audioSource = std::move(provider);
+}
+
+void XFYunWebApiDomestic::setClock(std::function<QDateTime()> c)
+{
+    clock = std::move(c);
+}
+
+void XFYunWebApiDomestic::setPacingInterval(int ms)
+{
+    pacingMs = qMax(1, ms);
+    pacingTimer.setInterval(pacingMs);
+}
+
+void XFYunWebApiDomestic::setLongAudioFrameLimit(int frames)
+{
+    longAudioFrameLimit = qMax(1, frames);
+}
+
+void XFYunWebApiDomestic::setReconnectPolicy(int maxAttempts, int delayMs)
+{
+    maxReopenAttempts = qMax(1, maxAttempts);
+    reopenDelayMs = qMax(0, delayMs);
+}
+
+// ---- session ---------------------------------------------------------------
+
+void XFYunWebApiDomestic::startRecognition(const QString& lang, bool longAudio)
+{
+    isEnd = false;
+    secondConnection = false;
+    language = lang;
+    fixResult.clear();
+    m_completeNoFix.clear();
+    longAudioUrl = longAudio ? QStringLiteral("url") : QString();
+    endOfAudioSent = false;
+    reopenFailures = 0;
+    lastFailure.clear();
+    qInfo() << "ws: " << (socket ? socket->state() : QAbstractSocket::UnconnectedState);
+    connectToServer();
+}
+
+void XFYunWebApiDomestic::stopRecognition()
+{
+    qInfo().noquote() << QString::number(frameStatus) + QStringLiteral(" end: true");
+    isEnd = true;
+    // Connected but not a single frame sent and nothing queued: there is
+    // nothing to recognise, so end the session now instead of waiting for
+    // audio that will not come.
+    if (socket && socket->state() == QAbstractSocket::ConnectedState && frameStatus == FirstFrame
+        && frameQueue.isEmpty() && !pacingTimer.isActive()) {
+        qInfo() << "released before any audio was sent";
+        socket->close(QWebSocketProtocol::CloseCodeNormal);
+    }
+}
+
+void XFYunWebApiDomestic::replaceSocket()
+{
+    if (socket) {
+        QWebSocket* old = socket;
+        disconnect(old, nullptr, this, nullptr);
+        if (old->state() != QAbstractSocket::UnconnectedState)
+            old->close(QWebSocketProtocol::CloseCodeNormal);
+        old->deleteLater();
+    }
+    socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    connect(socket, &QWebSocket::connected, this, &XFYunWebApiDomestic::onConnected);
+    connect(socket, &QWebSocket::disconnected, this, &XFYunWebApiDomestic::onDisconnected);
+    connect(socket, &QWebSocket::textMessageReceived, this, &XFYunWebApiDomestic::onTextMessageReceived);
+    connect(socket, &QWebSocket::binaryMessageReceived, this, &XFYunWebApiDomestic::onBinaryMessageReceived);
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            &XFYunWebApiDomestic::onError);
+}
+
+void XFYunWebApiDomestic::openSocket()
+{
+    const Hosts hosts = Hosts::fromSettings();
+    if (!usesInternationalService(region)) {
+        appId = domesticAppId;
+        apiKey = domesticApiKey;
+        apiSecret = domesticApiSecret;
+    } else {
+        appId = intAppId;
+        apiKey = intApiKey;
+        apiSecret = intApiSecret;
+    }
+    const QString endpoint = endpointFor(hosts, region, language);
+    const QString url = signedUrl(endpoint, apiKey, apiSecret, rfc1123Date(clock()));
+    qInfo().noquote() << "iat endpoint:" << endpoint << "language:" << language;
+
+    replaceSocket();
+    everConnected = false;
+    errorReported = false;
+    sessionAnswered = false;
+    socket->setSslConfiguration(ServiceSettings::sslConfiguration());
+    socket->open(QUrl(url));
+    if (!longAudioUrl.isEmpty())
+        longAudioUrl = url;
+}
+
+void XFYunWebApiDomestic::connectToServer()
+{
+    reopenTimer.stop();
+    pacingTimer.stop();
+    frameStatus = FirstFrame;
+    openSocket();
+    hookAudio();
+    framesSent = 0;
+    pendingAudio.clear();
+    frameQueue.clear();
+    sendGate.invalidate();
+    m_completeNoFix.clear();
+    m_complete.clear();
+    sessionResults.clear();
+    committed.clear();
+}
+
+void XFYunWebApiDomestic::hookAudio()
+{
+    mouse = audioSource ? audioSource() : nullptr;
+    if (mouse)
+        connect(mouse, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)),
+                Qt::UniqueConnection);
+}
+
+void XFYunWebApiDomestic::unhookAudio()
+{
+    QObject* source = audioSource ? audioSource() : mouse.data();
+    if (source)
+        disconnect(source, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+}
+
+bool XFYunWebApiDomestic::isCurrent(QObject* s) const
+{
+    return s && s == socket;
+}
+
+// ---- socket events ---------------------------------------------------------
+
+void XFYunWebApiDomestic::onConnected()
+{
+    if (!isCurrent(sender()))
+        return;
+    everConnected = true;
+    if (isEnd && frameQueue.isEmpty()) {
+        qInfo() << "---还没开始就结束了---";
+        socket->close(QWebSocketProtocol::CloseCodeNormal);
+        return;
+    }
+    qInfo().noquote() << "======= 开始讯飞语音听写 国内 =======：" << language << "size: " << frameQueue.size();
+    frameStatus = FirstFrame;
+    if (secondConnection)
+        qInfo() << "------- 二次连接，不需要重新回调音频流 -------";
+    if (!frameQueue.isEmpty()) {
+        sendFrame(FirstFrame, frameQueue.dequeue());
+        pacingTimer.start();
+        sendGate.start();
+        frameStatus = MiddleFrame;
+    }
+}
+
+void XFYunWebApiDomestic::receiveAudio(const QByteArray& pcm)
+{
+    pendingAudio += pcm;
+    if (pendingAudio.size() >= kMinFrameBytes) {
+        frameQueue.enqueue(pendingAudio);
+        pendingAudio.clear();
+        if (sendGate.isValid() && sendGate.elapsed() >= pacingMs)
+            sendNextFrame();
+    }
+    // Audio on an idle connection (nothing queued when it came up, or a
+    // long-audio session reopened): start pacing now.
+    if (!frameQueue.isEmpty() && !pacingTimer.isActive() && socket
+        && socket->state() == QAbstractSocket::ConnectedState && frameStatus != LastFrame) {
+        sendFrame(frameStatus, frameQueue.dequeue());
+        pacingTimer.start();
+        sendGate.start();
+        frameStatus = MiddleFrame;
+    }
+}
+
+void XFYunWebApiDomestic::sendNextFrame()
+{
+    qDebug() << "pacing: sent" << framesSent << "queued" << frameQueue.size() << "end" << isEnd;
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState || frameStatus == LastFrame) {
+        pacingTimer.stop();
+        return;
+    }
+    if (!longAudioUrl.isEmpty() && framesSent >= longAudioFrameLimit) {
+        frameStatus = LastFrame;
+        sendFrame(LastFrame, QByteArray());
+        pacingTimer.stop();
+        sendGate.invalidate();
+        framesSent = 0;
+    } else if (!frameQueue.isEmpty()) {
+        sendFrame(frameStatus, frameQueue.dequeue());
+        sendGate.start();
+        ++framesSent;
+    } else if (isEnd && frameStatus != LastFrame) {
+        frameStatus = LastFrame;
+        sendFrame(LastFrame, QByteArray());
+        pacingTimer.stop();
+        sendGate.invalidate();
+    }
+}
+
+void XFYunWebApiDomestic::sendFrame(int status, const QByteArray& pcm)
+{
+    QJsonObject frame;
+    const char* name = "middle frame: ";
+    if (status == FirstFrame) {
+        frame = firstFrame(appId, dialectFor(language), ptt, pcm);
+        name = "first frame: ";
+    } else if (status == MiddleFrame) {
+        frame = middleFrame(pcm);
+    } else {
+        frame = lastFrame();
+        name = "last frame: ";
+    }
+    socket->sendBinaryMessage(serialise(frame));
+    qDebug().noquote() << name << pcm.size() << socket->state();
+}
+
+void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
+{
+    QWebSocket* from = qobject_cast<QWebSocket*>(sender());
+    if (!isCurrent(from))
+        return;
+    const Reply reply = parseReply(message.toUtf8());
+    if (!reply.valid) {
+        qInfo() << "--- socketMsg: not a JSON object, length" << message.size();
+        return;
+    }
+    if (reply.code != 0) {
+        qWarning() << "---识别异常：" << reply.code;
+        lastFailure = QStringLiteral("code ") + QString::number(reply.code);
+        if (longAudioUrl.isEmpty() && !errorReported)
+            emitError(lastFailure);
+        return;
+    }
+    sessionAnswered = true;
+    reopenFailures = 0;
+    qDebug() << "--- socketMsg: status" << reply.status << "sn" << reply.sn << "pgs" << reply.pgs
+             << "ls" << reply.ls << "text length" << reply.text.size();
+    if (reply.hasPgs)
+        handleCorrection(reply);
+    else
+        handlePlain(reply);
+
+    if (reply.status == 2) {
+        if (!longAudioUrl.isEmpty() && frameQueue.isEmpty() && isEnd && !endOfAudioSent) {
+            endOfAudioSent = true;
+            emitResult(QString(), QZASRResultType::EndOfAudio);
+        }
+        // Close the connection that delivered the reply; when the next
+        // utterance already has a connection of its own it is left alone.
+        if (from->state() != QAbstractSocket::UnconnectedState)
+            from->close(QWebSocketProtocol::CloseCodeNormal);
+    }
+}
+
+QString XFYunWebApiDomestic::correctedText() const
+{
+    QString text = committed;
+    for (const QString& part : sessionResults)
+        text += part;
+    return text;
+}
+
+void XFYunWebApiDomestic::handleCorrection(const Reply& reply)
+{
+    if (reply.pgs == QLatin1String("apd")) {
+        sessionResults.insert(reply.sn, reply.text);
+        emitResult(reply.text, QZASRResultType::Confirm);
+    } else if (reply.pgs == QLatin1String("rpl")) {
+        if (reply.hasRange) {
+            for (int sn = reply.rgFirst; sn <= reply.rgLast && sn - reply.rgFirst < 100000; ++sn)
+                sessionResults.remove(sn);
+        }
+        sessionResults.insert(reply.sn, reply.text);
+        fixResult = reply.text;
+        emitResult(reply.text, QZASRResultType::Continue);
+    } else {
+        return;
+    }
+    m_complete = correctedText();
+    emitResult(m_complete, QZASRResultType::ShowText);
+    if (!reply.ls)
+        return;
+    finishUtterance(m_complete);
+    if (!isEnd && longAudioUrl.isEmpty())
+        reconnectForNextUtterance();
+}
+
+void XFYunWebApiDomestic::reconnectForNextUtterance()
+{
+    fixResult.clear();
+    m_complete.clear();
+    qWarning() << "------- 重新请求讯飞鉴权 -------";
+    secondConnection = true;
+    connectToServer();
+}
+
+void XFYunWebApiDomestic::handlePlain(const Reply& reply)
+{
+    emitResult(reply.text, QZASRResultType::Confirm);
+    m_completeNoFix += reply.text;
+    emitResult(m_completeNoFix, QZASRResultType::ShowText);
+    qDebug() << "无修正 确认结果：" << reply.text.size() << reply.sn << m_completeNoFix.size();
+    if (reply.ls)
+        finishUtterance(m_completeNoFix);
+}
+
+// The service's last result of an utterance: the final text, or the
+// nothing-said error when there is none.
+void XFYunWebApiDomestic::finishUtterance(const QString& text)
+{
+    if (!text.isEmpty()) {
+        emitResult(text, QZASRResultType::ShowText);
+        emitResult(text, QZASRResultType::Finish);
+    } else {
+        reportNothingSaid();
+    }
+}
+
+void XFYunWebApiDomestic::onDisconnected()
+{
+    if (!isCurrent(sender()))
+        return;
+    pacingTimer.stop();
+    sendGate.invalidate();
+    qInfo() << "iat disconnected: text" << m_complete.size() << m_completeNoFix.size() << "queued"
+            << frameQueue.size() << "end" << isEnd << "long audio" << !longAudioUrl.isEmpty();
+
+    if (!longAudioUrl.isEmpty()) {
+        // A long recording goes on in a new session until the key is
+        // released and every queued frame has been sent.
+        if (!isEnd || !frameQueue.isEmpty()) {
+            scheduleLongAudioReopen();
+            return;
+        }
+        if (correctedText().isEmpty() && m_completeNoFix.isEmpty() && !errorReported)
+            reportNothingSaid();
+        if (!endOfAudioSent) {
+            endOfAudioSent = true;
+            emitResult(QString(), QZASRResultType::EndOfAudio);
+        }
+        finishLongAudio();
+        return;
+    }
+    if (m_complete.isEmpty() && m_completeNoFix.isEmpty() && !errorReported)
+        reportNothingSaid();
+    unhookAudio();
+}
+
+void XFYunWebApiDomestic::scheduleLongAudioReopen()
+{
+    if (!sessionAnswered)
+        ++reopenFailures;
+    if (reopenFailures >= maxReopenAttempts) {
+        qWarning() << "long audio: giving up after" << reopenFailures << "failed sessions";
+        emitError(lastFailure.isEmpty() ? tr("语音识别服务连接失败") : lastFailure);
+        finishLongAudio();
+        return;
+    }
+    // The next session numbers its results afresh.
+    committed = correctedText();
+    sessionResults.clear();
+    reopenTimer.start(reopenDelayMs * reopenFailures);
+}
+
+void XFYunWebApiDomestic::reopenLongAudio()
+{
+    if (longAudioUrl.isEmpty())
+        return;
+    qInfo() << "long audio: opening the next session";
+    frameStatus = FirstFrame;
+    framesSent = 0;
+    sendGate.invalidate();
+    openSocket();
+}
+
+void XFYunWebApiDomestic::finishLongAudio()
+{
+    longAudioUrl.clear();
+    reopenTimer.stop();
+    pacingTimer.stop();
+    unhookAudio();
+}
+
+void XFYunWebApiDomestic::onBinaryMessageReceived(const QByteArray& message)
+{
+    if (!isCurrent(sender()))
+        return;
+    qInfo() << "--- binary socketMsg:" << message.size() << "bytes";
+}
+
+void XFYunWebApiDomestic::onError(QAbstractSocket::SocketError error)
+{
+    if (!isCurrent(sender()))
+        return;
+    lastFailure = socket->errorString();
+    qWarning() << "---- didFailWithError: " << error << lastFailure;
+    // A long recording retries in a new session; the disconnection decides.
+    // One connection reports one error, however many the socket gives.
+    if (!longAudioUrl.isEmpty() || errorReported)
+        return;
+    emitError(lastFailure);
+}
+
+// ---- results ---------------------------------------------------------------
+
+void XFYunWebApiDomestic::emitResult(const QString& message, QZASRResultType type)
+{
+    qDebug() << "iat result:" << asrResultTypeName(type) << "length" << message.size();
+    emit mAudioResultBlock(true, message, type);
+}
+
+void XFYunWebApiDomestic::emitError(const QString& message)
+{
+    errorReported = true;
+    emitResult(message, QZASRResultType::Error);
+}
+
+// Nothing was recognised. On a connection opened for the next utterance of
+// the same hold this is no error: the hold has already given its text.
+void XFYunWebApiDomestic::reportNothingSaid()
+{
+    if (secondConnection) {
+        qInfo() << "next utterance: nothing said";
+        return;
+    }
+    emitError(nothingSaid());
+}
+
+QString XFYunWebApiDomestic::nothingSaid() const
+{
+    return tr("您好像没有说话或者按键时间过短");
+}

@@ -1,0 +1,76 @@
+#include "widgets/anim/cwidgetae.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTimerEvent>
+
+CWidgetAE::CWidgetAE(const QString& folder, QWidget* parent) : QWidget(parent)
+{
+    setDir(folder);
+}
+
+void CWidgetAE::setDir(const QString& folder)
+{
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    stop();
+    const QFileInfoList entries = folder.isEmpty()
+        ? QFileInfoList()
+        : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (entries.isEmpty()) {
+        qWarning() << "AE Dir is Empty!";
+        return;
+    }
+    m_frames.clear();
+    for (const QFileInfo& fi : entries)
+        m_frames << fi.filePath();
+    // The new list may be shorter than the old one.
+    m_index = 0;
+    setFrameSize(QSize(200, 200));
+    start();
+}
+
+void CWidgetAE::setFrameSize(const QSize& size)
+{
+    m_frameSize = size;
+    setFixedSize(size);
+    resize(size);
+}
+
+void CWidgetAE::start()
+{
+    if (m_timerId == 0)
+        m_timerId = startTimer(50, Qt::CoarseTimer);
+}
+
+void CWidgetAE::stop()
+{
+    if (m_timerId != 0) {
+        killTimer(m_timerId);
+        m_timerId = 0;
+    }
+}
+
+void CWidgetAE::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timerId)
+        update();
+    else
+        QWidget::timerEvent(event);
+}
+
+void CWidgetAE::paintEvent(QPaintEvent*)
+{
+    if (m_index < 0 || m_index >= m_frames.size())
+        return;
+    QImage image(m_frames.at(m_index));
+    if (!image.isNull()) {
+        image = image.scaled(m_frameSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter p(this);
+        p.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
+    }
+    m_index = (m_index + 1) % m_frames.size();
+}
