@@ -1,5 +1,7 @@
 #include "cloud/iflytekauth.h"
 
+#include "cloud/iflytekiat.h"
+
 #include <QCryptographicHash>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
@@ -8,9 +10,7 @@ namespace IflytekAuth {
 
 QString rfc1123Date(const QDateTime& time)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-               .toString(time.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"))
-        + QStringLiteral(" GMT");
+    return QString::fromLatin1(::rfc1123Date(time));
 }
 
 QByteArray hmacSha256Base64(const QByteArray& key, const QByteArray& message)

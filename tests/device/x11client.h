@@ -1,0 +1,52 @@
+#pragma once
+// Another client of the X server, for tests: injects input with XTest, holds
+// key grabs and owns the PRIMARY selection, each on its own connection.
+#include <QMutex>
+#include <QSemaphore>
+#include <QString>
+#include <QThread>
+
+class X11Client
+{
+public:
+    X11Client();
+    ~X11Client();
+    bool isOpen() const { return m_display != nullptr; }
+    unsigned keycodeOf(const char* keysymName) const;
+    void key(unsigned keycode, bool down);
+    void tap(unsigned keycode);
+    void button(int button, bool down);
+    void moveTo(int x, int y);
+    // A grab of the key with any modifiers on the root window.
+    bool grabKey(unsigned keycode);
+    void ungrabKey(unsigned keycode);
+
+private:
+    void* m_display = nullptr;
+};
+
+// Owns PRIMARY from its own thread and connection, and answers requests for
+// its text as UTF8_STRING or STRING.
+class PrimaryOwner : public QThread
+{
+public:
+    PrimaryOwner();
+    ~PrimaryOwner() override;
+    // Takes the selection with this text; returns once the server knows.
+    bool own(const QString& text);
+    int requestsAnswered() const { return m_answered.loadAcquire(); }
+
+protected:
+    void run() override;
+
+private:
+    void* m_display = nullptr;
+    unsigned long m_window = 0;
+    QMutex m_mutex;
+    QString m_text;
+    bool m_ownRequested = false;
+    bool m_owned = false;
+    QSemaphore m_ownDone;
+    QAtomicInt m_stop{0};
+    QAtomicInt m_answered{0};
+};
