@@ -4,7 +4,9 @@
 #include "app/servicesettings.h"
 #include "app/singleapplication.h"
 #include "app/startup.h"
+#include "device/devicechangefilter.h"
 #include "device/hiddevice.h"
+#include "device/mousedevice.h"
 #include "device/msbc.h"
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
@@ -141,6 +143,9 @@ int main(int argc, char** argv)
     qDebug().noquote() << device->description();
     device->connect();
     window->show();
+    // USB arrival and removal reach the mouse as device-change messages.
+    DeviceChangeFilter deviceChanges(qobject_cast<MouseDevice*>(device));
+    deviceChanges.start(quintptr(window->winId()));
     QApplication::setQuitOnLastWindowClosed(true);
     app.exec();
 

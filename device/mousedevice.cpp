@@ -3,6 +3,8 @@
 #include "device/bleinterface.h"
 #include "device/frameprotocol.h"
 #include "device/hidinterface.h"
+#include "device/input/globalmouse.h"
+#include "device/input/myglobalshortcut.h"
 #include "device/msbc.h"
 
 #include <QCoreApplication>
@@ -123,7 +125,39 @@ void MouseDevice::setChunkBytes(int bytes)
     m_chunkCount = 0;
 }
 
-void MouseDevice::setupKeys() {}
+// The extra keys reach the desktop as F18, F19, F20, F17 and F13. Each is a
+// system-wide hotkey; a key whose hotkey cannot be registered comes from the
+// keyboard hook instead. F13 always comes from the hook.
+void MouseDevice::setupKeys()
+{
+    struct Key
+    {
+        const char* text;
+        int virtualKey;
+        void (MouseDevice::*slot)();
+        void (GlobalMouse::*hookSignal)();
+        Qt::ConnectionType hotkeyConnection;
+    };
+    const Key keys[] = {
+        {"F18", 0x81, &MouseDevice::KeyOne129, &GlobalMouse::sendF18, Qt::QueuedConnection},
+        {"F19", 0x82, &MouseDevice::KeyOne130, &GlobalMouse::sendF19, Qt::AutoConnection},
+        {"F20", 0x83, &MouseDevice::KeyOne131, &GlobalMouse::sendF20, Qt::AutoConnection},
+        {"F17", 0x80, &MouseDevice::KeyOne132, &GlobalMouse::sendF17, Qt::AutoConnection},
+    };
+    GlobalMouse* hook = GlobalMouse::instance();
+    for (const Key& k : keys) {
+        auto* shortcut = new MyGlobalShortCut(QString::fromLatin1(k.text), this);
+        m_shortcuts << shortcut;
+        QObject::connect(shortcut, &MyGlobalShortCut::activated, this, k.slot, k.hotkeyConnection);
+        if (!shortcut->isRegistered()) {
+            qDebug() << "hotkey not registered, keyboard hook instead:" << k.text;
+            hook->enableFunctionKey(k.virtualKey);
+            QObject::connect(hook, k.hookSignal, this, k.slot, Qt::QueuedConnection);
+        }
+    }
+    hook->enableFunctionKey(0x7C);
+    QObject::connect(hook, &GlobalMouse::sendF13, this, &MouseDevice::KeyOne129, Qt::QueuedConnection);
+}
 
 // ------------------------------------------------------------------ info
 
