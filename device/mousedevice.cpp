@@ -177,14 +177,14 @@ QString MouseDevice::linkModeName(int linkModel)
 {
     switch (linkModel) {
     case 2:
-        return QStringLiteral("蓝牙1");
+        return tr("蓝牙1");
     case 3:
-        return QStringLiteral("蓝牙2");
+        return tr("蓝牙2");
     case 4:
     case 5:
-        return QStringLiteral("接收器");
+        return tr("接收器");
     default:
-        return QStringLiteral("未知");
+        return tr("未知");
     }
 }
 
