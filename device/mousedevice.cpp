@@ -432,26 +432,27 @@ void MouseDevice::checkTimeout()
 
 // ------------------------------------------------------------------ settings
 
+// A setting goes over the current link; the mouse's answer stores it.
+void MouseDevice::sendSetting(int (HidInterface::*overReceiver)(int), void (BLEInterface::*overBle)(int),
+                              int value)
+{
+    if (m_connectionKind == 1) {
+        qDebug() << "写入成功：" << (HidInterface::instance()->*overReceiver)(value);
+        return;
+    }
+    if (m_connectionKind == 2 && m_ble)
+        (m_ble->*overBle)(value);
+    qDebug() << "写入成功：";
+}
+
 void MouseDevice::setDpi(int dpi)
 {
-    if (m_connectionKind == 1)
-        qDebug() << "写入成功：" << HidInterface::instance()->setDpi(dpi);
-    else if (m_connectionKind == 2 && m_ble) {
-        m_ble->bluetooth_setdpi(dpi);
-        qDebug() << "写入成功：";
-    } else
-        qDebug() << "写入成功：";
+    sendSetting(&HidInterface::setDpi, &BLEInterface::bluetooth_setdpi, dpi);
 }
 
 void MouseDevice::setWheel(int value)
 {
-    if (m_connectionKind == 1)
-        qDebug() << "写入成功：" << HidInterface::instance()->setWheel(value);
-    else if (m_connectionKind == 2 && m_ble) {
-        m_ble->bluetooth_setwheel(value);
-        qDebug() << "写入成功：";
-    } else
-        qDebug() << "写入成功：";
+    sendSetting(&HidInterface::setWheel, &BLEInterface::bluetooth_setwheel, value);
 }
 
 void MouseDevice::setKeyMode(int key, int mode)
@@ -734,39 +735,31 @@ bool MouseDevice::isRemappedProduct() const
         || m_productModel == QLatin1String("WyBT5.2 Mouse");
 }
 
-// Press and long release of physical key 129 to 131, routed by model.
+// The logical key whose press and long-release signals a physical key 129
+// to 131 gives, by model.
+int MouseDevice::routedKey(int key) const
+{
+    if (key == 129)
+        return modelContains({"T402", "K3", "ZO06"}) ? 130 : isRemappedProduct() ? 131 : 129;
+    if (key == 130)
+        return modelContains({"K3"}) ? 129 : 130;
+    if (key == 131)
+        return isRemappedProduct() ? 129 : 131;
+    return key;
+}
+
 void MouseDevice::emitPress(int key, int count)
 {
-    int target = key;
-    if (key == 129)
-        target = modelContains({"T402", "K3", "ZO06"}) ? 130 : isRemappedProduct() ? 131 : 129;
-    else if (key == 130)
-        target = modelContains({"K3"}) ? 129 : 130;
-    else if (key == 131)
-        target = isRemappedProduct() ? 129 : 131;
-    switch (target) {
-    case 129: emit signalsKeyOne129(count); break;
-    case 130: emit signalsKeyOne130(count); break;
-    case 131: emit signalsKeyOne131(count); break;
-    case 132: emit signalsKeyOne132(count); break;
-    }
+    static const KeySignal press[] = {&MouseDevice::signalsKeyOne129, &MouseDevice::signalsKeyOne130,
+                                      &MouseDevice::signalsKeyOne131, &MouseDevice::signalsKeyOne132};
+    emit(this->*press[keyIndex(routedKey(key))])(count);
 }
 
 void MouseDevice::emitLongRelease(int key, int count)
 {
-    int target = key;
-    if (key == 129)
-        target = modelContains({"T402", "K3", "ZO06"}) ? 130 : isRemappedProduct() ? 131 : 129;
-    else if (key == 130)
-        target = modelContains({"K3"}) ? 129 : 130;
-    else if (key == 131)
-        target = isRemappedProduct() ? 129 : 131;
-    switch (target) {
-    case 129: emit signalsKeyOne129Over(count); break;
-    case 130: emit signalsKeyOne130Over(count); break;
-    case 131: emit signalsKeyOne131Over(count); break;
-    case 132: emit signalsKeyOne132Over(count); break;
-    }
+    static const KeySignal over[] = {&MouseDevice::signalsKeyOne129Over, &MouseDevice::signalsKeyOne130Over,
+                                     &MouseDevice::signalsKeyOne131Over, &MouseDevice::signalsKeyOne132Over};
+    emit(this->*over[keyIndex(routedKey(key))])(count);
 }
 
 void MouseDevice::emitShortRelease(int key)

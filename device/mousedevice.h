@@ -1,5 +1,6 @@
 #pragma once
 #include "device/hiddevice.h"
+#include "device/hidinterface.h"
 #include "device/linkstate.h"
 
 #include <QByteArray>
@@ -143,6 +144,7 @@ private:
     enum class SearchFollowUp { Connect, Reconnect };
 
     void setupKeys();
+    void sendSetting(int (HidInterface::*overReceiver)(int), void (BLEInterface::*overBle)(int), int value);
     void startSearch(SearchFollowUp followUp);
     void searchFinished(int result, SearchFollowUp followUp);
     void connectReceiver();
@@ -164,6 +166,8 @@ private:
     void keyRelease(int key);
     bool modelContains(std::initializer_list<const char*> texts) const;
     bool isRemappedProduct() const;
+    using KeySignal = void (MouseDevice::*)(int);
+    int routedKey(int key) const;
     void emitPress(int key, int count);
     void emitLongRelease(int key, int count);
     void emitShortRelease(int key);

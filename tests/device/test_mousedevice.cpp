@@ -4,6 +4,7 @@
 #include "device/mousedevice.h"
 #include "device/msbc.h"
 #include "tests/device/msbcfixture.h"
+#include "tests/device/linkstates.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/logcapture.h"
 
@@ -93,13 +94,6 @@ int lastLoggedNumber(const LogCapture& log, const QString& marker)
     return -1;
 }
 
-QList<int> states(const QSignalSpy& spy)
-{
-    QList<int> out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).value<LinkState>();
-    return out;
-}
 } // namespace
 
 class TestMouseDevice : public QObject
@@ -144,7 +138,7 @@ private:
         fakereceiver::configureFromText(config.toStdString());
         QSignalSpy connected(d, &MouseDevice::onConnectState);
         d->connect();
-        QTRY_VERIFY(states(connected).contains(LinkReceiver));
+        QTRY_VERIFY(linkStates(connected).contains(LinkReceiver));
         QTRY_VERIFY(d->model() != QLatin1String("unknown") && d->model() != QLatin1String("ZE08"));
     }
 
@@ -229,8 +223,8 @@ private slots:
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         QSignalSpy sn(d.get(), &MouseDevice::onSnChange);
         d->connect();
-        QCOMPARE(states(state), QList<int>{LinkScanning});
-        QTRY_COMPARE(states(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QCOMPARE(linkStates(state), QList<int>{LinkScanning});
+        QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
         QCOMPARE(d->connectionKind(), 1);
         QVERIFY(d->isReceiverOpen());
         QTRY_COMPARE(d->battery(), 80);
@@ -245,7 +239,7 @@ private slots:
         const long writes = fakereceiver::stats().writes;
         QTRY_VERIFY(fakereceiver::stats().writes >= writes + 2);
         QCOMPARE(d->heartCount(), 0);
-        QCOMPARE(states(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QCOMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
     }
 
     void fiveFailedOpensClose()
@@ -254,8 +248,8 @@ private slots:
         fakereceiver::configureFromText("present=0");
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         d->connect();
-        QTRY_VERIFY(!state.isEmpty() && states(state).last() == LinkClosed);
-        QCOMPARE(states(state), (QList<int>{-1, -1, -1, -1, -1, 0}));
+        QTRY_VERIFY(!state.isEmpty() && linkStates(state).last() == LinkClosed);
+        QCOMPARE(linkStates(state), (QList<int>{-1, -1, -1, -1, -1, 0}));
         QCOMPARE(d->connectionKind(), 0);
         QCOMPARE(d->failureCount(), 0);
         QTest::qWait(100);
@@ -271,8 +265,8 @@ private slots:
         d->connect();
         d->connect();   // e.g. a device arrival during the search
         d->onDeviceArrived(QStringLiteral("\\\\?\\HID#VID_5A51&PID_5654#1#{x}"));
-        QTRY_VERIFY(!state.isEmpty() && states(state).last() == LinkClosed);
-        QCOMPARE(states(state).count(LinkScanning), MouseDevice::kMaxFailures);
+        QTRY_VERIFY(!state.isEmpty() && linkStates(state).last() == LinkClosed);
+        QCOMPARE(linkStates(state).count(LinkScanning), MouseDevice::kMaxFailures);
         QVERIFY(log.contains(QStringLiteral("device search already running")));
     }
 
@@ -288,7 +282,7 @@ private slots:
         // The receiver was closed and opened again by the reconnect.
         QTRY_COMPARE(fakereceiver::stats().opens, 2L);
         QCOMPARE(fakereceiver::stats().closes, 1L);
-        QTRY_COMPARE(states(state), QList<int>{LinkReceiver});
+        QTRY_COMPARE(linkStates(state), QList<int>{LinkReceiver});
         QVERIFY(!info.isEmpty());
         // The mouse answers again: the link model is the mouse's once more.
         QTRY_COMPARE(d->linkModel(), 4);
@@ -308,7 +302,7 @@ private slots:
         QCOMPARE(d->connectionKind(), 1);
         QVERIFY(state.isEmpty());   // no new state until a reconnect succeeds
         fakereceiver::configureFromText(std::string());
-        QTRY_COMPARE_WITH_TIMEOUT(states(state), QList<int>{LinkReceiver}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(linkStates(state), QList<int>{LinkReceiver}, 5000);
     }
 
     // ------------------------------------------------------------- battery
@@ -701,12 +695,12 @@ private slots:
         QVERIFY(state.isEmpty());
         const QString path = QStringLiteral("\\\\?\\HID#VID_5A51&PID_5654#1#{g}");
         d->onDeviceRemoved(path);
-        QCOMPARE(states(state), QList<int>{LinkClosed});
+        QCOMPARE(linkStates(state), QList<int>{LinkClosed});
         QCOMPARE(d->serialNumber(), QStringLiteral("unknown"));
         QCOMPARE(d->battery(), 0);
         QVERIFY(!HidInterface::instance()->isOpen());
         d->onDeviceArrived(path);
-        QTRY_COMPARE(states(state), (QList<int>{LinkClosed, LinkScanning, LinkReceiver}));
+        QTRY_COMPARE(linkStates(state), (QList<int>{LinkClosed, LinkScanning, LinkReceiver}));
     }
 
     void removalWhileOnBluetoothDoesNothing()
@@ -727,7 +721,7 @@ private slots:
         QCOMPARE(HidInterface::instance()->findDevice(kVid, kPid), 1);
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         d->connect();
-        QTRY_COMPARE(states(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "device/input/globalmouse.h"
 #include "device/mousedevice.h"
 #include "platform/win32/win32sim.h"
+#include "tests/device/linkstates.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 
 #include <QSignalSpy>
@@ -17,13 +18,6 @@ namespace {
 const QString kVid = QStringLiteral("0x5a51");
 const QString kPid = QStringLiteral("0x5654");
 
-QList<int> states(const QSignalSpy& spy)
-{
-    QList<int> out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).value<LinkState>();
-    return out;
-}
 } // namespace
 
 class TestMouseDeviceDesktop : public QObject
@@ -139,12 +133,12 @@ private slots:
         QVERIFY(win32sim::devicesWatched());
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         win32sim::deviceArrived(0x5A51, 0x5654, QStringLiteral("hidraw3"));
-        QTRY_COMPARE(states(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
         win32sim::deviceRemoved(0x046D, 0xC52B, QStringLiteral("hidraw4"));
         QTest::qWait(50);
         QCOMPARE(state.size(), 2);
         win32sim::deviceRemoved(0x5A51, 0x5654, QStringLiteral("hidraw3"));
-        QCOMPARE(states(state).last(), int(LinkClosed));
+        QCOMPARE(linkStates(state).last(), int(LinkClosed));
         filter.stop();
         QVERIFY(!win32sim::devicesWatched());
     }
