@@ -514,10 +514,15 @@ void MouseDevice::writeRecordFile()
 
 void MouseDevice::handleResponse(const QByteArray& frame)
 {
-    // The first answer after audio: the recording has ended.
-    if (m_audioSinceResponse)
-        writeRecordFile();
-    m_audioSinceResponse = false;
+    // The first answer after audio: the recording has ended. Answers during
+    // a recording (battery polling over the receiver goes on) leave the file
+    // to the first answer after it, instead of rewriting the whole recording
+    // every few seconds.
+    if (!m_recording) {
+        if (m_audioSinceResponse)
+            writeRecordFile();
+        m_audioSinceResponse = false;
+    }
 
     const FrameProtocol::Response r = FrameProtocol::parseResponse(frame);
     switch (r.id) {
@@ -692,6 +697,7 @@ void MouseDevice::startRecord()
     m_chunkCount = 0;
     m_chunk.fill('\0');
     msbcDecoder()->reset();
+    m_recording = true;
 
     if (m_connectionKind == 1) {
         qDebug() << " startRecord hid";
@@ -709,6 +715,7 @@ void MouseDevice::stopRecord()
         finishChunk(-1);
     m_chunkActive = false;
     m_chunking = false;
+    m_recording = false;
     if (m_connectionKind == 1) {
         qDebug() << " stopRecord hid";
         HidInterface::instance()->sendCmd(0);

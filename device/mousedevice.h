@@ -210,6 +210,7 @@ private:
     int m_chunkBytes = kChunkBytes;
 
     bool m_audioSinceResponse = false;
+    bool m_recording = false;    // between startRecord and stopRecord
     QString m_lastRecordFile;
     QFile m_soundBin;
     QFile m_soundPcm;

@@ -609,6 +609,9 @@ private slots:
         const QVector<QByteArray> msbc = msbcFrames(50);
         for (const QByteArray& m : msbc)
             d->parseDeviceFrame(fixture::hidFrame(m));
+        // An answer during the recording does not write the file yet.
+        d->parseDeviceFrame(response(5, 0x0F, QByteArray(1, char(50))));
+        QVERIFY(d->lastRecordFile().isEmpty());
         d->stopRecord();
         QVERIFY(d->lastRecordFile().isEmpty());
         d->parseDeviceFrame(response(5, 0x0F, QByteArray(1, char(50))));
@@ -626,6 +629,7 @@ private slots:
         d->startRecord();
         for (int i = 0; i < 20; ++i)
             d->parseDeviceFrame(fixture::hidFrame(msbc.at(i)));
+        d->stopRecord();
         d->parseDeviceFrame(response(6, 0x02, QByteArray(1, char(1))));
         QVERIFY(d->lastRecordFile() != first);
         QCOMPARE(QFileInfo(d->lastRecordFile()).size(), 44 + 20 * 240);
