@@ -25,7 +25,7 @@ const QString kPid = QStringLiteral("0x5654");
 MouseDevice::Timing fastTiming()
 {
     MouseDevice::Timing t;
-    t.answer = 400;
+    t.answer = 800;
     t.bleAnswer = 300;
     t.battery = 150;
     t.batteryVoltage = 100;
