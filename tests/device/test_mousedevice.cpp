@@ -305,6 +305,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(linkStates(state), QList<int>{LinkReceiver}, 5000);
     }
 
+    void searchesDoNotOverlapReceiverCalls()
+    {
+        auto d = makeDevice();
+        // Enumerations that take a while, during which the receiver is read.
+        connectReceiver(d.get(), QStringLiteral("enumerate_delay=40"));
+        QSignalSpy state(d.get(), &MouseDevice::onConnectState);
+        for (int i = 0; i < 4; ++i) {
+            d->checkTimeout();
+            d->connect();
+            QTest::qWait(30);
+        }
+        QTRY_VERIFY(!d->isSearching());
+        QTRY_COMPARE(d->linkModel(), 4);
+        QCOMPARE(fakereceiver::stats().overlappingCalls, 0L);
+        QVERIFY(fakereceiver::stats().reportsRead > 0);
+        QVERIFY(!linkStates(state).contains(LinkClosed));
+        QCOMPARE(d->failureCount(), 0);
+    }
+
     // ------------------------------------------------------------- battery
 
     void batteryCommand_data()
