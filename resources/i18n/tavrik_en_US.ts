@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>Recognising speech</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>Image recognition - translation</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>Image recognition - text</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>Selected text - translation</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>Copied</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Traducción de voz</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>Reconociendo la voz</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>Reconocimiento de imagen - traducción</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>Reconocimiento de imagen - texto</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>Texto seleccionado - traducción</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>Copiado</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>Salin</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Terjemahan suara</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Putar ulang</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>Mengenali suara</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>Pengenalan gambar - terjemahan teks</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>Pengenalan gambar - pengenalan teks</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>Teks terpilih - terjemahan</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>Disalin</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>音声翻訳</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>音声を認識しています</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>画像認識 - テキスト翻訳</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>画像認識 - テキスト認識</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>選択テキスト - 翻訳</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>コピーしました</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

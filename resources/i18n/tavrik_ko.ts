@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>음성 번역</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>음성 인식 중</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>이미지 인식 - 텍스트 번역</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>이미지 인식 - 텍스트 인식</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>선택한 텍스트 - 번역</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>복사됨</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

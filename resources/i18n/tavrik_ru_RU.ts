@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>Распознавание речи</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>Распознавание изображения — перевод</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>Распознавание изображения — текст</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>Выделенный текст — перевод</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>Скопировано</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

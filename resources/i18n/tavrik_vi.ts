@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>Sao chép</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Phát lại</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>Đang nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>Nhận dạng ảnh - dịch văn bản</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>Nhận dạng ảnh - nhận dạng văn bản</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>Văn bản đã chọn - dịch</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>Đã sao chép</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

@@ -144,6 +144,41 @@
     </message>
 </context>
 <context>
+    <name>TraDialogue</name>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>語音翻譯</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>正在识别语音</source>
+        <translation>正在識別語音</translation>
+    </message>
+    <message>
+        <source>图片识别-文字翻译</source>
+        <translation>圖片識別-文字翻譯</translation>
+    </message>
+    <message>
+        <source>图片识别-文字识别</source>
+        <translation>圖片識別-文字識別</translation>
+    </message>
+    <message>
+        <source>划词识别-文字翻译</source>
+        <translation>劃詞識別-文字翻譯</translation>
+    </message>
+    <message>
+        <source>已复制</source>
+        <translation>已複製</translation>
+    </message>
+</context>
+<context>
     <name>XFYunWebApiDomestic</name>
     <message>
         <source>语音识别服务连接失败</source>

@@ -1,5 +1,6 @@
 #include "app/inifileinf.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/optionfile.h"
 #include "widgets/lang/languagelistwidget.h"
 #include "widgets/lang/searchbutton.h"
 
@@ -43,14 +44,7 @@ class TestLanguagePicker : public QObject
 private:
     QTemporaryDir m_dir;
 
-    void setOptions(const Options& options)
-    {
-        QFile::remove(IniFileInf::optionFilePath());
-        QSettings s(IniFileInf::optionFilePath(), QSettings::IniFormat);
-        for (auto it = options.begin(); it != options.end(); ++it)
-            s.setValue(it.key(), it.value());
-        s.sync();
-    }
+    void setOptions(const Options& options) { replaceOptions(options); }
     QString option(const QString& key)
     {
         QSettings s(IniFileInf::optionFilePath(), QSettings::IniFormat);
