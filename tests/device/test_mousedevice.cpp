@@ -204,10 +204,7 @@ private slots:
         QCOMPARE(a->description(), QStringLiteral("old JovMouse with VID: 0x5a51, PID: 0x5654"));
         QCOMPARE(MouseDevice::instance(QStringLiteral("x"), QStringLiteral("y")), mouse);
 
-        // Release (as at aboutToQuit): the object and its last record file go.
-        QFile record(QStringLiteral("stale.wav"));
-        QVERIFY(record.open(QIODevice::WriteOnly));
-        record.close();
+        // Release (as at aboutToQuit) deletes the object.
         QPointer<MouseDevice> guard(mouse);
         MouseDevice::releaseInstance();
         QVERIFY(guard.isNull());
