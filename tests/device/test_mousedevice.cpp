@@ -27,7 +27,7 @@ MouseDevice::Timing fastTiming()
     MouseDevice::Timing t;
     t.answer = 800;
     t.bleAnswer = 300;
-    t.battery = 150;
+    t.battery = 400;
     t.batteryVoltage = 100;
     t.batteryLong = 60000;
     t.keyRelease = 40;
@@ -140,6 +140,9 @@ private:
         d->connect();
         QTRY_VERIFY(linkStates(connected).contains(LinkReceiver));
         QTRY_VERIFY(d->model() != QLatin1String("unknown") && d->model() != QLatin1String("ZE08"));
+        // From the first battery answer on, the battery timer keeps the
+        // queries (and with them the answer timer) going.
+        QTRY_VERIFY(d->battery() > 0);
     }
 
 private slots:
@@ -383,7 +386,7 @@ private slots:
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<int>("battery");
         QTest::addColumn<int>("interval");
-        QTest::newRow("0x0F") << QByteArray("WyK518") << response(5, 0x0F, QByteArray(1, char(77))) << 77 << 150;
+        QTest::newRow("0x0F") << QByteArray("WyK518") << response(5, 0x0F, QByteArray(1, char(77))) << 77 << 400;
         QTest::newRow("0x0F of WyZE08") << QByteArray("WyZE08") << response(5, 0x0F, QByteArray(1, char(66)))
                                         << 66 << 60000;
         QTest::newRow("voltage") << QByteArray("JovZE08") << response(9, 0x06, QByteArray::fromHex("9001")) << 80
