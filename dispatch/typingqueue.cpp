@@ -1,5 +1,7 @@
 #include "dispatch/typingqueue.h"
 
+#include "dispatch/desktoptyping.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
@@ -10,6 +12,7 @@ TypingTaskQueue* TypingTaskQueue::instance()
 {
     static TypingTaskQueue* queue = [] {
         auto* q = new TypingTaskQueue();
+        q->setActions(desktopTypingActions());
         // Stop the worker while the application object still exists.
         if (QCoreApplication::instance())
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, q,

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>Voice input</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Voice search</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>AI voice assistant</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft speech recognition is not available</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>The meeting transcription service is not available</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>No text was recognised</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -163,11 +194,11 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Image recognition - translation</translation>
+        <translation>Image recognition - text translation</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Image recognition - text</translation>
+        <translation>Image recognition - text recognition</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>Entrada de voz</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Traducción de voz</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Búsqueda por voz</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>Asistente de voz con IA</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>El reconocimiento de voz de Microsoft no está disponible</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>El servicio de transcripción de reuniones no está disponible</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>No se reconoció ningún texto</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -163,11 +194,11 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Reconocimiento de imagen - traducción</translation>
+        <translation>Reconocimiento de imagen - traducción de texto</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Reconocimiento de imagen - texto</translation>
+        <translation>Reconocimiento de imagen - reconocimiento de texto</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>

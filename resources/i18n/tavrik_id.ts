@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="id" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>Input suara</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Terjemahan suara</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Pencarian suara</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>Asisten suara AI</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Pengenalan suara Microsoft tidak tersedia</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>Layanan transkripsi rapat tidak tersedia</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>Tidak ada teks yang dikenali</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>音声入力</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>音声翻訳</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>音声検索</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>AI音声アシスタント</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft 音声認識サービスを利用できません</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>会議文字起こしサービスを利用できません</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>認識されたテキストがありません</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -163,15 +194,15 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>画像認識 - テキスト翻訳</translation>
+        <translation>画像認識-テキスト翻訳</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>画像認識 - テキスト認識</translation>
+        <translation>画像認識-文字認識</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>
-        <translation>選択テキスト - 翻訳</translation>
+        <translation>選択テキスト-翻訳</translation>
     </message>
     <message>
         <source>已复制</source>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>음성 입력</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>음성 번역</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>음성 검색</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>AI 음성 비서</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft 음성 인식 서비스를 사용할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>회의 전사 서비스를 사용할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>인식된 텍스트가 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -159,19 +190,19 @@
     </message>
     <message>
         <source>正在识别语音</source>
-        <translation>음성 인식 중</translation>
+        <translation>음성을 인식하는 중</translation>
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>이미지 인식 - 텍스트 번역</translation>
+        <translation>이미지 인식-텍스트 번역</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>이미지 인식 - 텍스트 인식</translation>
+        <translation>이미지 인식-문자 인식</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>
-        <translation>선택한 텍스트 - 번역</translation>
+        <translation>선택한 텍스트-번역</translation>
     </message>
     <message>
         <source>已复制</source>

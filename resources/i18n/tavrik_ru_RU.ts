@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>Голосовой ввод</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Голосовой поиск</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>Голосовой ИИ-помощник</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Распознавание речи Microsoft недоступно</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>Служба расшифровки встреч недоступна</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>Текст не распознан</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -163,11 +194,11 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Распознавание изображения — перевод</translation>
+        <translation>Распознавание изображения — перевод текста</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Распознавание изображения — текст</translation>
+        <translation>Распознавание изображения — распознавание текста</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>Nhập bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Tìm kiếm bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>Trợ lý giọng nói AI</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Dịch vụ nhận dạng giọng nói của Microsoft không khả dụng</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>Dịch vụ chép lời cuộc họp không khả dụng</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>Không nhận dạng được văn bản</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -163,11 +194,11 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Nhận dạng ảnh - dịch văn bản</translation>
+        <translation>Nhận dạng hình ảnh - dịch văn bản</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Nhận dạng ảnh - nhận dạng văn bản</translation>
+        <translation>Nhận dạng hình ảnh - nhận dạng văn bản</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>语音输入</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>语音翻译</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>语音搜索</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>AI语音助手</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>微软语音识别服务不可用</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>会议转写服务不可用</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>识别文字为空</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>

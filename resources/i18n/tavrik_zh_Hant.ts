@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hant" sourcelanguage="zh_CN">
 <context>
+    <name>FunControlCenter</name>
+    <message>
+        <source>语音输入</source>
+        <translation>語音輸入</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>語音翻譯</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>語音搜尋</translation>
+    </message>
+    <message>
+        <source>AI语音助手</source>
+        <translation>AI語音助手</translation>
+    </message>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>微軟語音辨識服務無法使用</translation>
+    </message>
+    <message>
+        <source>会议转写服务不可用</source>
+        <translation>會議轉寫服務無法使用</translation>
+    </message>
+    <message>
+        <source>识别文字为空</source>
+        <translation>辨識文字為空</translation>
+    </message>
+</context>
+<context>
     <name>LanguageListWidget</name>
     <message>
         <source>语音识别</source>
@@ -159,19 +190,19 @@
     </message>
     <message>
         <source>正在识别语音</source>
-        <translation>正在識別語音</translation>
+        <translation>正在辨識語音</translation>
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>圖片識別-文字翻譯</translation>
+        <translation>圖片辨識-文字翻譯</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>圖片識別-文字識別</translation>
+        <translation>圖片辨識-文字辨識</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>
-        <translation>劃詞識別-文字翻譯</translation>
+        <translation>劃詞辨識-文字翻譯</translation>
     </message>
     <message>
         <source>已复制</source>

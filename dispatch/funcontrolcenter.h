@@ -1,0 +1,224 @@
+#pragma once
+#include "dispatch/sencetype.h"
+#include "app/appconfig.h"
+#include "cloud/asrresulttype.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+
+class MouseDevice;
+class XFYunWebApiDomestic;
+class TencentCloudSpeech;
+class TraDialogue;
+class XunFeiTranslator;
+class MicrosoftTranslator;
+class MicrosoftSpeech;
+class AliyunMeetingApi;
+class XunfeiOCR;
+class MicrosoftOCR;
+class CaMainWindow;
+class TypingTaskQueue;
+struct TypingTask;
+
+
+// State of the short-press function "voiceInput" (continuous voice input):
+// while it is on, dynamic typing queues no end-of-sequence task.
+inline bool voiceInputToggled = false;
+
+// Turns mouse key presses and finished captures into work: owns the cloud
+// clients, starts and stops the recognisers and routes every recognition,
+// translation and OCR result by its scene to the signals, the clipboard or
+// the typing queue. One instance per process (instance()); everything runs
+// on the GUI thread.
+//
+// Clients whose classes are not part of the program yet stay null (Azure
+// speech, the meeting service, the capture tool); choosing one reports an
+// error through the result path (the dialog shows it, nothing is typed, no
+// task is finished).
+class FunControlCenter : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Recogniser { Tencent, Azure, IFlytek };
+
+    // Kinds of the meeting service's events.
+    enum MeetingKind {
+        MeetingReadyToSend = 1,
+        MeetingRecognizeResult = 2,
+        MeetingEnded = 4,
+        MeetingTaskFailed = 5,
+        MeetingTaskCreated = 6,
+        MeetingTaskFinished = 7,
+        MeetingError = 8,
+        MeetingTaskInfo = 9,
+    };
+
+    // The fixed delays of the result routing (ms).
+    struct Timing
+    {
+        int finishDelayMs = 500;  // event that ends a task -> finishTask
+        int pasteDelayMs = 500;   // final text on the clipboard -> Ctrl+V
+        int pasteHoldMs = 10;     // Ctrl+V down -> up
+        int ocrDelayMs = 1000;    // capture result -> OCR request
+    };
+    // The keystrokes of the whole-sentence paste: Ctrl then V down, V then
+    // Ctrl up. Defaults to key injection.
+    struct PasteKeys
+    {
+        std::function<void()> press;
+        std::function<void()> release;
+    };
+    // What the dispatcher asks of the mouse. Set when the mouse object
+    // exists; empty members do nothing (product model: empty).
+    struct MouseHooks
+    {
+        std::function<QString()> productModel;
+        std::function<void()> startRecord;
+        std::function<void()> stopRecord;
+        std::function<QObject*()> audioSource;   // the object with onAudioData(QByteArray)
+    };
+
+    static QSharedPointer<FunControlCenter> instance(QObject* parent = nullptr);
+
+    explicit FunControlCenter(QObject* parent = nullptr);
+    ~FunControlCenter() override;
+
+    // Fetches the cloud credentials from the maker's service and hands them
+    // to the clients; a failed fetch changes nothing.
+    void getKey();
+
+    // Long press and release of the function keys.
+    void onVoiceKeyLongPress();
+    void onTranslationKeyLongPress();
+    void onAssistantKeyLongPress();
+    void onVoiceKeyRelease();
+    void onTranslationKeyRelease();
+    void onAssistantKeyRelease();
+    void dispatchLongPress(const QString& value);
+    void dispatchRelease(const QString& value);
+
+    // Voice functions.
+    void startVoiceInput();
+    void startVoiceTranslation();
+    void startVoiceSearch();
+    void startAiAssistant();
+    void stopRecognition();
+
+    // Meeting transcription.
+    void startMeetingRecognition();
+    void stopMeetingRecognition();
+    void startAliyunMeeting(const QJsonObject& customParameters);
+    void stopAliyunMeeting();
+    void queryAliyunMeetingTask(const QString& dataId);
+
+    // Result routing.
+    void meetProcessingRecognitionResults(bool check, const QString& textResult, QZASRResultType type);
+    void pasteWithText(const QString& text, QZASRResultType type);
+    void typingTextResult(const QString& text, QZASRResultType type);
+    void translateText(const QString& text);
+    void translateSelectedText(const QString& text);
+    void translateMeetingText(const QString& text);
+    void changeTargetLanguage(const QString& sourceText, const QString& targetLang);
+    void finishTaskLater();
+    void setDynamicTyping(bool on);
+    void onTranslationFinished(const QString& text);
+    void onTranslationError(const QString& message);
+    void onOcrResult(const QString& text);
+    void onOcrError(const QString& message);
+    void onCaptureResult(int value);
+    void onAliyunMeetingCallback(bool success, const QString& message, int kind);
+    void onTypingFinished();
+
+    void setBusy(int value) { busy = value; }
+    void startScreenCapture();
+    bool isChunkedTranscription() const { return chunkedTranscription; }
+
+    SENCE_TYPE scene() const { return mSence; }
+
+    // The recogniser for a language and the option asr_engine.
+    static Recogniser chooseRecogniser(const QString& language, const QString& engine);
+    // The transcription mode of an asr_mode value: "Single" stays, anything
+    // else (absent, empty, unknown) is "Multi", so no recording is lost.
+    static QString effectiveAsrMode(const QString& value);
+    // The log name of a result kind.
+    static QString kindName(int type);
+
+    void setTiming(const Timing& timing) { m_timing = timing; }
+    void setPasteKeys(const PasteKeys& keys) { m_pasteKeys = keys; }
+    void setMouseHooks(const MouseHooks& hooks) { m_mouseHooks = hooks; }
+    // The queue that carries out dynamic typing (default: the process's).
+    void setTypingQueue(TypingTaskQueue* queue);
+    // Receives one line per call the dispatcher makes on a client
+    // ("dictation.setPtt 0", "tencent.startRecognition 16k_id", ...).
+    void setCallTrace(std::function<void(const QString&)> trace) { m_trace = std::move(trace); }
+
+signals:
+    void speechWindowText(QString textResult);
+    void speechWindowTraText(QString textResult);
+    void voiceAssCallback(QString textResult);
+    void voiceAICallback(QString textResult);
+    void ocrCallback(QString textResult, SENCE_TYPE curSence = SCREENSHOT_OCR);
+    void ocrTraCallback(QString textResult);
+    void wordTraCallback(QString targetText);
+    void meetingTraCallback(QString targetText);
+    void gptCallback();
+    void finishTask(SENCE_TYPE curSence = SCREENSHOT_OCR);
+    void showMeetingText(bool success, QString message, QZASRResultType resultType);
+    void showMeetingJson(QString message);
+    void aliyunRecognitionText(QString text);
+    void LongPressAiGpt(int idx);
+
+private:
+    struct VoiceStart
+    {
+        SENCE_TYPE scene;
+        QString title;
+        bool forcePttZero;
+        bool setRegion;
+    };
+    void startVoiceFunction(const VoiceStart& start);
+    void setDictationOptions(int ptt, bool setRegion);
+    // Starts the recogniser the options choose; false when it is missing.
+    bool startRecogniser(const QString& language, bool meeting);
+    // Tells the recogniser the options choose that the audio has ended.
+    void endRecogniser();
+    void reportUnavailable(const QString& message);
+    void queueTask(int type, const QString& text = QString(), int delCount = 0);
+    void askTranslator(const QString& text, const QString& target);
+    void trace(const QString& call) const;
+    QString productModel() const;
+    void startMouseRecord();
+    void stopMouseRecord();
+
+    SENCE_TYPE mSence = VOICE_INPUT;
+    QString previousText;
+    MouseDevice* mouse = nullptr;
+    XFYunWebApiDomestic* dictationClient = nullptr;
+    TencentCloudSpeech* tencentClient = nullptr;
+    QSharedPointer<TraDialogue> resultDialog;
+    XunFeiTranslator* xfTranslator = nullptr;
+    MicrosoftTranslator* msTranslator = nullptr;
+    MicrosoftSpeech* msSpeech = nullptr;
+    AliyunMeetingApi* meetingClient = nullptr;
+    QString meetingDataId;
+    XunfeiOCR* xfOcr = nullptr;
+    MicrosoftOCR* msOcr = nullptr;
+    CaMainWindow* captureWindow = nullptr;
+    bool dynamicTyping = true;
+    bool typeTranslation = true;
+    AppConfig config;
+    int busy = 0;
+    bool chunkedTranscription = false;
+    bool m_ocrFailed = false;
+
+    Timing m_timing;
+    PasteKeys m_pasteKeys;
+    MouseHooks m_mouseHooks;
+    TypingTaskQueue* m_typingQueue = nullptr;
+    QMetaObject::Connection m_typingConnection;
+    std::function<void(const QString&)> m_trace;
+};

@@ -1,0 +1,151 @@
+// The dispatcher against the fake services: it fetches its credentials from
+// the fake maker service, streams a voice input to the fake dictation
+// service and pastes or types the results, has them translated by the fake
+// translation service, and has a capture read by the fake OCR service.
+#include "dispatch/typingqueue.h"
+#include "tests/dispatch/voicefixture.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMutex>
+
+using namespace voicefixture;
+
+namespace {
+
+// The focused text field: applies what the typing worker sends.
+struct TextField
+{
+    QMutex mutex;
+    QString clipboard;
+    QString text;
+    int pastes = 0;
+
+    TypingTaskQueue::Actions actions()
+    {
+        TypingTaskQueue::Actions a;
+        a.setClipboard = [this](const QString& t) { QMutexLocker l(&mutex); clipboard = t; };
+        a.pressPaste = [this] { QMutexLocker l(&mutex); text += clipboard; ++pastes; };
+        a.releasePaste = [] {};
+        a.backspace = [this] { QMutexLocker l(&mutex); text.chop(1); return true; };
+        return a;
+    }
+    QString value() { QMutexLocker l(&mutex); return text; }
+
+    // The dispatcher types into this field through queue, without pauses.
+    void typeFor(FunControlCenter& fcc, TypingTaskQueue& queue)
+    {
+        queue.setActions(actions());
+        queue.setTiming({1, 1, 1, 1});
+        fcc.setTypingQueue(&queue);
+    }
+};
+
+} // namespace
+
+class TestDispatchDictation : public QObject
+{
+    Q_OBJECT
+    Services m_services;
+
+private slots:
+    void initTestCase() { QVERIFY(m_services.start()); }
+    void init() { m_services.newDictation(); }
+
+    void voiceTranslationTypesTheTranslation()
+    {
+        using namespace IatReply;
+        m_services.iat->addSession(IatScript().atLastFrame().send(result(1, "你好", true, 2, "apd")));
+        m_services.translator->addTranslation(QStringLiteral("你好"), QStringLiteral("en"), QStringLiteral("hello"));
+        IniFileInf::setValue(QStringLiteral("vkl"), QStringLiteral("translationKey"));
+        IniFileInf::setValue(QStringLiteral("translatelangstr"), QStringLiteral("en"));
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        TextField field;
+        TypingTaskQueue queue;
+        field.typeFor(fcc, queue);
+        QSignalSpy shown(&fcc, &FunControlCenter::speechWindowTraText);
+
+        m_services.speak(fcc, 600);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+        QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("hello"));
+        QTRY_COMPARE(field.value(), QStringLiteral("hello"));
+    }
+
+    void captureIsReadAndTranslated()
+    {
+        // A PNG signature is all the fake asks of an image.
+        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("capture-1");
+        QFile file(m_services.env.home.filePath(QStringLiteral("ocr.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(png);
+        file.close();
+        m_services.ocr->addImage(png, QStringLiteral("图片文字"));
+        m_services.translator->addTranslation(QStringLiteral("图片文字"), QStringLiteral("ja"), QStringLiteral("画像の文字"));
+        IniFileInf::setValue(QStringLiteral("ocrtargetlangstr"), QStringLiteral("ja"));
+        FunControlCenter fcc;
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        t.ocrDelayMs = 10;
+        fcc.setTiming(t);
+        QSignalSpy ocr(&fcc, &FunControlCenter::ocrCallback);
+        QSignalSpy ocrTra(&fcc, &FunControlCenter::ocrTraCallback);
+        QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
+
+        fcc.onCaptureResult(1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(ocr.count(), 1);
+        QCOMPARE(ocr.at(0).at(0).toString(), QStringLiteral("图片文字"));
+        QCOMPARE(ocr.at(0).at(1).value<SENCE_TYPE>(), SCREENSHOT_TRANSLATION);
+        QCOMPARE(ocrTra.count(), 1);
+        QCOMPARE(ocrTra.at(0).at(0).toString(), QStringLiteral("画像の文字"));
+        QCOMPARE(finished.at(0).at(0).value<SENCE_TYPE>(), SCREENSHOT_TRANSLATION);
+    }
+
+    void wholeSentenceIsPasted()
+    {
+        m_services.iat->addSession(sentence());
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 50;
+        t.pasteDelayMs = 50;
+        fcc.setTiming(t);
+        QStringList keys;
+        fcc.setPasteKeys({[&] { keys << QGuiApplication::clipboard()->text(); }, [&] { keys << "up"; }});
+        fcc.setDynamicTyping(false);
+        QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
+
+        m_services.speak(fcc, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(keys, (QStringList{kSentence, "up"}));
+        QCOMPARE(finished.at(0).at(0).value<SENCE_TYPE>(), VOICE_INPUT);
+        // The dictation client got the fetched credentials and the options.
+        const QJsonObject first = m_services.iat->sessions().at(0).frames.first();
+        QCOMPARE(first.value("common").toObject().value("app_id").toString(), kAppId);
+        QCOMPARE(first.value("business").toObject().value("ptt").toInt(), 1);
+    }
+
+    void dynamicTypingTypesTheSameText()
+    {
+        m_services.iat->addSession(sentence());
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        TextField field;
+        TypingTaskQueue queue;
+        field.typeFor(fcc, queue);
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        fcc.setTiming(t);
+        QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
+
+        m_services.speak(fcc, 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(field.value(), kSentence);
+        QVERIFY(field.pastes >= 3);   // typed piece by piece, not at the end
+    }
+};
+
+QTEST_MAIN(TestDispatchDictation)
+#include "test_dispatchdictation.moc"

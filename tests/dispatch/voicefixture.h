@@ -1,0 +1,132 @@
+#pragma once
+// Shared by the dispatcher's tests against the fake services: the fake
+// maker, dictation, translation and OCR services with a service.ini that
+// points at them, a stand-in for the mouse's audio, and a spoken sentence.
+#include "app/inifileinf.h"
+#include "dispatch/funcontrolcenter.h"
+#include "tests/fakes/iflytek/fakeiatservice.h"
+#include "tests/fakes/maker/fakecredentialservice.h"
+#include "tests/fakes/ocr/fakexfyunocr.h"
+#include "tests/fakes/translate/fakexfyuntranslator.h"
+#include "tests/support/curltestenv.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtMath>
+#include <QtTest>
+
+#include <memory>
+
+namespace voicefixture {
+
+inline const QString kAppId = QStringLiteral("5f3e9a1b");
+inline const QString kApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+inline const QString kApiSecret = QStringLiteral("MjlmNzkzNmZkMDQ2OTc0ZDdmNGE2ZWZl");
+constexpr quint8 kKey = 0x5c;
+
+// Stands in for the mouse: emits onAudioData like it.
+class AudioSource : public QObject
+{
+    Q_OBJECT
+signals:
+    void onAudioData(const QByteArray& pcm);
+};
+
+// A 140 Hz voiced tone with a syllable envelope, 16 kHz 16-bit mono.
+inline QByteArray voicePcm(int ms)
+{
+    const int n = 16 * ms;
+    QByteArray out(n * 2, '\0');
+    for (int i = 0; i < n; ++i) {
+        const double t = i / 16000.0;
+        const double env = 0.5 - 0.5 * qCos(2 * M_PI * 4.0 * t);
+        const qint16 v = qint16(8000 * env * qSin(2 * M_PI * 140 * t));
+        out[2 * i] = char(v & 0xff);
+        out[2 * i + 1] = char((v >> 8) & 0xff);
+    }
+    return out;
+}
+
+// The service corrects itself on the way: 今天 / 今天天汽 / 今天天气 / 不错。
+inline IatScript sentence()
+{
+    using namespace IatReply;
+    return IatScript()
+        .atFrame(3).send(result(1, "今天", false, 1, "apd"))
+        .atFrame(6).send(result(2, "今天天汽", false, 1, "rpl", 1, 1))
+        .atFrame(9).send(result(3, "今天天气", false, 1, "rpl", 2, 2))
+        .atLastFrame().send(result(4, "不错。", true, 2, "apd"));
+}
+inline const QString kSentence = QStringLiteral("今天天气不错。");
+
+// The fake services of one test case; the dictation service is made anew
+// for every test (newDictation) so that its sessions start from the first.
+struct Services
+{
+    CurlTestEnv env;
+    std::unique_ptr<FakeCredentialService> maker;
+    std::unique_ptr<FakeIatService> iat;
+    std::unique_ptr<FakeXfyunTranslator> translator;
+    std::unique_ptr<FakeXfyunOcr> ocr;
+    AudioSource mouse;
+
+    bool start()
+    {
+        if (!env.isValid())
+            return false;
+        maker.reset(new FakeCredentialService(env.ca.serverConfiguration()));
+        translator.reset(new FakeXfyunTranslator(env.ca.serverConfiguration()));
+        ocr.reset(new FakeXfyunOcr(env.ca.serverConfiguration()));
+        const CloudFake::IflytekCredentials ots = translator->credentials();
+        const CloudFake::IflytekCredentials ocrCreds = ocr->credentials();
+        const QJsonObject doc{{"iat_appid", kAppId},          {"iat_appkey", kApiKey},
+                              {"iat_appsecret", kApiSecret},  {"ots_appid", ots.appId},
+                              {"ots_appkey", ots.apiKey},     {"ots_appsecret", ots.apiSecret},
+                              {"ocr_appid", ocrCreds.appId},  {"ocr_appkey", ocrCreds.apiKey},
+                              {"ocr_appsecret", ocrCreds.apiSecret}};
+        maker->setReply({FakeCredentialService::Mode::Valid, kKey, QJsonDocument(doc).toJson(), 0, {}});
+        return true;
+    }
+
+    void newDictation()
+    {
+        iat.reset(new FakeIatService(env.ca.serverConfiguration()));
+        iat->setCredentials(kApiKey, kApiSecret);
+        env.ca.writeServiceIni(env.home.path(), {{"maker/adminServer", maker->origin()},
+                                                 {"maker/credentialKey", QString::number(kKey)},
+                                                 {"iflytek/iatHost", iat->host()},
+                                                 {"iflytek/iatMinorLanguageHost", iat->host()},
+                                                 {"iflytek/iatInternationalHost", iat->host()},
+                                                 {"iflytek/otsHost", translator->host()},
+                                                 {"iflytek/ocrHost", ocr->host()},
+                                                 {"tencent/asrHost", QStringLiteral("127.0.0.1:9")}});
+        IniFileInf::setValue(QStringLiteral("vkl"), QStringLiteral("voiceInput"));
+        IniFileInf::setValue(QStringLiteral("listenlangstr"), QStringLiteral("zh_cn"));
+        IniFileInf::setValue(QStringLiteral("country"), QStringLiteral("cn"));
+        IniFileInf::setValue(QStringLiteral("ptt"), QStringLiteral("1"));
+    }
+
+    // The mouse's audio reaches the dispatcher's recognisers.
+    void attach(FunControlCenter& fcc)
+    {
+        FunControlCenter::MouseHooks hooks;
+        hooks.audioSource = [this] { return &mouse; };
+        fcc.setMouseHooks(hooks);
+    }
+
+    // Holds the voice key, speaks for ms milliseconds in receiver-sized
+    // chunks, releases the key.
+    void speak(FunControlCenter& fcc, int ms)
+    {
+        fcc.onVoiceKeyLongPress();
+        const QByteArray pcm = voicePcm(ms);
+        for (int i = 0; i < pcm.size(); i += 240) {
+            emit mouse.onAudioData(pcm.mid(i, 240));
+            if (i % 4800 == 0)
+                QTest::qWait(2);
+        }
+        fcc.onVoiceKeyRelease();
+    }
+};
+
+} // namespace voicefixture
