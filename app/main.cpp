@@ -4,6 +4,9 @@
 #include "app/servicesettings.h"
 #include "app/singleapplication.h"
 #include "app/startup.h"
+#include "device/devicechangefilter.h"
+#include "device/hiddevice.h"
+#include "device/mousedevice.h"
 #include "device/msbc.h"
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
@@ -135,7 +138,14 @@ int main(int argc, char** argv)
     layout->addWidget(new QLabel(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)), window.get()));
     window->resize(480, 240);
     app.mainWindow = window.get();
+    // The mouse: created once, released when the application is about to quit.
+    HIDDevice* device = HIDDevice::createDevice(QStringLiteral("0x5a51"), QStringLiteral("0x5654"));
+    qDebug().noquote() << device->description();
+    device->connect();
     window->show();
+    // USB arrival and removal reach the mouse as device-change messages.
+    DeviceChangeFilter deviceChanges(qobject_cast<MouseDevice*>(device));
+    deviceChanges.start(quintptr(window->winId()));
     QApplication::setQuitOnLastWindowClosed(true);
     app.exec();
 
