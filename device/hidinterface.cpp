@@ -12,8 +12,9 @@
 
 namespace {
 
-// hidapi keeps global state (its error text, the udev context) that the
-// presence search on a pool thread and the GUI thread would share.
+// hidapi is not thread-safe and keeps global state (its error text, the udev
+// context): every call takes this lock, so that the presence search on a
+// pool thread and the GUI thread never use it at the same time.
 QMutex& hidapiMutex()
 {
     static QMutex mutex;
@@ -66,13 +67,23 @@ void HIDWorker::updateMsgReceived()
         qDebug() << "Failed to open HID device";
         return;
     }
+    // While a presence search enumerates on a pool thread, this tick reads
+    // nothing; the reports wait in the device until the next one. The
+    // reports are passed on after the lock is released, since their
+    // receivers send commands.
+    if (!hidapiMutex().tryLock())
+        return;
+    QList<QByteArray> reports;
     unsigned char buffer[FrameProtocol::kMaxReportSize];
     for (int i = 0; i < m_maxReportsPerTick && m_handle; ++i) {
         const int n = hid_read(m_handle, buffer, sizeof buffer);
         if (n <= 0)
             break;
-        emit dataReceived(QByteArray(reinterpret_cast<const char*>(buffer), n));
+        reports << QByteArray(reinterpret_cast<const char*>(buffer), n);
     }
+    hidapiMutex().unlock();
+    for (const QByteArray& report : reports)
+        emit dataReceived(report);
 }
 
 // -------------------------------------------------------------- HIDListener
@@ -175,12 +186,17 @@ int HidInterface::connectDevice(const QString& vendorId, const QString& productI
         qDebug() << "连接失败";
         return 0;
     }
-    hid_device* handle = hid_open_path(m_path.constData());
+    hid_device* handle = nullptr;
+    {
+        QMutexLocker lock(&hidapiMutex());
+        handle = hid_open_path(m_path.constData());
+        if (handle)
+            hid_set_nonblocking(handle, 1);
+    }
     if (!handle) {
         qDebug() << "连接失败";
         return 0;
     }
-    hid_set_nonblocking(handle, 1);
     m_handle = handle;
     qDebug() << "hid device: " << static_cast<const void*>(handle);
 
@@ -208,6 +224,7 @@ void HidInterface::closeHid()
     if (m_listener)
         m_listener->worker()->setHandle(nullptr);
     if (m_handle) {
+        QMutexLocker lock(&hidapiMutex());
         hid_close(m_handle);
         m_handle = nullptr;
     }
@@ -222,6 +239,7 @@ int HidInterface::writeReport(const QByteArray& report)
 {
     if (!m_handle)
         return -1;
+    QMutexLocker lock(&hidapiMutex());
     return hid_write(m_handle, reinterpret_cast<const unsigned char*>(report.constData()), size_t(report.size()));
 }
 

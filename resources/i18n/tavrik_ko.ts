@@ -230,6 +230,25 @@
     </message>
 </context>
 <context>
+    <name>MouseDevice</name>
+    <message>
+        <source>蓝牙1</source>
+        <translation>블루투스 1</translation>
+    </message>
+    <message>
+        <source>蓝牙2</source>
+        <translation>블루투스 2</translation>
+    </message>
+    <message>
+        <source>接收器</source>
+        <translation>수신기</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>알 수 없음</translation>
+    </message>
+</context>
+<context>
     <name>OcrClient</name>
     <message>
         <source>文字识别服务未配置</source>

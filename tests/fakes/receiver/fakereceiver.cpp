@@ -12,6 +12,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <atomic>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -57,6 +58,7 @@ struct Config
     bool bluetoothEntry = false;
     unsigned short bluetoothVid = 0x1234;
     unsigned short bluetoothPid = 0x0001;
+    int enumerateDelay = 0;   // milliseconds an enumeration takes
 };
 
 struct State
@@ -215,6 +217,8 @@ void applyText(State& s, const std::string& text)
             c.bluetoothVid = (unsigned short)number(value, 16, c.bluetoothVid);
         } else if (key == "bluetooth_pid") {
             c.bluetoothPid = (unsigned short)number(value, 16, c.bluetoothPid);
+        } else if (key == "enumerate_delay") {
+            c.enumerateDelay = int(number(value, 10, 0));
         } else {
             std::fprintf(stderr, "fakereceiver: unknown key %s\n", key.c_str());
         }
@@ -239,6 +243,20 @@ bool loadFile(State& s, const std::string& path)
     applyText(s, text.str());
     return true;
 }
+
+// hidapi calls in progress, to notice calls from several threads at once.
+std::atomic<int> g_callsInFlight{0};
+std::atomic<long> g_overlappingCalls{0};
+
+struct CallGuard
+{
+    CallGuard()
+    {
+        if (g_callsInFlight.fetch_add(1) > 0)
+            ++g_overlappingCalls;
+    }
+    ~CallGuard() { --g_callsInFlight; }
+};
 
 State& configuredState()
 {
@@ -399,6 +417,7 @@ void copyWide(wchar_t* out, size_t max, const wchar_t* text)
 bool configure(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(mutex());
+    g_overlappingCalls = 0;
     return loadFile(state(), path);
 }
 
@@ -406,6 +425,7 @@ void configureFromText(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(mutex());
     applyText(state(), text);
+    g_overlappingCalls = 0;
 }
 
 Stats stats()
@@ -413,7 +433,9 @@ Stats stats()
     std::lock_guard<std::mutex> lock(mutex());
     State& s = configuredState();
     produceAudio(s);
-    return s.stats;
+    Stats out = s.stats;
+    out.overlappingCalls = g_overlappingCalls;
+    return out;
 }
 
 } // namespace fakereceiver
@@ -434,6 +456,14 @@ int HID_API_EXPORT HID_API_CALL hid_exit(void)
 
 struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short vendor_id, unsigned short product_id)
 {
+    CallGuard call;
+    int delay = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        delay = configuredState().config.enumerateDelay;
+    }
+    if (delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     std::lock_guard<std::mutex> lock(mutex());
     const Config& c = configuredState().config;
     std::vector<hid_device_info*> all;
@@ -475,6 +505,7 @@ void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* de
 
 HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
 {
+    CallGuard call;
     std::lock_guard<std::mutex> lock(mutex());
     State& s = configuredState();
     if (!path)
@@ -499,6 +530,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short vendor_id, unsig
 
 int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* data, size_t length)
 {
+    CallGuard call;
     if (!dev || !data)
         return -1;
     std::lock_guard<std::mutex> lock(mutex());
@@ -511,6 +543,7 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* 
 
 int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds)
 {
+    CallGuard call;
     if (!dev || !data)
         return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
@@ -545,6 +578,7 @@ int HID_API_EXPORT HID_API_CALL hid_read(hid_device* dev, unsigned char* data, s
 
 int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonblock)
 {
+    CallGuard call;
     if (!dev)
         return -1;
     dev->nonblocking = nonblock != 0;
@@ -553,6 +587,7 @@ int HID_API_EXPORT HID_API_CALL hid_set_nonblocking(hid_device* dev, int nonbloc
 
 void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
 {
+    CallGuard call;
     if (!dev)
         return;
     {

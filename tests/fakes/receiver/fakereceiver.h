@@ -28,6 +28,7 @@
 //                         device's name here and leaves the manufacturer empty)
 //   bluetooth_vid=1234    its vendor id (hexadecimal)
 //   bluetooth_pid=0001    its product id (hexadecimal)
+//   enumerate_delay=0     milliseconds each enumeration takes
 // A '#' at the start of a line or after a blank begins a comment.
 
 #include <cmath>
@@ -46,6 +47,7 @@ struct Stats
     long audioReports = 0;    // audio reports produced (queued or lost)
     long audioLost = 0;       // audio reports lost to a full buffer
     long reportsRead = 0;     // reports taken by hid_read
+    long overlappingCalls = 0; // hidapi calls made while another was running
     bool recording = false;
 };
 
