@@ -6,8 +6,12 @@
 #include "app/startup.h"
 #include "cloud/asrresulttype.h"
 #include "device/input/globalmouse.h"
+#include "device/hiddevice.h"
+#include "device/mousedevice.h"
+#include "dispatch/debugpage.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
+#include "dispatch/waveformwidget.h"
 #include "device/input/myglobalshortcut.h"
 #include "platform/win32/win32.h"
 #include "ui/placeholders.h"
@@ -42,6 +46,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+std::function<MouseDevice*()>& deviceProvider()
+{
+    static std::function<MouseDevice*()> p = [] {
+        return qobject_cast<MouseDevice*>(
+            HIDDevice::createDevice(QStringLiteral("0x5a51"), QStringLiteral("0x5654")));
+    };
+    return p;
+}
 
 MainWindow::Prompts& prompts()
 {
@@ -122,6 +135,11 @@ MainWindow::Prompts MainWindow::defaultPrompts()
     return p;
 }
 
+void MainWindow::setDeviceProvider(std::function<MouseDevice*()> provider)
+{
+    deviceProvider() = std::move(provider);
+}
+
 void MainWindow::setPrompts(const Prompts& p)
 {
     prompts() = p;
@@ -135,6 +153,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildPages();
     m_quitting = 0;
     m_batteryWarnings = status::BatteryWarnings();
+    initDevice();
     registerDeviceNotifications();
     initUi();
     setTitleBarWidgets({m_header});
@@ -164,7 +183,9 @@ void MainWindow::buildPages()
     m_systemSetting = std::make_unique<PlaceholderPage>(QStringLiteral("SystemSetting"), tr("软件设置"));
     m_webHelp = std::make_unique<PlaceholderPage>(QStringLiteral("WebHelp"), tr("使用指南"));
     m_webAiNav = std::make_unique<PlaceholderPage>(QStringLiteral("WebAiNav"), tr("AI导航"));
-    m_debug = std::make_unique<PlaceholderPage>(QStringLiteral("Debug"), QStringLiteral("Debug"));
+    // The factory gives the one mouse of the process; the diagnostics page
+    // wires its keys.
+    m_debug = std::make_unique<Debug>(deviceProvider() ? deviceProvider()() : nullptr);
     m_meetingList = std::make_unique<PlaceholderPage>(QStringLiteral("MeetingList"), tr("会议纪要"));
     m_webMeeting = std::make_unique<PlaceholderPage>(QStringLiteral("WebMeeting"), tr("会议纪要"));
 }
@@ -246,6 +267,14 @@ void MainWindow::initUi()
     for (QWidget* w : {m_central, m_header, m_navigation, m_footer})
         w->setAttribute(Qt::WA_StyledBackground);
 
+    // The diagnostics page hands the mouse's serial and firmware to the
+    // software settings page, which switches the log output through it.
+    QWidget* system = m_systemSetting.get();
+    if (system->metaObject()->indexOfSlot("setDeviceInfo(QString,QString)") >= 0)
+        connect(m_debug.get(), SIGNAL(receiveMouseInfo(QString,QString)), system, SLOT(setDeviceInfo(QString,QString)));
+    if (system->metaObject()->indexOfSignal("logSwitchSign(bool)") >= 0)
+        connect(system, SIGNAL(logSwitchSign(bool)), m_debug.get(), SLOT(logSwitch(bool)));
+
     connect(GlobalMouse::instance(), &GlobalMouse::mouseEvent, this, &MainWindow::onMouseSelection);
     initFloatingButton();
     wireDispatcher();
@@ -266,11 +295,77 @@ void MainWindow::wireDispatcher()
     connect(d, &FunControlCenter::voiceAICallback, this, &MainWindow::onVoiceAiText);
     connect(d, &FunControlCenter::LongPressAiGpt, this, &MainWindow::onNavButtonClicked);
 
+    if (m_device) {
+        QPointer<MouseDevice> dev = m_device;
+        FunControlCenter::MouseHooks hooks;
+        hooks.productModel = [dev] { return dev ? dev->productModel() : QString(); };
+        hooks.startRecord = [dev] {
+            if (dev)
+                dev->startRecord();
+        };
+        hooks.stopRecord = [dev] {
+            if (dev)
+                dev->stopRecord();
+        };
+        hooks.audioSource = [dev]() -> QObject* { return dev.data(); };
+        d->setMouseHooks(hooks);
+        // The result dialog's (hidden) waveform follows the decoded audio.
+        if (WaveformWidget* waveform = dialog->waveform())
+            connect(m_device, &MouseDevice::onAudioData, waveform, &WaveformWidget::appendChunk);
+    }
+
     m_links.refreshCredentials = [d] { return d->getKey(); };
     m_links.setBusy = [d](int value) { d->setBusy(value); };
     m_links.startScreenCapture = [d] { d->startScreenCapture(); };
     m_links.showWordText = [dialog](const QString& text) { dialog->setShowWordText(text); };
     m_links.translateSelectedText = [d](const QString& text) { d->translateSelectedText(text); };
+}
+
+void MainWindow::initDevice()
+{
+    m_device = deviceProvider() ? deviceProvider()() : nullptr;
+    if (!m_device) {
+        qWarning() << "no mouse device object";
+        return;
+    }
+    connect(m_device, &HIDDevice::onInfoData, this, &MainWindow::onDeviceInfo);
+    connect(m_device, &MouseDevice::onConnectState, this, [this](LinkState state) { onConnectState(state); });
+    MouseDevice* device = m_device;
+    QPointer<MouseDevice> guarded = device;
+    m_links.deviceArrived = [guarded](const QString& path) {
+        if (guarded)
+            guarded->onDeviceArrived(path);
+    };
+    m_links.deviceRemoved = [guarded](const QString& path) {
+        if (guarded)
+            guarded->onDeviceRemoved(path);
+    };
+    m_links.shutdownDevice = [guarded] {
+        if (guarded)
+            guarded->shutdown();
+    };
+    m_device->emitScanning();
+    qDebug().noquote() << m_device->description();
+    m_device->connect();
+}
+
+void MainWindow::onDeviceInfo()
+{
+    if (!m_device)
+        return;
+    DeviceInfo info;
+    info.connectionKind = m_device->connectionKind();
+    info.linkModel = m_device->linkModel();
+    info.battery = m_device->battery();
+    info.productModel = m_device->productModel();
+    info.model = m_device->model();
+    info.displayName = m_device->displayModelName();
+    applyDeviceInfo(info);
+}
+
+void MainWindow::onConnectState(int state)
+{
+    applyConnectState(state);
 }
 
 void MainWindow::registerDeviceNotifications()

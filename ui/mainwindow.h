@@ -15,6 +15,7 @@
 
 class CustomMenu;
 class FunControlCenter;
+class MouseDevice;
 class TraDialogue;
 class MyGlobalShortCut;
 class QGraphicsOpacityEffect;
@@ -77,6 +78,10 @@ public:
             question;
     };
     static void setPrompts(const Prompts& prompts);
+
+    // Where the window takes the mouse from (default: the device factory
+    // with the receiver's ids); tests give their own or none (process-wide).
+    static void setDeviceProvider(std::function<MouseDevice*()> provider);
     static Prompts defaultPrompts();
 
     // What the status footer shows of the mouse.
@@ -145,6 +150,7 @@ public:
     QPropertyAnimation* fadeAnimation() const { return m_fadeAnimation; }
     MyGlobalShortCut* altXShortcut() const { return m_altX; }
     FunControlCenter* dispatcher() const { return m_dispatcher; }
+    MouseDevice* device() const { return m_device; }
     int deviceNotificationCount() const { return m_deviceNotifications; }
 
     // Footer and AI entries for a device report (the body of onDeviceInfo).
@@ -184,6 +190,9 @@ protected:
 
 private:
     void buildPages();
+    void initDevice();
+    void onDeviceInfo();
+    void onConnectState(int state);
     void registerDeviceNotifications();
     void initFloatingButton();
     void initAltX();
@@ -257,6 +266,7 @@ private:
     QGraphicsOpacityEffect* m_floatEffect = nullptr;
     QPropertyAnimation* m_fadeAnimation = nullptr;
     MyGlobalShortCut* m_altX = nullptr;
+    MouseDevice* m_device = nullptr;                // from the factory, never deleted here
     FunControlCenter* m_dispatcher = nullptr;      // lives in its process-wide holder
     QSharedPointer<TraDialogue> m_resultDialog;    // keeps the dialog alive
     class DeviceChangeFilter;

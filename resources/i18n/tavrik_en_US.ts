@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>Switching the mode needs the device to be reconnected by hand</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>Debug information</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Connect device</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>The device is connected; disconnecting the current mode</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>Query device information</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>Log window</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>Wheel free-spin on</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>Wheel free-spin off</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>Play recording</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>Decode data</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>Test meeting minutes</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>Audio file test</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>Dictation</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>Release dictation</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>Translation dictation</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>Release translation dictation</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Recognised text</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>Key test</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>Key information</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>Write the log to a file</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>Mouse model: %1; connection: %2; sn: %3; battery: %4; firmware: %5; DPI: %6; wheel: %7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>The device does not answer; please reconnect</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>Connecting the device</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>The device is closed</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Disconnect</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>Para cambiar de modo, vuelva a conectar el dispositivo</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>Información de depuración</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Conectar dispositivo</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>El dispositivo está conectado; se desconecta el modo actual</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>Consultar información del dispositivo</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>Ventana de registro</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>Rueda libre activada</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>Rueda libre desactivada</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>Iniciar grabación</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>Detener grabación</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>Reproducir grabación</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>Decodificar datos</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>Probar actas de reunión</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>Prueba de archivo de audio</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>Dictado</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>Soltar dictado</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>Dictado con traducción</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Traducción por voz</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>Soltar dictado con traducción</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Texto reconocido</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>Prueba de teclas</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>Información de teclas</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>Escribir el registro en un archivo</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>Modelo de ratón: %1; conexión: %2; sn: %3; batería: %4; firmware: %5; DPI: %6; rueda: %7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>El dispositivo no responde; vuelva a conectarlo</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>Conectando el dispositivo</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>El dispositivo está cerrado</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Desconectar</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="id" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>Ganti mode perlu menyambungkan ulang perangkat secara manual</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>Informasi debug</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Sambungkan perangkat</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>Perangkat tersambung; mode saat ini diputus</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>Minta informasi perangkat</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>Jendela log</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>Roda bebas aktif</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>Roda bebas mati</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>Mulai merekam</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>Hentikan rekaman</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>Putar rekaman</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>Dekode data</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>Uji notulen rapat</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>Uji berkas audio</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>Dikte suara</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>Lepas dikte suara</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>Dikte terjemahan</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Terjemahan suara</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>Lepas dikte terjemahan</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Teks yang dikenali</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>Uji tombol</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>Informasi tombol</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>Tulis log ke berkas</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>Model mouse: %1; koneksi: %2; sn: %3; baterai: %4; firmware: %5; DPI: %6; roda: %7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>Perangkat tidak menjawab, sambungkan ulang</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>Menyambungkan perangkat</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>Perangkat ditutup</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Putuskan</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>モード切替後は手動で再接続してください</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>デバッグ情報</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>デバイスを接続</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>接続済みです。現在のモードを切断します</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>デバイス情報を取得</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>ログウィンドウ</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>ホイールフリースピン オン</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>ホイールフリースピン オフ</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>録音開始</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>録音停止</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>録音を再生</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>データをデコード</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>議事録をテスト</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>音声ファイルテスト</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>音声入力</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>音声入力を離す</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>翻訳音声入力</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>音声翻訳</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>翻訳音声入力を離す</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>認識テキスト</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>キーテスト</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>キー情報</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>ログをファイルに書き込む</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>マウスモデル：%1; 接続：%2; sn: %3; バッテリー：%4; ファームウェア：%5; DPI：%6; ホイール：%7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>デバイスが応答しません。再接続してください</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>デバイス接続中</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>デバイスが閉じられました</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>切断</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>

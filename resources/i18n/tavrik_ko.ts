@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>모드를 바꾸려면 장치를 수동으로 다시 연결하세요</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>디버그 정보</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>장치 연결</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>장치가 연결되어 있어 현재 모드를 끊습니다</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>장치 정보 조회</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>로그 창</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>휠 프리스핀 켜기</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>휠 프리스핀 끄기</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>녹음 시작</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>녹음 중지</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>녹음 재생</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>데이터 디코딩</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>회의록 테스트</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>오디오 파일 테스트</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>음성 받아쓰기</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>받아쓰기 놓기</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>번역 받아쓰기</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>음성 번역</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>번역 받아쓰기 놓기</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>인식된 텍스트</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>키 테스트</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>키 정보</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>로그를 파일에 기록</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>마우스 모델: %1; 연결: %2; sn: %3; 배터리: %4; 펌웨어: %5; DPI: %6; 휠: %7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>장치가 응답하지 않습니다. 다시 연결하세요</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>장치 연결 중</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>장치가 닫혔습니다</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>연결 끊기</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>

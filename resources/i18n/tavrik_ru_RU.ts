@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>После смены режима переподключите устройство вручную</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>Отладочная информация</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Подключить устройство</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>Устройство подключено; текущий режим отключается</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>Запросить данные устройства</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>Окно журнала</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>Свободное вращение колеса вкл.</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>Свободное вращение колеса выкл.</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>Начать запись</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>Воспроизвести запись</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>Декодировать данные</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>Проверить протокол встречи</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>Проверка аудиофайла</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>Диктовка</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>Отпустить диктовку</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>Диктовка с переводом</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>Отпустить диктовку с переводом</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Распознанный текст</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>Проверка клавиш</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>Сведения о клавишах</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>Записывать журнал в файл</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>Модель мыши: %1; подключение: %2; sn: %3; заряд: %4; прошивка: %5; DPI: %6; колесо: %7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>Устройство не отвечает, подключите заново</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>Подключение устройства</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>Устройство закрыто</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Отключить</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>Chuyển chế độ cần kết nối lại thiết bị thủ công</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>Thông tin gỡ lỗi</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Kết nối thiết bị</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>Thiết bị đã kết nối, tự động ngắt chế độ hiện tại</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>Truy vấn thông tin thiết bị</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>Cửa sổ nhật ký</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>Bật cuộn tự do</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>Tắt cuộn tự do</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>Bắt đầu ghi âm</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>Dừng ghi âm</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>Phát bản ghi</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>Giải mã dữ liệu</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>Thử biên bản cuộc họp</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>Thử tệp âm thanh</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>Đọc chính tả</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>Thả đọc chính tả</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>Đọc chính tả có dịch</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>Thả đọc chính tả có dịch</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Văn bản nhận dạng</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>Kiểm tra phím</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>Thông tin phím</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>Ghi nhật ký vào tệp</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>Mẫu chuột: %1; kết nối: %2; sn: %3; pin: %4; firmware: %5; DPI: %6; con lăn: %7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>Thiết bị không phản hồi, vui lòng kết nối lại</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>Đang kết nối thiết bị</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>Thiết bị đã đóng</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Ngắt kết nối</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>

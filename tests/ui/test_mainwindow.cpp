@@ -76,6 +76,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         qputenv("TAVRIK_HOME", m_dir.path().toLocal8Bit());
         QVERIFY(el::Awesome::instance()->initFontAwesome());
+        // No mouse: the window must work without a device object.
+        MainWindow::setDeviceProvider([] { return nullptr; });
     }
     void init()
     {
@@ -341,6 +343,14 @@ private slots:
         QCOMPARE(m_prompts.boxes.at(0).text, QString("退出后鼠标功能将无法使用，确定要退出此程序吗？"));
         if (quits) {
             QCOMPARE(calls, QStringList({"busy 1", "box", "确定退出", "我再想想", "shutdown", "quit"}));
+            // Without a device object the exit skips the device.
+            MainWindow bare;
+            QVERIFY(!bare.device());
+            bool quit = false;
+            bare.setQuitAction([&] { quit = true; });
+            MainWindow::setPrompts(p);
+            QMetaObject::invokeMethod(&bare, "quit");
+            QVERIFY(quit);
             QCOMPARE(w.quitting(), 1);
         } else {
             QCOMPARE(calls, QStringList({"busy 1", "box", "确定退出", "我再想想", "busy 0"}));

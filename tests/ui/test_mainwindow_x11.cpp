@@ -25,6 +25,8 @@ private slots:
         QCoreApplication::setApplicationVersion("5.0.54");
         qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
         QVERIFY(el::Awesome::instance()->initFontAwesome());
+        // No mouse: the window must work without a device object.
+        MainWindow::setDeviceProvider([] { return nullptr; });
         const QByteArray bin = qgetenv("TAVRIK_BINARY_DIR");
         m_outDir = (bin.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
         QVERIFY(QDir().mkpath(m_outDir));
