@@ -104,10 +104,10 @@ QSet<QString>& modelsDefaulted()
 
 // Device-change messages reach the program through the native event
 // filters; this one hands those of the window to its handler.
-class MainWindow::DeviceChangeFilter : public QAbstractNativeEventFilter
+class MainWindow::NativeMessageForwarder : public QAbstractNativeEventFilter
 {
 public:
-    explicit DeviceChangeFilter(MainWindow* window) : m_window(window) {}
+    explicit NativeMessageForwarder(MainWindow* window) : m_window(window) {}
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override
     {
         if (eventType != "windows_generic_MSG" || !message)
@@ -370,7 +370,7 @@ void MainWindow::onConnectState(int state)
 
 void MainWindow::registerDeviceNotifications()
 {
-    m_deviceFilter = std::make_unique<DeviceChangeFilter>(this);
+    m_deviceFilter = std::make_unique<NativeMessageForwarder>(this);
     m_deviceFilter->m_hwnd = reinterpret_cast<HWND>(winId());
     QCoreApplication::instance()->installNativeEventFilter(m_deviceFilter.get());
     for (const GUID& classId : {GUID_DEVINTERFACE_USB_DEVICE, GUID_DEVINTERFACE_DISK}) {

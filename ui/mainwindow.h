@@ -269,8 +269,8 @@ private:
     MouseDevice* m_device = nullptr;                // from the factory, never deleted here
     FunControlCenter* m_dispatcher = nullptr;      // lives in its process-wide holder
     QSharedPointer<TraDialogue> m_resultDialog;    // keeps the dialog alive
-    class DeviceChangeFilter;
-    std::unique_ptr<DeviceChangeFilter> m_deviceFilter;
+    class NativeMessageForwarder;
+    std::unique_ptr<NativeMessageForwarder> m_deviceFilter;
     int m_deviceNotifications = 0;
     Delays m_delays;
 
