@@ -39,13 +39,8 @@ private slots:
     {
         FunControlCenter fcc;
         m_services.attach(fcc);
-        FunControlCenter::Timing t;
-        t.finishDelayMs = 50;
-        t.pasteDelayMs = 50;
-        fcc.setTiming(t);
         QStringList keys;
-        fcc.setPasteKeys({[&] { keys << QGuiApplication::clipboard()->text(); }, [&] { keys << "up"; }});
-        fcc.setDynamicTyping(false);
+        recordPastes(fcc, keys);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
 
         m_services.speak(fcc, 1500);

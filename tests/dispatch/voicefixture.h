@@ -11,6 +11,8 @@
 #include "tests/fakes/translate/fakexfyuntranslator.h"
 #include "tests/support/curltestenv.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QJsonObject>
@@ -130,6 +132,18 @@ struct Services
         fcc.onVoiceKeyRelease();
     }
 };
+
+// Whole-sentence mode with short delays: each Ctrl+V records the clipboard's
+// text, each release "up".
+inline void recordPastes(FunControlCenter& fcc, QStringList& keys)
+{
+    FunControlCenter::Timing t;
+    t.finishDelayMs = 50;
+    t.pasteDelayMs = 50;
+    fcc.setTiming(t);
+    fcc.setPasteKeys({[&keys] { keys << QGuiApplication::clipboard()->text(); }, [&keys] { keys << "up"; }});
+    fcc.setDynamicTyping(false);
+}
 
 // The focused text field: applies what the typing worker sends.
 struct TextField
