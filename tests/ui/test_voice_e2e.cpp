@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
 #include <QProcess>
 #include <QSettings>
 
@@ -100,6 +101,13 @@ private slots:
         // Released: no more events; the program notices after a second.
         QTRY_COMPARE_WITH_TIMEOUT(edit.text(), kSentence, 30000);
         QVERIFY(edit.hasFocus());
+
+        // A picture of the desktop for review: the program's window with the
+        // mouse's status, the result dialog and the text.
+        const QByteArray bin = qgetenv("TAVRIK_BINARY_DIR");
+        const QString dir = (bin.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
+        if (QDir().mkpath(dir))
+            QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/voice_e2e_desktop.png");
 
         const QString log = logText();
         QVERIFY(log.contains("按下了语音键"));
