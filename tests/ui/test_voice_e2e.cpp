@@ -115,6 +115,22 @@ private slots:
         for (const QString& secret : {kSentence, QStringLiteral("今天天气"), kApiKey, kApiSecret, kAppId})
             QVERIFY2(!log.contains(secret), qPrintable(secret));
     }
+
+    // A second start tells the running program and exits with 1.
+    void secondStart()
+    {
+        if (m_program.state() != QProcess::Running)
+            QSKIP("the program is not running");
+        QProcess second;
+        second.setProcessEnvironment(m_program.processEnvironment());
+        second.setWorkingDirectory(m_services.env.home.path());
+        second.start(qEnvironmentVariable("TAVRIK_BIN"), QStringList());
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("DATA: \"isRunnings\""), 5000);
+        QCOMPARE(m_program.state(), QProcess::Running);
+    }
 };
 
 QTEST_MAIN(TestVoiceE2E)
