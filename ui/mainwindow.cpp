@@ -968,6 +968,8 @@ void MainWindow::updateModelLabel()
 
 void MainWindow::retranslateUi()
 {
+    if (!m_navGroup || !m_footer)
+        return;   // a language change during construction
     const QString texts[] = {tr("鼠标设置"), tr("智能设置"), tr("翻译设置"), tr("云指令设置"),
                              tr("软件设置"), tr("使用指南"), tr("AI大模型")};
     for (int id = 0; id < 7; ++id)
