@@ -4,13 +4,11 @@
 #include "app/servicesettings.h"
 #include "app/singleapplication.h"
 #include "app/startup.h"
-#include "device/devicechangefilter.h"
-#include "device/hiddevice.h"
-#include "device/mousedevice.h"
 #include "device/msbc.h"
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
 #include "platform/crashdump/crashdump.h"
+#include "ui/mainwindow.h"
 #include "widgets/el/awesome.h"
 
 #include <QApplication>
@@ -18,13 +16,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <QLabel>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThreadPool>
 #include <QTranslator>
-#include <QVBoxLayout>
 
 #include <curl/curl.h>
 
@@ -132,21 +128,9 @@ int main(int argc, char** argv)
     qDebug() << "curl global init";
 
     // 15. The main window.
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)));
-    auto* layout = new QVBoxLayout(window.get());
-    layout->addWidget(new QLabel(QStringLiteral("Tavrik %1").arg(QString::fromLatin1(kVersion)), window.get()));
-    window->resize(480, 240);
+    auto window = std::make_unique<MainWindow>();
     app.mainWindow = window.get();
-    // The mouse: created once, released when the application is about to quit.
-    HIDDevice* device = HIDDevice::createDevice(QStringLiteral("0x5a51"), QStringLiteral("0x5654"));
-    qDebug().noquote() << device->description();
-    device->connect();
     window->show();
-    // USB arrival and removal reach the mouse as device-change messages.
-    DeviceChangeFilter deviceChanges(qobject_cast<MouseDevice*>(device));
-    deviceChanges.start(quintptr(window->winId()));
-    QApplication::setQuitOnLastWindowClosed(true);
     app.exec();
 
     // Shutdown, in reverse order. Background transfers on the pool finish

@@ -137,11 +137,12 @@ void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)
         m_typingConnection = connect(queue, &TypingTaskQueue::onFinish, this, &FunControlCenter::onTypingFinished);
 }
 
-void FunControlCenter::getKey()
+bool FunControlCenter::getKey()
 {
-    CredentialFetch(config, CredentialSetters::forClients(dictationClient, tencentClient, msOcr, xfOcr, msTranslator,
-                                                          xfTranslator))
-        .run();
+    return CredentialFetch(config, CredentialSetters::forClients(dictationClient, tencentClient, msOcr, xfOcr,
+                                                                 msTranslator, xfTranslator))
+               .run()
+        == CredentialFetch::Result::Updated;
 }
 
 void FunControlCenter::trace(const QString& call) const

@@ -88,8 +88,9 @@ public:
     ~FunControlCenter() override;
 
     // Fetches the cloud credentials from the maker's service and hands them
-    // to the clients; a failed fetch changes nothing.
-    void getKey();
+    // to the clients; a failed fetch changes nothing. True when the clients
+    // now hold fetched credentials.
+    bool getKey();
 
     // Long press and release of the function keys.
     void onVoiceKeyLongPress();

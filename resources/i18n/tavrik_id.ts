@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="id" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>Ganti mode perlu menyambungkan ulang perangkat secara manual</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>Informasi debug</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Sambungkan perangkat</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>Perangkat tersambung; mode saat ini diputus</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>Minta informasi perangkat</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>Jendela log</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>Roda bebas aktif</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>Roda bebas mati</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>Mulai merekam</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>Hentikan rekaman</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>Putar rekaman</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>Dekode data</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>Uji notulen rapat</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>Uji berkas audio</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>Dikte suara</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>Lepas dikte suara</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>Dikte terjemahan</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Terjemahan suara</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>Lepas dikte terjemahan</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>Teks yang dikenali</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>Uji tombol</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>Informasi tombol</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>Tulis log ke berkas</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>Model mouse: %1; koneksi: %2; sn: %3; baterai: %4; firmware: %5; DPI: %6; roda: %7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>Perangkat tidak menjawab, sambungkan ulang</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>Menyambungkan perangkat</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>Perangkat ditutup</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Putuskan</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>
@@ -84,6 +199,149 @@
     <message>
         <source>清除日志</source>
         <translation>Hapus log</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>Pengaturan cerdas</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>Pengaturan mouse</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>Pengaturan terjemahan</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>Perintah cloud</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>Pengaturan perangkat lunak</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>Panduan penggunaan</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>Navigasi AI</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>Notulen rapat</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Buka pengaturan</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Buka folder log</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>Model AI</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Pasang Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>Mode koneksi</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Baterai:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Versi</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Pemberitahuan</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>Situs layanan cloud belum dikonfigurasi</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Mengerti</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Berhasil diperbarui</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>Pembaruan gagal. Periksa jaringan lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Baterai lemah</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Baterai tinggal %1%, segera isi daya!</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>Klien AI</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>Layanan cloud</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>Pengingat</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>Setelah keluar, fungsi mouse tidak dapat digunakan. Yakin ingin keluar?</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>Nanti saja</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>Gagal menjalankan Kormo. Jalankan secara manual: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>Berkas pemasang tidak ada: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>Gagal menjalankan pemasang. Jalankan secara manual: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Jalankan Kormo</translation>
     </message>
 </context>
 <context>

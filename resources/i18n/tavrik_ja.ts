@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>モード切替後は手動で再接続してください</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>デバッグ情報</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>デバイスを接続</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>接続済みです。現在のモードを切断します</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>デバイス情報を取得</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>ログウィンドウ</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>ホイールフリースピン オン</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>ホイールフリースピン オフ</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>録音開始</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>録音停止</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>録音を再生</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>データをデコード</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>議事録をテスト</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>音声ファイルテスト</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>音声入力</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>音声入力を離す</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>翻訳音声入力</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>音声翻訳</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>翻訳音声入力を離す</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>認識テキスト</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>キーテスト</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>キー情報</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>ログをファイルに書き込む</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>マウスモデル：%1; 接続：%2; sn: %3; バッテリー：%4; ファームウェア：%5; DPI：%6; ホイール：%7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>デバイスが応答しません。再接続してください</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>デバイス接続中</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>デバイスが閉じられました</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>切断</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>
@@ -84,6 +199,149 @@
     <message>
         <source>清除日志</source>
         <translation>ログを消去</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>スマート設定</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>マウス設定</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>翻訳設定</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>クラウドコマンド設定</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>ソフトウェア設定</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>使い方ガイド</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AIナビ</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>議事録</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>設定パネルを開く</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>ログフォルダを開く</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AIモデル</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>Kormoをインストール</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>接続モード</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>バッテリー:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>クラウドサービスのサイトが設定されていません</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新しました</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>更新に失敗しました。ネットワークを確認して再試行してください</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>バッテリー残量低下</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>バッテリー残量は%1%です。早めに充電してください！</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>モデル: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AIクライアント</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>クラウドサービス</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>ご注意</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>終了するとマウスの機能が使えなくなります。終了しますか？</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>終了する</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>やめておく</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>Kormoを起動できませんでした。手動で実行してください: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>インストーラーがありません: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>インストーラーを起動できませんでした。手動で実行してください: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>Kormoを起動</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>切换模式需要手动重新连接设备</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>调试信息</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>连接设备</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>设备已经连接，自动断开当前模式</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>查询设备信息</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>日志窗口</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>滚轮弹开</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>滚轮弹关</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>开启录音</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>停止录音</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>播放录音</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>解码数据</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>测试会议纪要</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>音频文件测试</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>语音听写</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>松开语音听写</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>翻译听写</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>语音翻译</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>松开翻译听写</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>识别文本</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>按键测试</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>按键信息</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>日志写入文件</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>设备未答复，请重新连接</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>设备连接中</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>设备关闭了</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>断开连接</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>
@@ -84,6 +199,149 @@
     <message>
         <source>清除日志</source>
         <translation>清除日志</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>智能设置</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>鼠标设置</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>翻译设置</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>云指令设置</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>软件设置</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>使用指南</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AI导航</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>会议纪要</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>打开设置面板</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>打开日志目录</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>退出程序</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI大模型</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>一键安装Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>连接模式</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>电池电量:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>版本号</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>云服务网站未配置</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>好的</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>更新失败，请检查网络后重试</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>低电量警告</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>电量仅剩 %1%，请及时充电！</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AI Client</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>Cloud services</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>温馨提示</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>退出后鼠标功能将无法使用，确定要退出此程序吗？</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>确定退出</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>我再想想</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>启动Kormo失败，请手动运行: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>安装文件不存在: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>启动安装程序失败，请手动运行: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>启动Kormo</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hant" sourcelanguage="zh_CN">
 <context>
+    <name>Debug</name>
+    <message>
+        <source>切换模式需要手动重新连接设备</source>
+        <translation>切換模式需要手動重新連接裝置</translation>
+    </message>
+    <message>
+        <source>调试信息</source>
+        <translation>除錯資訊</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>連接裝置</translation>
+    </message>
+    <message>
+        <source>设备已经连接，自动断开当前模式</source>
+        <translation>裝置已連接，自動中斷目前模式</translation>
+    </message>
+    <message>
+        <source>查询设备信息</source>
+        <translation>查詢裝置資訊</translation>
+    </message>
+    <message>
+        <source>日志窗口</source>
+        <translation>日誌視窗</translation>
+    </message>
+    <message>
+        <source>滚轮弹开</source>
+        <translation>滾輪彈開</translation>
+    </message>
+    <message>
+        <source>滚轮弹关</source>
+        <translation>滾輪彈關</translation>
+    </message>
+    <message>
+        <source>开启录音</source>
+        <translation>開始錄音</translation>
+    </message>
+    <message>
+        <source>停止录音</source>
+        <translation>停止錄音</translation>
+    </message>
+    <message>
+        <source>播放录音</source>
+        <translation>播放錄音</translation>
+    </message>
+    <message>
+        <source>解码数据</source>
+        <translation>解碼資料</translation>
+    </message>
+    <message>
+        <source>测试会议纪要</source>
+        <translation>測試會議紀要</translation>
+    </message>
+    <message>
+        <source>音频文件测试</source>
+        <translation>音訊檔案測試</translation>
+    </message>
+    <message>
+        <source>语音听写</source>
+        <translation>語音聽寫</translation>
+    </message>
+    <message>
+        <source>松开语音听写</source>
+        <translation>放開語音聽寫</translation>
+    </message>
+    <message>
+        <source>翻译听写</source>
+        <translation>翻譯聽寫</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>語音翻譯</translation>
+    </message>
+    <message>
+        <source>松开翻译听写</source>
+        <translation>放開翻譯聽寫</translation>
+    </message>
+    <message>
+        <source>识别文本</source>
+        <translation>辨識文字</translation>
+    </message>
+    <message>
+        <source>按键测试</source>
+        <translation>按鍵測試</translation>
+    </message>
+    <message>
+        <source>按键信息</source>
+        <translation>按鍵資訊</translation>
+    </message>
+    <message>
+        <source>日志写入文件</source>
+        <translation>日誌寫入檔案</translation>
+    </message>
+    <message>
+        <source>鼠标型号：%1;连接模式：%2;sn: %3; 电量：%4; 固件版本：%5; DPI：%6; 滚轮开关：%7</source>
+        <translation>滑鼠型號：%1;連線模式：%2;sn: %3; 電量：%4; 韌體版本：%5; DPI：%6; 滾輪開關：%7</translation>
+    </message>
+    <message>
+        <source>设备未答复，请重新连接</source>
+        <translation>裝置未回應，請重新連接</translation>
+    </message>
+    <message>
+        <source>设备连接中</source>
+        <translation>裝置連接中</translation>
+    </message>
+    <message>
+        <source>设备关闭了</source>
+        <translation>裝置已關閉</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>中斷連接</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>语音输入</source>
@@ -84,6 +199,149 @@
     <message>
         <source>清除日志</source>
         <translation>清除日誌</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>智能设置</source>
+        <translation>智慧設定</translation>
+    </message>
+    <message>
+        <source>鼠标设置</source>
+        <translation>滑鼠設定</translation>
+    </message>
+    <message>
+        <source>翻译设置</source>
+        <translation>翻譯設定</translation>
+    </message>
+    <message>
+        <source>云指令设置</source>
+        <translation>雲指令設定</translation>
+    </message>
+    <message>
+        <source>软件设置</source>
+        <translation>軟體設定</translation>
+    </message>
+    <message>
+        <source>使用指南</source>
+        <translation>使用指南</translation>
+    </message>
+    <message>
+        <source>AI导航</source>
+        <translation>AI導航</translation>
+    </message>
+    <message>
+        <source>会议纪要</source>
+        <translation>會議紀要</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>開啟設定面板</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>開啟日誌目錄</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>結束程式</translation>
+    </message>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI大模型</translation>
+    </message>
+    <message>
+        <source>一键安装Kormo</source>
+        <translation>一鍵安裝Kormo</translation>
+    </message>
+    <message>
+        <source>连接模式</source>
+        <translation>連線模式</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>電池電量:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>版本號</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>云服务网站未配置</source>
+        <translation>雲端服務網站未設定</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>更新成功</translation>
+    </message>
+    <message>
+        <source>好的</source>
+        <translation>好的</translation>
+    </message>
+    <message>
+        <source>更新失败，请检查网络后重试</source>
+        <translation>更新失敗，請檢查網路後重試</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>低電量警告</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>電量僅剩 %1%，請及時充電！</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>型號：</translation>
+    </message>
+    <message>
+        <source>AI Client</source>
+        <translation>AI 用戶端</translation>
+    </message>
+    <message>
+        <source>Cloud services</source>
+        <translation>雲端服務</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>溫馨提示</translation>
+    </message>
+    <message>
+        <source>退出后鼠标功能将无法使用，确定要退出此程序吗？</source>
+        <translation>結束後滑鼠功能將無法使用，確定要結束此程式嗎？</translation>
+    </message>
+    <message>
+        <source>确定退出</source>
+        <translation>確定結束</translation>
+    </message>
+    <message>
+        <source>我再想想</source>
+        <translation>我再想想</translation>
+    </message>
+    <message>
+        <source>启动Kormo失败，请手动运行: %1</source>
+        <translation>啟動Kormo失敗，請手動執行: %1</translation>
+    </message>
+    <message>
+        <source>安装文件不存在: %1</source>
+        <translation>安裝檔案不存在: %1</translation>
+    </message>
+    <message>
+        <source>启动安装程序失败，请手动运行: %1</source>
+        <translation>啟動安裝程式失敗，請手動執行: %1</translation>
+    </message>
+    <message>
+        <source>启动Kormo</source>
+        <translation>啟動Kormo</translation>
     </message>
 </context>
 <context>

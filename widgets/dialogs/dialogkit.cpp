@@ -191,6 +191,9 @@ ImageButton::ImageButton(const QString& text, const QString& glyphName, const QC
 
 void ImageButton::rebuildIcon()
 {
+    // Entries without a glyph (the help sub-entries) have no icon.
+    if (m_glyphName.isEmpty())
+        return;
     setIcon(el::Awesome::instance()->icon(m_glyphName, m_options));
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+// Turns the mouse's logical key signals into voice functions and recording:
+// a press runs the key's function and then starts the recording, a long
+// release stops the recording and then runs the key's release function, a
+// short release runs the key's short-press function. Each hold is acted on
+// once (the key-held flag), and only on a usable link.
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class KeyDispatch : public QObject
+{
+    Q_OBJECT
+public:
+    // What the dispatch asks of the mouse.
+    struct Mouse
+    {
+        std::function<int()> connectionKind;  // 1 receiver, 2 Bluetooth LE, else not connected
+        std::function<int()> linkModel;       // 2, 3 Bluetooth LE; 4, 5 receiver
+        std::function<void(bool)> setWavChunking;
+        std::function<void()> startRecord;
+        std::function<void()> stopRecord;
+    };
+    // The functions per key (129 to 132).
+    struct Functions
+    {
+        std::function<bool()> isChunkedTranscription;
+        std::function<void(int key)> press;
+        std::function<void(int key)> release;
+        std::function<void(int key)> shortPress;
+    };
+
+    explicit KeyDispatch(QObject* parent = nullptr);
+
+    void setMouse(const Mouse& mouse) { m_mouse = mouse; }
+    void setFunctions(const Functions& functions) { m_functions = functions; }
+
+    // The link is usable for voice: receiver kind with link model 4 or 5, or
+    // Bluetooth LE kind with link model 2 or 3.
+    static bool linkUsable(int connectionKind, int linkModel);
+    // Key label and log texts.
+    static QString pressText(int key);
+    static QString releaseText(int key);
+
+    bool keyHeld() const { return m_keyHeld; }
+
+public slots:
+    void press(int key, int count);
+    void longRelease(int key, int count);
+    void shortRelease(int key, int count);
+
+signals:
+    // A press without a usable link: the hint is to be shown.
+    void hintRequested();
+    // The last key event as text, for the key label.
+    void keyText(QString text);
+
+private:
+    int connectionKind() const;
+    int linkModel() const;
+
+    Mouse m_mouse;
+    Functions m_functions;
+    bool m_keyHeld = false;
+    int m_actedKey = 0;   // the key whose press acted in the current hold; 0 for none
+};

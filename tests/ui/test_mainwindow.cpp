@@ -1,0 +1,626 @@
+#include "app/inifileinf.h"
+#include "device/input/globalmouse.h"
+#include "device/input/myglobalshortcut.h"
+#include "platform/win32/win32sim.h"
+#include "tests/support/logcapture.h"
+#include "dispatch/funcontrolcenter.h"
+#include "dispatch/tradialogue.h"
+#include "ui/mainwindow.h"
+#include "ui/placeholders.h"
+#include "widgets/dialogs/dialogkit.h"
+#include "widgets/el/awesome.h"
+#include "widgets/el/messagebox.h"
+
+#include <QLabel>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Box
+{
+    QString kind;
+    QString title;
+    QString text;
+};
+
+// Records the boxes the window opens and answers questions with `answer`.
+struct FakePrompts
+{
+    QList<Box> boxes;
+    int answer = el::ElMessageBox::Cancel;
+    bool insideSlot = false;   // set by a test while a device slot runs
+    int openedInsideSlot = 0;
+
+    void install()
+    {
+        MainWindow::Prompts p;
+        p.information = [this](QWidget*, const QString& title, const QString& text, const QString&) {
+            boxes << Box{"information", title, text};
+            if (insideSlot)
+                ++openedInsideSlot;
+            return int(el::ElMessageBox::Ok);
+        };
+        p.question = [this](QWidget*, const QString& title, const QString& text, const QString&, const QString&) {
+            boxes << Box{"question", title, text};
+            return answer;
+        };
+        MainWindow::setPrompts(p);
+    }
+};
+
+MainWindow::DeviceInfo receiverInfo(int battery)
+{
+    MainWindow::DeviceInfo info;
+    info.connectionKind = 1;
+    info.linkModel = 4;
+    info.battery = battery;
+    info.productModel = QStringLiteral("WyK518");
+    info.model = QStringLiteral("WyK518");
+    info.displayName = QStringLiteral("WyK518");
+    return info;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(win32sim::install());
+        QVERIFY(m_dir.isValid());
+        qputenv("TAVRIK_HOME", m_dir.path().toLocal8Bit());
+        QVERIFY(el::Awesome::instance()->initFontAwesome());
+        // No mouse: the window must work without a device object.
+        MainWindow::setDeviceProvider([] { return nullptr; });
+    }
+    void init()
+    {
+        win32sim::reset();
+        m_prompts = FakePrompts();
+        m_prompts.install();
+    }
+
+    void layoutAndStartState()
+    {
+        MainWindow w;
+        QCOMPARE(w.objectName(), QString("FramelessWnd"));
+        QVERIFY(w.minimumSize() == QSize(1280, 768));
+        QCOMPARE(w.pageStack()->count(), 9);
+        const QStringList order = {"Setting", "AiSetting", "TraSetting", "InsSetting", "SystemSetting",
+                                   "WebHelp", "Debug", "WebMeeting", "WebAiNav"};
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(w.pageStack()->widget(i)->objectName(), order.at(i));
+        QCOMPARE(w.pageStack()->currentIndex(), 0);
+        QCOMPARE(w.titleLabel()->text(), QString("鼠标设置"));
+
+        // Entries shown at start, and the hidden ones.
+        const QList<int> shown = {0, 1, 2, 4, 5, 9, 12};
+        for (int id = 0; id < MainWindow::NavCount; ++id)
+            QCOMPARE(!w.navButton(id)->isHidden(), shown.contains(id));
+        QVERIFY(w.navButton(0)->isChecked());
+        QVERIFY(w.companionButton()->isHidden());
+        QVERIFY(w.findChild<QPushButton*>("aiLabelHeader")->isHidden());
+        QCOMPARE(w.findChild<QLabel*>("versionLabel")->text(), QCoreApplication::applicationVersion());
+        QVERIFY(w.modeImageLabel()->styleSheet().contains("connect_mode0.png"));
+        QVERIFY(w.batteryIconLabel()->styleSheet().contains("battery_0.png"));
+        QCOMPARE(w.batteryPercentLabel()->text(), QString("0"));
+
+        // The tray menu: show, open folder, separator, exit.
+        const auto actions = w.trayMenu()->actions();
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions.at(0)->text(), QString("打开设置面板"));
+        QCOMPARE(actions.at(1)->text(), QString("打开日志目录"));
+        QVERIFY(actions.at(2)->isSeparator());
+        QCOMPARE(actions.at(3)->text(), QString("退出程序"));
+        QVERIFY(!w.trayIcon()->icon().isNull());
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("page");
+        QTest::newRow("mouse") << 0 << 0;
+        QTest::newRow("voice") << 1 << 1;
+        QTest::newRow("translation") << 2 << 2;
+        QTest::newRow("instructions") << 3 << 3;
+        QTest::newRow("software") << 4 << 4;
+        QTest::newRow("debug") << 7 << 6;
+        QTest::newRow("meeting") << 8 << 7;
+        QTest::newRow("ai navigation") << 9 << 8;
+    }
+    void navigation()
+    {
+        QFETCH(int, id);
+        QFETCH(int, page);
+        MainWindow w;
+        w.pageStack()->setCurrentIndex(5);
+        w.onNavButtonClicked(id);
+        QCOMPARE(w.pageStack()->currentIndex(), page);
+        QCOMPARE(w.titleLabel()->text(), w.navButton(id)->text().trimmed());
+        QVERIFY(w.navButton(id)->isChecked());
+        for (int other = 0; other < MainWindow::NavCount; ++other)
+            if (other != id)
+                QVERIFY(!w.navButton(other)->isChecked());
+    }
+
+    void guideWithoutAiEntryShowsHelp()
+    {
+        MainWindow w;
+        QVERIFY(w.navButton(MainWindow::NavAiModel)->isHidden());
+        w.onNavButtonClicked(MainWindow::NavGuide);
+        QCOMPARE(w.pageStack()->currentIndex(), int(MainWindow::PageWebHelp));
+        QVERIFY(w.navButton(MainWindow::NavProduct)->isHidden());
+    }
+
+    void guideFoldsAndUnfolds()
+    {
+        MainWindow w;
+        w.applyDeviceInfo(receiverInfo(80));
+        QVERIFY(!w.navButton(MainWindow::NavAiModel)->isHidden());
+        QVERIFY(w.navButton(MainWindow::NavAiNav)->isHidden());
+
+        // Unfold: the page stays.
+        w.onNavButtonClicked(MainWindow::NavGuide);
+        QCOMPARE(w.pageStack()->currentIndex(), 0);
+        QVERIFY(!w.navButton(MainWindow::NavProduct)->isHidden());
+        QVERIFY(!w.navButton(MainWindow::NavAiClient)->isHidden());
+        QCOMPARE(w.navButton(MainWindow::NavProduct)->text().trimmed(), QString("Model: WyK518"));
+
+        // A sub-entry keeps them unfolded and shows the help page.
+        w.onNavButtonClicked(MainWindow::NavAiClient);
+        QCOMPARE(w.pageStack()->currentIndex(), int(MainWindow::PageWebHelp));
+        QVERIFY(!w.navButton(MainWindow::NavProduct)->isHidden());
+        w.onNavButtonClicked(MainWindow::NavProduct);
+        QVERIFY(!w.navButton(MainWindow::NavAiClient)->isHidden());
+
+        // Any other main entry folds them.
+        w.onNavButtonClicked(MainWindow::NavSoftware);
+        QCOMPARE(w.pageStack()->currentIndex(), int(MainWindow::PageSystemSetting));
+        QVERIFY(w.navButton(MainWindow::NavProduct)->isHidden());
+        QVERIFY(w.navButton(MainWindow::NavAiClient)->isHidden());
+    }
+
+    void aiEntryShowsAiWindowAndKeepsPage()
+    {
+        MainWindow w;
+        w.applyDeviceInfo(receiverInfo(80));
+        w.onNavButtonClicked(MainWindow::NavTranslation);
+        w.onNavButtonClicked(MainWindow::NavAiModel);
+        QCOMPARE(w.pageStack()->currentIndex(), int(MainWindow::PageTraSetting));
+        QVERIFY(w.aiWindow()->isVisible());
+        QVERIFY(w.navButton(MainWindow::NavAiModel)->isChecked());
+        QCOMPARE(w.titleLabel()->text(), QString("AI大模型"));
+    }
+
+    void cloudEntryWithoutSiteSaysNotConfigured()
+    {
+        MainWindow w;
+        w.onNavButtonClicked(MainWindow::NavCloud);
+        QCOMPARE(m_prompts.boxes.size(), 1);
+        QCOMPARE(m_prompts.boxes.at(0).text, QString("云服务网站未配置"));
+        QVERIFY(!w.cloudWindow()->isVisible());
+    }
+
+    void deviceInfoUpdatesFooter_data()
+    {
+        QTest::addColumn<int>("battery");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("95") << 95 << "95%" << "battery_100.png";
+        QTest::newRow("94") << 94 << "94%" << "battery_90.png";
+        QTest::newRow("10") << 10 << "10%" << "battery_10.png";
+        QTest::newRow("9") << 9 << "9%" << "battery_0.png";
+        QTest::newRow("0 keeps the last") << 0 << "50%" << "battery_50.png";
+        QTest::newRow("101 keeps the last") << 101 << "50%" << "battery_50.png";
+    }
+    void deviceInfoUpdatesFooter()
+    {
+        QFETCH(int, battery);
+        QFETCH(QString, percent);
+        QFETCH(QString, icon);
+        MainWindow w;
+        w.applyDeviceInfo(receiverInfo(50));
+        w.applyDeviceInfo(receiverInfo(battery));
+        QCOMPARE(w.batteryPercentLabel()->text(), percent);
+        QVERIFY2(w.batteryIconLabel()->styleSheet().contains(icon), qPrintable(w.batteryIconLabel()->styleSheet()));
+        QVERIFY(w.modeImageLabel()->styleSheet().contains("connect_mode3.png"));
+    }
+
+    void linkImageOnlyForConnectedKinds()
+    {
+        MainWindow w;
+        MainWindow::DeviceInfo info = receiverInfo(80);
+        info.connectionKind = 0;
+        w.applyDeviceInfo(info);
+        QVERIFY(w.modeImageLabel()->styleSheet().contains("connect_mode0.png"));
+        info.connectionKind = 2;
+        info.linkModel = 3;
+        info.productModel = "WyBT5.2 Mouse";
+        w.applyDeviceInfo(info);
+        QVERIFY(w.modeImageLabel()->styleSheet().contains("connect_typec_mode2.png"));
+        w.applyConnectState(-1);
+        QVERIFY(w.modeImageLabel()->styleSheet().contains("connect_typec_mode2.png"));
+        w.applyConnectState(0);
+        QVERIFY(w.modeImageLabel()->styleSheet().contains("connect_mode0.png"));
+        QVERIFY(w.navButton(MainWindow::NavAiModel)->isHidden());
+    }
+
+    // The warning box opens after the device's slot returned, never inside it.
+    void lowBatteryWarningAfterTheSlot()
+    {
+        MainWindow w;
+        m_prompts.insideSlot = true;
+        w.applyDeviceInfo(receiverInfo(25));
+        w.applyDeviceInfo(receiverInfo(24));
+        m_prompts.insideSlot = false;
+        QCOMPARE(m_prompts.boxes.size(), 0);
+        QTRY_COMPARE(m_prompts.boxes.size(), 1);
+        QCOMPARE(m_prompts.openedInsideSlot, 0);
+        QCOMPARE(m_prompts.boxes.at(0).title, QString("低电量警告"));
+        QCOMPARE(m_prompts.boxes.at(0).text, QString("电量仅剩 25%，请及时充电！"));
+        QVERIFY(!w.batteryWarnings().open);
+
+        // Falling further warns at the next thresholds only.
+        for (int b : {23, 21, 20, 19, 16, 15}) {
+            w.applyDeviceInfo(receiverInfo(b));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(m_prompts.boxes.size(), 3);
+        QCOMPARE(m_prompts.boxes.at(1).text, QString("电量仅剩 20%，请及时充电！"));
+        QCOMPARE(m_prompts.boxes.at(2).text, QString("电量仅剩 15%，请及时充电！"));
+
+        // While a box is pending, a further threshold opens no second one.
+        w.applyDeviceInfo(receiverInfo(10));
+        w.applyDeviceInfo(receiverInfo(5));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_prompts.boxes.size(), 4);
+        QCOMPARE(m_prompts.boxes.at(3).text, QString("电量仅剩 10%，请及时充电！"));
+    }
+
+    void firstConnectionOfAModelDefaultsTheAssistantKey()
+    {
+        IniFileInf::setValue("aal", "aiTranslate");
+        MainWindow w;
+        MainWindow::DeviceInfo info = receiverInfo(80);
+        info.model = "WyQ100";
+        w.applyDeviceInfo(info);
+        QCOMPARE(IniFileInf::getValue("aal"), QString("aiGpt"));
+        QVERIFY(QFile::exists(m_dir.path() + "/device/WyQ100ai.flag"));
+        // The user's later choice survives further reports of the model.
+        IniFileInf::setValue("aal", "aiTranslate");
+        w.applyDeviceInfo(info);
+        QCOMPARE(IniFileInf::getValue("aal"), QString("aiTranslate"));
+        // "unknown" (the closed device) and path characters make no flag file.
+        info.model = "unknown";
+        w.applyDeviceInfo(info);
+        info.model = "../../x";
+        w.applyDeviceInfo(info);
+        QCOMPARE(IniFileInf::getValue("aal"), QString("aiGpt"));   // "x" is a first connection
+        QVERIFY(!QFile::exists(m_dir.path() + "/device/unknownai.flag"));
+        QVERIFY(QFile::exists(m_dir.path() + "/device/xai.flag"));
+        QVERIFY(QDir(m_dir.path()).entryList({"*.flag"}).isEmpty());
+    }
+
+    void quitConfirmation_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("confirmed") << int(el::ElMessageBox::Ok) << true;
+        QTest::newRow("declined") << int(el::ElMessageBox::Cancel) << false;
+        QTest::newRow("closed") << int(el::ElMessageBox::Close) << false;
+    }
+    void quitConfirmation()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, quits);
+        MainWindow w;
+        QStringList calls;
+        MainWindow::Links links;
+        links.setBusy = [&](int v) { calls << QString("busy %1").arg(v); };
+        links.shutdownDevice = [&] { calls << "shutdown"; };
+        w.setLinks(links);
+        w.setQuitAction([&] { calls << "quit"; });
+        int quittingDuringBox = -1;
+        MainWindow::Prompts p = MainWindow::defaultPrompts();
+        p.question = [&](QWidget*, const QString& title, const QString& text, const QString& ok,
+                         const QString& cancel) {
+            quittingDuringBox = w.quitting();
+            calls << "box";
+            m_prompts.boxes << Box{"question", title, text};
+            calls << ok << cancel;
+            return answer;
+        };
+        MainWindow::setPrompts(p);
+        QMetaObject::invokeMethod(&w, "quit");
+        QCOMPARE(quittingDuringBox, 1);
+        QCOMPARE(m_prompts.boxes.at(0).title, QString("温馨提示"));
+        QCOMPARE(m_prompts.boxes.at(0).text, QString("退出后鼠标功能将无法使用，确定要退出此程序吗？"));
+        if (quits) {
+            QCOMPARE(calls, QStringList({"busy 1", "box", "确定退出", "我再想想", "shutdown", "quit"}));
+            // Without a device object the exit skips the device.
+            MainWindow bare;
+            QVERIFY(!bare.device());
+            bool quit = false;
+            bare.setQuitAction([&] { quit = true; });
+            MainWindow::setPrompts(p);
+            QMetaObject::invokeMethod(&bare, "quit");
+            QVERIFY(quit);
+            QCOMPARE(w.quitting(), 1);
+        } else {
+            QCOMPARE(calls, QStringList({"busy 1", "box", "确定退出", "我再想想", "busy 0"}));
+            QCOMPARE(w.quitting(), 0);
+        }
+    }
+
+    void refreshReportsTheFetchResult_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fetched") << true << "更新成功";
+        QTest::newRow("failed") << false << "更新失败，请检查网络后重试";
+    }
+    void refreshReportsTheFetchResult()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QString, text);
+        MainWindow w;
+        MainWindow::Links links;
+        links.refreshCredentials = [ok] { return ok; };
+        w.setLinks(links);
+        w.onRefreshClicked();
+        QCOMPARE(m_prompts.boxes.size(), 1);
+        QCOMPARE(m_prompts.boxes.at(0).text, text);
+    }
+
+    void closeWithoutTrayKeepsTheWindowReachable()
+    {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("a tray is available here");
+        MainWindow w;
+        bool quit = false;
+        w.setQuitAction([&] { quit = true; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        m_prompts.answer = el::ElMessageBox::Cancel;
+        w.findChild<QPushButton*>("pushButtonClose")->click();
+        QCOMPARE(m_prompts.boxes.size(), 1);
+        QCOMPARE(m_prompts.boxes.at(0).kind, QString("question"));
+        QVERIFY(w.isVisible());
+        QVERIFY(!quit);
+        m_prompts.answer = el::ElMessageBox::Ok;
+        w.findChild<QPushButton*>("pushButtonClose")->click();
+        QVERIFY(quit);
+    }
+
+    void noTrayIsLoggedOnce()
+    {
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            QSKIP("a tray is available here");
+        LogCapture log;
+        { MainWindow a; }
+        { MainWindow b; }
+        int count = 0;
+        for (const QString& line : log.lines())
+            count += line.contains("no system tray");
+        QVERIFY(count <= 1);
+    }
+
+    void languageChangeRetranslatesFirst()
+    {
+        MainWindow w;
+        w.onNavButtonClicked(MainWindow::NavSoftware);
+        w.navButton(MainWindow::NavMouse)->setButtonText("x");
+        w.titleLabel()->setText("y");
+        QEvent e(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&w, &e);
+        QCOMPARE(w.navButton(MainWindow::NavMouse)->text().trimmed(), QString("鼠标设置"));
+        // The title names the page in force.
+        QCOMPARE(w.titleLabel()->text(), QString("软件设置"));
+    }
+
+    void deviceChangesReachTheDevice()
+    {
+        MainWindow w;
+        QCOMPARE(w.deviceNotificationCount(), 2);
+        QVERIFY(win32sim::devicesWatched());
+        QStringList calls;
+        MainWindow::Links links;
+        links.deviceArrived = [&](const QString& path) { calls << "arrived " + path; };
+        links.deviceRemoved = [&](const QString& path) { calls << "removed " + path; };
+        w.setLinks(links);
+        win32sim::deviceArrived(0x5a51, 0x5654, "hidraw3");
+        win32sim::deviceRemoved(0x1234, 0x0001, "hidraw4");
+        QCOMPARE(calls, QStringList({"arrived " + win32::deviceInterfacePath(0x5a51, 0x5654, "hidraw3"),
+                                     "removed " + win32::deviceInterfacePath(0x1234, 0x0001, "hidraw4")}));
+        // No device object: the change is only logged.
+        w.setLinks(MainWindow::Links());
+        win32sim::deviceArrived(0x5a51, 0x5654, "hidraw3");
+    }
+
+    void altXStartsACapture_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("quitting");
+        QTest::addColumn<bool>("captures");
+        QTest::newRow("on") << "1" << false << true;
+        QTest::newRow("off") << "0" << false << false;
+        QTest::newRow("on while the exit box is open") << "1" << true << false;
+    }
+    void altXStartsACapture()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, quitting);
+        QFETCH(bool, captures);
+        IniFileInf::setValue("sysocrkey", option);
+        MainWindow w;
+        QVERIFY(w.altXShortcut()->isRegistered());
+        int captured = 0;
+        int boxes = 0;
+        MainWindow::Links links;
+        links.startScreenCapture = [&] { ++captured; };
+        w.setLinks(links);
+        if (quitting) {
+            MainWindow::Prompts p = MainWindow::defaultPrompts();
+            p.question = [&](QWidget*, const QString&, const QString&, const QString&, const QString&) {
+                ++boxes;
+                win32sim::pressHotKey(MOD_ALT, 0x58);
+                return int(el::ElMessageBox::Cancel);
+            };
+            MainWindow::setPrompts(p);
+            QMetaObject::invokeMethod(&w, "quit");
+            QCOMPARE(boxes, 1);
+        } else {
+            QVERIFY(win32sim::pressHotKey(MOD_ALT, 0x58));
+        }
+        QCOMPARE(captured, captures ? 1 : 0);
+        QCOMPARE(w.isMinimized(), captures);
+    }
+
+    // Alt+X taken by another program: the keyboard hook delivers it, after
+    // the hook procedure has returned.
+    void altXThroughTheHookWhenTaken()
+    {
+        IniFileInf::setValue("sysocrkey", "1");
+        win32sim::setHotKeyTaken(MOD_ALT, 0x58, true);
+        MainWindow w;
+        QVERIFY(!w.altXShortcut()->isRegistered());
+        QVERIFY(GlobalMouse::keyboardHookInstalled());
+        int captured = 0;
+        MainWindow::Links links;
+        links.startScreenCapture = [&] { ++captured; };
+        w.setLinks(links);
+        win32sim::keyEvent(0xA4, true);
+        win32sim::keyEvent(0x58, true);
+        QCOMPARE(captured, 0);
+        QTRY_COMPARE(captured, 1);
+        win32sim::keyEvent(0x58, false);
+        win32sim::keyEvent(0xA4, false);
+        win32sim::setHotKeyTaken(MOD_ALT, 0x58, false);
+    }
+
+    void selectionOffersTheTranslateButton()
+    {
+        MainWindow w;
+        MainWindow::Delays d;
+        d.selectionRead = 1;
+        d.fade = 400;
+        w.setDelays(d);
+        QStringList calls;
+        MainWindow::Links links;
+        links.showWordText = [&](const QString& t) { calls << "show " + t; };
+        links.translateSelectedText = [&](const QString& t) { calls << "translate " + t; };
+        w.setLinks(links);
+
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint at(avail.x() + 100, avail.y() + 300);
+        win32sim::setSelection("hello world");
+        emit GlobalMouse::instance()->mouseEvent(std::make_shared<QMouseEvent>(
+            QEvent::MouseButtonRelease, QPointF(), QPointF(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTRY_VERIFY(w.floatingWindow()->isVisible());
+        QCOMPARE(w.floatingWindow()->pos(), QPoint(at.x() + 10, at.y() - 42));
+        QCOMPARE(w.floatingWindow()->size(), QSize(32, 32));
+        QCOMPARE(GlobalMouse::instance()->getSelectedText(), QString("hello world"));
+        QCOMPARE(w.fadeAnimation()->state(), QAbstractAnimation::Running);
+
+        w.floatingButton()->pressed();
+        QCOMPARE(calls, QStringList({"show hello world", "translate hello world"}));
+
+        // The fade ends by hiding the button.
+        QTRY_VERIFY(!w.floatingWindow()->isVisible());
+    }
+
+    void noSelectionNoButton()
+    {
+        MainWindow w;
+        MainWindow::Delays d;
+        d.selectionRead = 1;
+        w.setDelays(d);
+        win32sim::setSelection("once");
+        QVERIFY(!selectedTextByAutomation(0).isEmpty());   // seen: no new selection any more
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(), QPointF(200, 200), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+        w.translationMouse(&e);
+        QVERIFY(!w.floatingWindow()->isVisible());
+    }
+
+    void aiHandOff()
+    {
+        MainWindow w;
+        MainWindow::Delays d;
+        d.aiVoiceChange = 20;
+        d.aiSendData = 30;
+        w.setDelays(d);
+        auto* ai = qobject_cast<PlaceholderAiWindow*>(w.aiWindow());
+        QVERIFY(ai);
+        QSignalSpy events(ai, &PlaceholderAiWindow::eventSent);
+        LogCapture log;
+        w.onVoiceAiText("first");
+        w.onVoiceAiText("second");
+        QVERIFY(ai->isVisible());
+        QVERIFY(events.isEmpty());
+        QTRY_COMPARE(events.size(), 4);
+        QStringList got;
+        for (const auto& e : events)
+            got << e.at(0).toString() + " " + e.at(1).toString();
+        QCOMPARE(got, QStringList({"voiceChange first", "voiceChange second", "onSendData first",
+                                   "onSendData second"}));
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains("first") && !line.contains("second"), qPrintable(line));
+    }
+
+    void dispatcherSignals()
+    {
+        MainWindow w;
+        QVERIFY(w.dispatcher());
+        QCOMPARE(w.dispatcher(), FunControlCenter::instance().data());
+        MainWindow::Delays d;
+        d.aiVoiceChange = 1;
+        d.aiSendData = 1;
+        w.setDelays(d);
+        auto* ai = qobject_cast<PlaceholderAiWindow*>(w.aiWindow());
+        QSignalSpy events(ai, &PlaceholderAiWindow::eventSent);
+
+        // The assistant key's short press opens the AI entry.
+        w.applyDeviceInfo(receiverInfo(80));
+        emit w.dispatcher()->LongPressAiGpt(6);
+        QVERIFY(ai->isVisible());
+        QVERIFY(w.navButton(MainWindow::NavAiModel)->isChecked());
+
+        emit w.dispatcher()->voiceAICallback("question");
+        QTRY_COMPARE(events.size(), 2);
+
+        // Word translation and OCR results reach the result dialog.
+        TraDialogue* dialog = TraDialogue::instance().data();
+        dialog->hide();
+        emit w.dispatcher()->wordTraCallback("translated");
+        bool shown = false;
+        for (QTextEdit* edit : dialog->findChildren<QTextEdit*>())
+            shown |= edit->toPlainText() == QLatin1String("translated");
+        QVERIFY(shown);
+        emit w.dispatcher()->ocrCallback("ocr text", SCREENSHOT_OCR);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->hide();
+    }
+
+    // Without an admin server the credential refresh fails, and says so.
+    void refreshWithoutServiceFails()
+    {
+        MainWindow w;
+        w.onRefreshClicked();
+        QCOMPARE(m_prompts.boxes.size(), 1);
+        QCOMPARE(m_prompts.boxes.at(0).text, QString("更新失败，请检查网络后重试"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    FakePrompts m_prompts;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
