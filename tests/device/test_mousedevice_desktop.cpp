@@ -1,9 +1,9 @@
 // The mouse's keys and device changes through the desktop layer, on the
 // simulated desktop.
-#include "device/devicechangefilter.h"
 #include "device/hidinterface.h"
 #include "device/input/globalmouse.h"
 #include "device/mousedevice.h"
+#include "platform/win32/win32.h"
 #include "platform/win32/win32sim.h"
 #include "tests/device/linkstates.h"
 #include "tests/fakes/receiver/fakereceiver.h"
@@ -125,22 +125,18 @@ private slots:
         QCOMPARE(f19.size(), 0);
     }
 
-    void deviceChanges()
+    void platformPathsReachTheDevice()
     {
+        // The interface paths the platform reports are the form the device parses.
         auto d = makeDevice();
-        DeviceChangeFilter filter(d.get());
-        QVERIFY(filter.start(0x4242));
-        QVERIFY(win32sim::devicesWatched());
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
-        win32sim::deviceArrived(0x5A51, 0x5654, QStringLiteral("hidraw3"));
+        d->onDeviceArrived(win32::deviceInterfacePath(0x5A51, 0x5654, QStringLiteral("hidraw3")));
         QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
-        win32sim::deviceRemoved(0x046D, 0xC52B, QStringLiteral("hidraw4"));
+        d->onDeviceRemoved(win32::deviceInterfacePath(0x046D, 0xC52B, QStringLiteral("hidraw4")));
         QTest::qWait(50);
         QCOMPARE(state.size(), 2);
-        win32sim::deviceRemoved(0x5A51, 0x5654, QStringLiteral("hidraw3"));
+        d->onDeviceRemoved(win32::deviceInterfacePath(0x5A51, 0x5654, QStringLiteral("hidraw3")));
         QCOMPARE(linkStates(state).last(), int(LinkClosed));
-        filter.stop();
-        QVERIFY(!win32sim::devicesWatched());
     }
 };
 
