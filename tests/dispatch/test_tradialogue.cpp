@@ -76,7 +76,7 @@ private:
     el::Button* copy() { return child<el::Button>("copyButton"); }
     QTimer* autoHide() { return child<QTimer>("autoHideTimer"); }
 
-    // The Part of the state every display operation sets: what is visible.
+    // The piece of state every display operation sets: what is visible.
     void verifyChrome(bool iconShown, bool micShown, bool targetShown, bool comboShown)
     {
         QCOMPARE(icon()->isHidden(), !iconShown);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
 #include <QProcess>
@@ -109,7 +110,21 @@ private slots:
         if (QDir().mkpath(dir))
             QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/voice_e2e_desktop.png");
 
-        const QString log = logText();
+        // The mouse's state reached the log, and the recording its files:
+        // sound.pcm with the decoded audio and, at the mouse's first answer
+        // after the recording, the record WAV of the same audio.
+        QString log = logText();
+        QVERIFY(log.contains("获取的sn： \"a1b2c3d4e5f6\""));
+        QVERIFY(log.contains("设备型号： \"K518\""));
+        QVERIFY(log.contains("获取的电量:  80"));
+        const QFileInfo pcm(home + "/sound.pcm");
+        QVERIFY(pcm.exists());
+        QVERIFY2(pcm.size() >= 16 * 90 * 32 && pcm.size() % 240 == 0, qPrintable(QString::number(pcm.size())));
+        QStringList records;
+        QTRY_VERIFY_WITH_TIMEOUT(!(records = QDir(home).entryList({"record*_K518_Hid_5.0.54.wav"})).isEmpty(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(home + "/" + records.first()).size(), pcm.size() + 44, 5000);
+
+        log = logText();
         QVERIFY(log.contains("按下了语音键"));
         QVERIFY(log.contains("抬起了语音键"));
         for (const QString& secret : {kSentence, QStringLiteral("今天天气"), kApiKey, kApiSecret, kAppId})
