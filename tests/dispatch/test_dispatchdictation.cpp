@@ -99,9 +99,6 @@ private slots:
         TextField field;
         TypingTaskQueue queue;
         field.typeFor(fcc, queue);
-        FunControlCenter::Timing t;
-        t.finishDelayMs = 20;
-        fcc.setTiming(t);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
 
         m_services.speak(fcc, 1500);

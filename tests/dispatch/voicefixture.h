@@ -164,12 +164,16 @@ struct TextField
     }
     QString value() { QMutexLocker l(&mutex); return text; }
 
-    // The dispatcher types into this field through queue, without pauses.
+    // The dispatcher types into this field through queue, without pauses,
+    // and announces the end of a task 20 ms after the typing.
     void typeFor(FunControlCenter& fcc, TypingTaskQueue& queue)
     {
         queue.setActions(actions());
         queue.setTiming({1, 1, 1, 1});
         fcc.setTypingQueue(&queue);
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        fcc.setTiming(t);
     }
 };
 
