@@ -32,6 +32,18 @@ LanguageDefaultsEntry makeEntry(const char* key, const char* listen, const char*
     return e;
 }
 
+// The name may come from the mouse (its model text): a path separator in it
+// must not lead the flag file out of the device folder.
+QString flagFileName(const QString& name)
+{
+    QString safe = name;
+    for (QChar& c : safe) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0)
+            c = QLatin1Char('_');
+    }
+    return safe;
+}
+
 QString languagePart(const QString& name)
 {
     const int cut = name.indexOf(QRegExp(QStringLiteral("[_-]")));
@@ -114,7 +126,7 @@ bool checkFirstRunByFile(const QString& name)
     if (name.isEmpty())
         return false;
     const QString dir = appDir() + QStringLiteral("/device");
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".flag");
+    const QString path = dir + QLatin1Char('/') + flagFileName(name) + QStringLiteral(".flag");
     qDebug() << "checkFirstRunByFile： " << path;
     if (QFile::exists(path)) {
         qDebug() << "非首次运行";

@@ -112,6 +112,34 @@ private slots:
         QVERIFY(checkFirstRunByFile(QStringLiteral("M10ai")));
     }
 
+    // Names reported by the mouse can hold path separators; the flag file
+    // stays inside the device folder whatever they hold.
+    void firstRunFlagStaysInDeviceFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("flagFile");
+        QTest::newRow("parent") << QStringLiteral("../escape") << QStringLiteral(".._escape.flag");
+        QTest::newRow("deep parent") << QStringLiteral("../../x") << QStringLiteral(".._.._x.flag");
+        QTest::newRow("backslash") << QStringLiteral("..\\win") << QStringLiteral(".._win.flag");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/abs") << QStringLiteral("_tmp_abs.flag");
+        QTest::newRow("plain") << QStringLiteral("M10ai") << QStringLiteral("M10ai.flag");
+    }
+    void firstRunFlagStaysInDeviceFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, flagFile);
+        const QDir home(appDir());
+        const QStringList before = home.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY(checkFirstRunByFile(name));
+        QVERIFY(QFile::exists(appDir() + QStringLiteral("/device/") + flagFile));
+        QCOMPARE(QDir(appDir() + QStringLiteral("/device")).entryList(QDir::Files | QDir::Hidden), QStringList{flagFile});
+        QStringList after = home.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        after.removeAll(QStringLiteral("device"));
+        QCOMPARE(after, before);
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/abs.flag")));
+        QVERIFY(!checkFirstRunByFile(name));
+    }
+
     void translation_data()
     {
         QTest::addColumn<QString>("sysLang");
