@@ -54,7 +54,20 @@ SingleApplication::SingleApplication(int& argc, char** argv)
     connect(m_server, &QLocalServer::newConnection, this, &SingleApplication::NewLocalConnection);
     if (!m_server->listen(m_serverName)) {
         if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-            // A name left behind by a crashed instance.
+            // Either a name left behind by a crashed instance, or an instance
+            // that started at the same moment: only a name nobody answers on
+            // is removed.
+            QLocalSocket again;
+            again.connectToServer(m_serverName, QIODevice::ReadWrite);
+            if (again.waitForConnected(1000)) {
+                m_running = true;
+                qDebug() << "DATA: isRunnings";
+                again.write(kMessage);
+                again.waitForBytesWritten(1000);
+                delete m_server;
+                m_server = nullptr;
+                return;
+            }
             QLocalServer::removeServer(m_serverName);
             m_server->listen(m_serverName);
         }
