@@ -96,6 +96,7 @@ void Debug::wireKeys()
         case 132: d->stopRecognition(); break;
         }
     };
+    f.startFailed = [d] { return d->lastStartFailed(); };
     f.shortPress = [](int key) {
         // The short-press function table is not part of the dispatcher yet.
         qInfo() << "short press of key" << key << ": no short-press function available";

@@ -174,16 +174,19 @@ void FunControlCenter::stopMouseRecord()
 
 void FunControlCenter::onVoiceKeyLongPress()
 {
+    m_startFailed = false;
     dispatchLongPress(option("vkl"));
 }
 
 void FunControlCenter::onAssistantKeyLongPress()
 {
+    m_startFailed = false;
     dispatchLongPress(option("aal"));
 }
 
 void FunControlCenter::onTranslationKeyLongPress()
 {
+    m_startFailed = false;
     const QString model = productModel();
     if (isAiOnTranslationKeyModel(model))
         startAiAssistant();
@@ -287,7 +290,7 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
     chunkedTranscription = false;
 
     setDictationOptions(start.forcePttZero ? 0 : option("ptt").toInt(), start.setRegion);
-    startRecogniser(language, false);
+    m_startFailed = !startRecogniser(language, false);
 }
 
 void FunControlCenter::setDictationOptions(int ptt, bool setRegion)

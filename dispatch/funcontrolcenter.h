@@ -137,6 +137,9 @@ public:
     void setBusy(int value) { busy = value; }
     void startScreenCapture();
     bool isChunkedTranscription() const { return chunkedTranscription; }
+    // True when the last long press's voice function found no recogniser
+    // client to start (nothing is to be recorded then).
+    bool lastStartFailed() const { return m_startFailed; }
 
     SENCE_TYPE scene() const { return mSence; }
 
@@ -215,6 +218,7 @@ private:
     int busy = 0;
     bool chunkedTranscription = false;
     bool m_ocrFailed = false;
+    bool m_startFailed = false;
 
     Timing m_timing;
     PasteKeys m_pasteKeys;

@@ -54,10 +54,15 @@ void KeyDispatch::press(int key, int count)
         m_actedKey = key;
         if (m_functions.press)
             m_functions.press(key);
-        if (m_mouse.setWavChunking)
-            m_mouse.setWavChunking(m_functions.isChunkedTranscription && m_functions.isChunkedTranscription());
-        if (m_mouse.startRecord)
-            m_mouse.startRecord();
+        m_recording = !(m_functions.startFailed && m_functions.startFailed());
+        if (!m_recording) {
+            qInfo() << "key" << key << ": no recogniser started, nothing is recorded";
+        } else {
+            if (m_mouse.setWavChunking)
+                m_mouse.setWavChunking(m_functions.isChunkedTranscription && m_functions.isChunkedTranscription());
+            if (m_mouse.startRecord)
+                m_mouse.startRecord();
+        }
     }
     m_keyHeld = true;
 }
@@ -77,8 +82,9 @@ void KeyDispatch::longRelease(int key, int count)
     const QString text = releaseText(key) + QString::number(count);
     qDebug().noquote() << text;
     emit keyText(text);
-    if (m_mouse.stopRecord)
+    if (m_recording && m_mouse.stopRecord)
         m_mouse.stopRecord();
+    m_recording = false;
     if (m_functions.release)
         m_functions.release(key);
 }

@@ -29,6 +29,9 @@ public:
         std::function<void(int key)> press;
         std::function<void(int key)> release;
         std::function<void(int key)> shortPress;
+        // True when the press's function could not start a recogniser (its
+        // client is missing): the press then records nothing.
+        std::function<bool()> startFailed;
     };
 
     explicit KeyDispatch(QObject* parent = nullptr);
@@ -64,4 +67,5 @@ private:
     Functions m_functions;
     bool m_keyHeld = false;
     int m_actedKey = 0;   // the key whose press acted in the current hold; 0 for none
+    bool m_recording = false;   // the current hold started the mouse's recording
 };

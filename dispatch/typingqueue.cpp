@@ -157,6 +157,9 @@ void TypingTaskQueue::carryOut(const TypingTask& task)
         return;
     case 2:
         for (int i = 0; i < task.delCount; ++i) {
+            // A long deletion must not hold up the stop of the queue.
+            if (!m_running)
+                return;
             if (i > 0)
                 pause(timing.backspaceGapMs);
             if (actions.backspace && !actions.backspace()) {

@@ -76,7 +76,7 @@ private:
     class WorkerThread : public QThread
     {
     public:
-        explicit WorkerThread(TypingTaskQueue* queue) : m_queue(queue) {}
+        explicit WorkerThread(TypingTaskQueue* queue) : QThread(queue), m_queue(queue) {}
     protected:
         void run() override;
     private:

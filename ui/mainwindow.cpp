@@ -1056,7 +1056,7 @@ bool MainWindow::event(QEvent* e)
 {
     if (e->type() == QEvent::LanguageChange)
         retranslateUi();
-    return QWidget::event(e);
+    return FramelessWindow<QMainWindow>::event(e);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)

@@ -96,6 +96,30 @@ private slots:
         QCOMPARE(m_page->keyLabel()->text(), QString("按下了语音键；次数：1"));
     }
 
+    // A hold whose recogniser client is missing records nothing; the next
+    // hold with an available recogniser records again.
+    void recordingOnlyWithARecogniser_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("records");
+        QTest::newRow("azure missing") << "microsoft" << false;
+        QTest::newRow("iflytek") << "" << true;
+        QTest::newRow("azure missing again") << "microsoft" << false;
+    }
+    void recordingOnlyWithARecogniser()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, records);
+        IniFileInf::setValue("asr_engine", engine);
+        emit m_mouse->signalsKeyOne130(2);
+        const bool started = m_trace.contains("mouse.startRecord");
+        emit m_mouse->signalsKeyOne130Over(3);
+        IniFileInf::setValue("asr_engine", "");
+        QCOMPARE(started, records);
+        QCOMPARE(m_trace.contains("mouse.stopRecord"), records);
+        QVERIFY(!m_page->keyDispatch()->keyHeld());
+    }
+
     void key132IsVoiceSearch()
     {
         IniFileInf::setValue("vkl", "translationKey");   // whatever the options say

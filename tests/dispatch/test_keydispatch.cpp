@@ -146,6 +146,29 @@ private slots:
         QCOMPARE(f.trace, QStringList({"press 130", "setWavChunking 0", "startRecord", "stopRecord", "release 130"}));
     }
 
+    // A press whose function could not start a recogniser records nothing;
+    // its release only runs the release function.
+    void pressWithoutRecogniserRecordsNothing()
+    {
+        Fixture f;
+        bool failed = true;
+        KeyDispatch::Functions fn;
+        fn.press = [&f](int key) { f.trace << QStringLiteral("press %1").arg(key); };
+        fn.release = [&f](int key) { f.trace << QStringLiteral("release %1").arg(key); };
+        fn.startFailed = [&failed] { return failed; };
+        f.dispatch.setFunctions(fn);
+        f.dispatch.press(130, 2);
+        f.dispatch.press(130, 3);
+        QVERIFY(f.dispatch.keyHeld());
+        f.dispatch.longRelease(130, 4);
+        QCOMPARE(f.trace, QStringList({"press 130", "release 130"}));
+        failed = false;
+        f.trace.clear();
+        f.dispatch.press(130, 2);
+        f.dispatch.longRelease(130, 3);
+        QCOMPARE(f.trace, QStringList({"press 130", "setWavChunking 0", "startRecord", "stopRecord", "release 130"}));
+    }
+
     void releaseWithoutPress()
     {
         Fixture f;

@@ -105,6 +105,32 @@ private slots:
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
     }
 
+    // A stop during a long deletion ends it after the current Backspace.
+    void shutdownDuringLongDeletionIsPrompt()
+    {
+        Recorder rec;
+        auto* q = new TypingTaskQueue;
+        q->setActions(rec.actions());   // default, real pauses: 15 s of Backspaces
+        q->addTask(task(2, QString(), 1000));
+        QTRY_VERIFY(!rec.list().isEmpty());
+        QElapsedTimer t;
+        t.start();
+        delete q;
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(rec.list().size() < 1000);
+    }
+
+    // The worker thread object goes with its queue.
+    void workerEndsWithTheQueue()
+    {
+        auto* q = new TypingTaskQueue;
+        auto* worker = q->findChild<QThread*>();
+        QVERIFY(worker);
+        QSignalSpy gone(worker, &QObject::destroyed);
+        delete q;
+        QCOMPARE(gone.count(), 1);
+    }
+
     void shutdownServesPendingClipboardWrite()
     {
         // The worker waits for a clipboard write on this thread while this

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -422,6 +423,17 @@ private slots:
         QCOMPARE(w.navButton(MainWindow::NavMouse)->text().trimmed(), QString("鼠标设置"));
         // The title names the page in force.
         QCOMPARE(w.titleLabel()->text(), QString("软件设置"));
+    }
+
+    // Events the window does not handle itself reach the main-window base
+    // (here a status tip shown in the status bar).
+    void otherEventsReachTheMainWindowBase()
+    {
+        MainWindow w;
+        QStatusBar* bar = w.statusBar();
+        QStatusTipEvent tip(QStringLiteral("tip"));
+        QCoreApplication::sendEvent(&w, &tip);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("tip"));
     }
 
     void deviceChangesReachTheDevice()
