@@ -866,8 +866,13 @@ void MouseDevice::onDeviceArrived(const QString& path)
     if (!pathMatches(path, vendorId(), productId()))
         return;
     qDebug() << "device arrived";
+    // The receiver arrives as several device nodes whose notices may come
+    // apart: a delayed connect is dropped when an earlier one connected.
     if (m_connectionKind == 0 && !m_shutDown)
-        QTimer::singleShot(m_timing.arrival, this, [this] { connect(); });
+        QTimer::singleShot(m_timing.arrival, this, [this] {
+            if (m_connectionKind == 0)
+                connect();
+        });
 }
 
 void MouseDevice::onDeviceRemoved(const QString& path)

@@ -747,6 +747,27 @@ private slots:
         QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
     }
 
+    // The receiver appears as several device nodes, whose arrival notices
+    // may come apart: one that comes before the connection but whose delay
+    // ends after it starts no second search.
+    void arrivalsApartConnectOnce()
+    {
+        auto d = makeDevice();
+        MouseDevice::Timing t = fastTiming();
+        t.arrival = 150;
+        d->setTiming(t);
+        QSignalSpy state(d.get(), &MouseDevice::onConnectState);
+        const QString path = QStringLiteral("\\\\?\\HID#VID_5A51&PID_5654#1#{g}");
+        d->onDeviceArrived(path);
+        QTest::qWait(100);
+        QCOMPARE(d->connectionKind(), 0);
+        d->onDeviceArrived(path);
+        QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QTest::qWait(300);
+        QCOMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QCOMPARE(fakereceiver::stats().opens, 1L);
+    }
+
     // After shutdown nothing reopens the receiver: neither the battery and
     // answer timers of a live link, nor a search still running, nor an
     // arrival or a connect that comes later.
