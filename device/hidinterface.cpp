@@ -103,8 +103,10 @@ HIDListener::~HIDListener() = default;
 void HIDListener::handleData(QByteArray data)
 {
     // Audio reports carry the user's voice and come about 133 times a second:
-    // only their length is logged.
-    if (FrameProtocol::isAudioFrame(data))
+    // only their length is logged. Every report that starts like an audio
+    // report counts, also one whose header is damaged and that the parser
+    // will ignore: its bytes may still be voice.
+    if (!data.isEmpty() && static_cast<unsigned char>(data.at(0)) == 0x9D)
         qDebug() << "Received HID audio report, length:" << data.size();
     else
         qDebug().noquote() << "Received HID data:" << QString::fromLatin1(data.toHex(' '));

@@ -197,6 +197,8 @@ void MouseDevice::emitScanning()
 
 void MouseDevice::connect()
 {
+    if (m_shutDown)
+        return;
     if (m_searching) {
         // One search at a time: hidapi is not used from several threads at
         // once and a failed open is counted once.
@@ -211,6 +213,8 @@ void MouseDevice::connect()
 
 void MouseDevice::reconnect()
 {
+    if (m_shutDown)
+        return;
     if (m_searching) {
         qDebug() << "device search already running";
         return;
@@ -243,6 +247,8 @@ void MouseDevice::startSearch(SearchFollowUp followUp)
 void MouseDevice::searchFinished(int result, SearchFollowUp followUp)
 {
     m_searching = false;
+    if (m_shutDown)
+        return;   // a search that ended after shutdown opens nothing
     // Result 1: the mouse is present as a Bluetooth device. Without a usable
     // Bluetooth LE transport the receiver is tried instead.
     const bool ble = result == 1 && m_ble && m_ble->isAvailable();
@@ -353,6 +359,13 @@ void MouseDevice::shutdown()
     if (!m_lastRecordFile.isEmpty() && QFileInfo::exists(m_lastRecordFile))
         QFile::remove(m_lastRecordFile);
     closeDevice();
+    // Closing leaves the polling timers to a later reconnect; after shutdown
+    // none of them may reopen the receiver.
+    m_answerTimer.stop();
+    m_batteryTimer->stop();
+    m_followUpTimer.stop();
+    m_retryTimer.stop();
+    m_endOfAudioTimer.stop();
     if (m_ble) {
         m_ble->stop();
         delete m_ble;
@@ -415,6 +428,8 @@ void MouseDevice::heartbeat()
 void MouseDevice::checkTimeout()
 {
     m_answerTimer.stop();
+    if (m_shutDown)
+        return;
     ++m_heartCount;
     qDebug() << "heartCount: " << m_heartCount;
     qDebug() << "linkModel: " << m_linkModel;
@@ -851,8 +866,13 @@ void MouseDevice::onDeviceArrived(const QString& path)
     if (!pathMatches(path, vendorId(), productId()))
         return;
     qDebug() << "device arrived";
-    if (m_connectionKind == 0)
-        QTimer::singleShot(m_timing.arrival, this, [this] { connect(); });
+    // The receiver arrives as several device nodes whose notices may come
+    // apart: a delayed connect is dropped when an earlier one connected.
+    if (m_connectionKind == 0 && !m_shutDown)
+        QTimer::singleShot(m_timing.arrival, this, [this] {
+            if (m_connectionKind == 0)
+                connect();
+        });
 }
 
 void MouseDevice::onDeviceRemoved(const QString& path)

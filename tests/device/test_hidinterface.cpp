@@ -296,6 +296,39 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Failed to open HID device")));
         QCOMPARE(spy.count(), 0);
     }
+
+    // Reports that start like audio are logged by their length, whether or
+    // not their header is intact; other reports as bytes.
+    void reportLog_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QString>("expected");
+        QByteArray voice(64, char(0x5C));
+        voice[0] = char(0x9D);
+        voice[1] = char(0x01);
+        voice[2] = char(0x08);
+        QByteArray damaged = voice;
+        damaged[1] = char(0x03);
+        QTest::newRow("audio") << voice << QStringLiteral("Received HID audio report, length: 64");
+        QTest::newRow("damaged audio header") << damaged << QStringLiteral("Received HID audio report, length: 64");
+        QTest::newRow("short audio") << voice.left(4) << QStringLiteral("Received HID audio report, length: 4");
+        QTest::newRow("response") << QByteArray::fromHex("a55a05540f50")
+                                  << QStringLiteral("Received HID data: a5 5a 05 54 0f 50");
+    }
+
+    void reportLog()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QString, expected);
+        HIDListener listener(nullptr);
+        QSignalSpy spy(&listener, &HIDListener::onData);
+        LogCapture log;
+        emit listener.worker()->dataReceived(report);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY2(log.contains(expected), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("5c 5c")), qPrintable(line));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHidInterface)

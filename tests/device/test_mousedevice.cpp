@@ -746,6 +746,65 @@ private slots:
         d->connect();
         QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
     }
+
+    // The receiver appears as several device nodes, whose arrival notices
+    // may come apart: one that comes before the connection but whose delay
+    // ends after it starts no second search.
+    void arrivalsApartConnectOnce()
+    {
+        auto d = makeDevice();
+        MouseDevice::Timing t = fastTiming();
+        t.arrival = 150;
+        d->setTiming(t);
+        QSignalSpy state(d.get(), &MouseDevice::onConnectState);
+        const QString path = QStringLiteral("\\\\?\\HID#VID_5A51&PID_5654#1#{g}");
+        d->onDeviceArrived(path);
+        QTest::qWait(100);
+        QCOMPARE(d->connectionKind(), 0);
+        d->onDeviceArrived(path);
+        QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QTest::qWait(300);
+        QCOMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
+        QCOMPARE(fakereceiver::stats().opens, 1L);
+    }
+
+    // After shutdown nothing reopens the receiver: neither the battery and
+    // answer timers of a live link, nor a search still running, nor an
+    // arrival or a connect that comes later.
+    void shutdownStaysShut_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QList<int>>("statesAfter");
+        QTest::newRow("connected") << "connected" << QList<int>{LinkClosed};
+        QTest::newRow("search running") << "searching" << QList<int>{};
+        QTest::newRow("arrival and connect after") << "after" << QList<int>{LinkClosed};
+    }
+
+    void shutdownStaysShut()
+    {
+        QFETCH(QString, phase);
+        QFETCH(QList<int>, statesAfter);
+        auto d = makeDevice();
+        if (phase == QLatin1String("searching")) {
+            fakereceiver::configureFromText("enumerate_delay=50");
+            d->connect();
+        } else {
+            connectReceiver(d.get());
+        }
+        QSignalSpy state(d.get(), &MouseDevice::onConnectState);
+        d->shutdown();
+        const long opens = fakereceiver::stats().opens;
+        if (phase == QLatin1String("after")) {
+            d->onDeviceArrived(QStringLiteral("\\\\?\\HID#VID_5A51&PID_5654#1#{g}"));
+            d->connect();
+        }
+        // Longer than battery, answer and follow-up intervals together.
+        QTest::qWait(1800);
+        QCOMPARE(linkStates(state), statesAfter);
+        QVERIFY(!HidInterface::instance()->isOpen());
+        QCOMPARE(fakereceiver::stats().opens, opens);
+        QCOMPARE(d->connectionKind(), 0);
+    }
 };
 
 QTEST_MAIN(TestMouseDevice)

@@ -98,8 +98,10 @@ private slots:
         QFETCH(int, pcmBytes);
         MsbcDecoder decoder;
         QByteArray out(kMsbcPcmBytes, '\x7f');
+        LogCapture log;
         QCOMPARE(int(decodeHidAudioFrame(decoder, frame.constData(), frame.size(), out.data())), pcmBytes);
         QCOMPARE(decoder.lastSampleCount(), pcmBytes / 2);
+        QVERIFY(log.contains(QStringLiteral("decodeHiddata：c:  4")));
     }
 
     void bleFrames_data()
