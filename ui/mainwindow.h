@@ -1,4 +1,5 @@
 #pragma once
+#include "device/mousedevice.h"
 #include "ui/statusrules.h"
 #include "widgets/framelesswindow.h"
 
@@ -266,7 +267,7 @@ private:
     QGraphicsOpacityEffect* m_floatEffect = nullptr;
     QPropertyAnimation* m_fadeAnimation = nullptr;
     MyGlobalShortCut* m_altX = nullptr;
-    MouseDevice* m_device = nullptr;                // from the factory, never deleted here
+    QPointer<MouseDevice> m_device;                 // from the factory; gone after aboutToQuit
     FunControlCenter* m_dispatcher = nullptr;      // lives in its process-wide holder
     QSharedPointer<TraDialogue> m_resultDialog;    // keeps the dialog alive
     class NativeMessageForwarder;
