@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtMath>
@@ -63,6 +64,8 @@ QByteArray recordedPcm(int ms)
 class AudioSource : public QObject
 {
     Q_OBJECT
+public:
+    int listeners() const { return receivers(SIGNAL(onAudioData(QByteArray))); }
 signals:
     void onAudioData(const QByteArray& pcm);
 };
@@ -547,6 +550,49 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(m_fake->refusals().size(), 3);
         QCOMPARE(m_fake->sessions().size(), 1);
+    }
+
+    // Nobody listens at the service's address (the connection is refused
+    // before any disconnection could be reported): one Error ends the
+    // recording, also when a long recording tries to open its next session,
+    // and the audio is unhooked.
+    void serviceUnreachable_data()
+    {
+        QTest::addColumn<bool>("longAudio");
+        QTest::newRow("short recording") << false;
+        QTest::newRow("long recording, next session") << true;
+    }
+
+    void serviceUnreachable()
+    {
+        QFETCH(bool, longAudio);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+        const QMap<QString, QString> unreachable{{"iflytek/iatHost", closed},
+                                                 {"iflytek/iatMinorLanguageHost", closed},
+                                                 {"iflytek/iatInternationalHost", closed}};
+        if (longAudio) {
+            m_client->setLongAudioFrameLimit(2);
+            m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "甲", true, 2, "apd")));
+            m_client->startRecognition(QStringLiteral("zh_cn"), true);
+            QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
+            QTest::qWait(50);
+            m_ca.writeServiceIni(m_home.path(), unreachable);
+            feed(speechLikePcm(300));
+            QTRY_VERIFY(m_fake->sessions().at(0).closed);
+        } else {
+            m_ca.writeServiceIni(m_home.path(), unreachable);
+            m_client->startRecognition(QStringLiteral("zh_cn"), false);
+            feed(speechLikePcm(100));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(count(QZASRResultType::Error), 1, 5000);
+        QTest::qWait(100);
+        QCOMPARE(count(QZASRResultType::Error), 1);
+        QCOMPARE(texts(QZASRResultType::Finish), longAudio ? QStringList{"甲"} : QStringList{});
+        // The audio is unhooked: the caller may start again afresh.
+        QCOMPARE(m_source.listeners(), 0);
     }
 
     // The service checks the signed URL; a request it refuses gives one
