@@ -116,6 +116,14 @@ class TestXFYunWebApiDomestic : public QObject
         for (int i = 0; i < pcm.size(); i += chunk)
             emit m_source.onAudioData(pcm.mid(i, chunk));
     }
+    // host:port on 127.0.0.1 where nobody listens.
+    static QString closedAddress()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return QString();
+        return QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+    }
     static QString queryValue(const QUrl& url, const QString& key)
     {
         return QUrlQuery(url).queryItemValue(key, QUrl::FullyDecoded);
@@ -596,10 +604,8 @@ private slots:
     void longAudioGivesUpThenEnds()
     {
         QFETCH(bool, releasedFirst);
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
-        probe.close();
+        const QString closed = closedAddress();
+        QVERIFY(!closed.isEmpty());
         m_client->setLongAudioFrameLimit(2);
         m_fake->addSession(IatScript()); // answered by hand below
         m_client->startRecognition(QStringLiteral("zh_cn"), true);
@@ -639,10 +645,8 @@ private slots:
     void serviceUnreachable()
     {
         QFETCH(bool, longAudio);
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const QString closed = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
-        probe.close();
+        const QString closed = closedAddress();
+        QVERIFY(!closed.isEmpty());
         const QMap<QString, QString> unreachable{{"iflytek/iatHost", closed},
                                                  {"iflytek/iatMinorLanguageHost", closed},
                                                  {"iflytek/iatInternationalHost", closed}};
