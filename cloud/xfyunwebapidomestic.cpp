@@ -182,7 +182,11 @@ void XFYunWebApiDomestic::connectToServer()
 
 void XFYunWebApiDomestic::hookAudio()
 {
-    mouse = audioSource ? audioSource() : nullptr;
+    QObject* source = audioSource ? audioSource() : nullptr;
+    // A replaced device no longer feeds this client.
+    if (mouse && mouse != source)
+        disconnect(mouse, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+    mouse = source;
     if (mouse)
         connect(mouse, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)),
                 Qt::UniqueConnection);
@@ -190,9 +194,13 @@ void XFYunWebApiDomestic::hookAudio()
 
 void XFYunWebApiDomestic::unhookAudio()
 {
-    QObject* source = audioSource ? audioSource() : mouse.data();
-    if (source)
-        disconnect(source, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+    // The device hooked at the connect, and the current one in case it
+    // was hooked by an earlier start.
+    QObject* current = audioSource ? audioSource() : nullptr;
+    for (QObject* source : {static_cast<QObject*>(mouse.data()), current}) {
+        if (source)
+            disconnect(source, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+    }
 }
 
 bool XFYunWebApiDomestic::isCurrent(QObject* s) const

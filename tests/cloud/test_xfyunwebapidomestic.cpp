@@ -631,6 +631,24 @@ private slots:
         QCOMPARE(texts(QZASRResultType::Finish), QStringList{"甲"});
     }
 
+    // The device is replaced while a session runs: at its end the device
+    // that was hooked is unhooked, not only the current one.
+    void deviceReplacedDuringSession()
+    {
+        AudioSource replacement;
+        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "好", true, 2, "apd")));
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        QCOMPARE(m_source.listeners(), 1);
+        m_client->setAudioSourceProvider([&replacement] { return &replacement; });
+        feed(speechLikePcm(100));
+        m_client->stopRecognition();
+        QTRY_COMPARE(count(QZASRResultType::Finish), 1);
+        QTRY_VERIFY(m_fake->sessions().at(0).closed);
+        QTest::qWait(50);
+        QCOMPARE(m_source.listeners(), 0);
+        QCOMPARE(replacement.listeners(), 0);
+    }
+
     // Nobody listens at the service's address (the connection is refused
     // before any disconnection could be reported): one Error ends the
     // recording, also when a long recording tries to open its next session,
