@@ -82,8 +82,11 @@ QString signedUrl(const QString& endpoint, const QString& apiKey, const QString&
                   const QByteArray& date)
 {
     const QByteArray auth = authorization(apiKey, signature(signatureOrigin(endpoint, date), apiSecret));
-    // The values go in as they are (Base64 of ASCII text has no '+' or '/');
-    // tolerant parsing percent-encodes the blanks of the date.
+    // The values go in as they are; tolerant parsing percent-encodes the
+    // blanks of the date. The authorization's Base64 holds no '+' or '/':
+    // in Base64 of 7-bit text those come only from '>', '?', '~' or DEL,
+    // which neither the fixed text, a hexadecimal key nor a Base64
+    // signature contains.
     const QString text = QStringLiteral("%1?authorization=%2&date=%3&host=%4")
                              .arg(endpoint, QString::fromLatin1(auth), QString::fromLatin1(date), endpoint);
     return QUrl(text, QUrl::TolerantMode).toString(QUrl::FullyEncoded);

@@ -91,6 +91,7 @@ void XFYunWebApiDomestic::startRecognition(const QString& lang, bool longAudio)
     m_completeNoFix.clear();
     longAudioUrl = longAudio ? QStringLiteral("url") : QString();
     endOfAudioSent = false;
+    longAudioAbandoned = false;
     reopenFailures = 0;
     lastFailure.clear();
     qInfo() << "ws: " << (socket ? socket->state() : QAbstractSocket::UnconnectedState);
@@ -101,6 +102,12 @@ void XFYunWebApiDomestic::stopRecognition()
 {
     qInfo().noquote() << QString::number(frameStatus) + QStringLiteral(" end: true");
     isEnd = true;
+    // A long recording that already gave up ends with the release.
+    if (longAudioAbandoned) {
+        longAudioAbandoned = false;
+        emitEndOfAudio();
+        return;
+    }
     // Connected but not a single frame sent and nothing queued: there is
     // nothing to recognise, so end the session now instead of waiting for
     // audio that will not come.
@@ -149,6 +156,7 @@ void XFYunWebApiDomestic::openSocket()
     everConnected = false;
     errorReported = false;
     sessionAnswered = false;
+    sessionFailure.clear();
     socket->setSslConfiguration(ServiceSettings::sslConfiguration());
     socket->open(QUrl(url));
     if (!longAudioUrl.isEmpty())
@@ -174,7 +182,11 @@ void XFYunWebApiDomestic::connectToServer()
 
 void XFYunWebApiDomestic::hookAudio()
 {
-    mouse = audioSource ? audioSource() : nullptr;
+    QObject* source = audioSource ? audioSource() : nullptr;
+    // A replaced device no longer feeds this client.
+    if (mouse && mouse != source)
+        disconnect(mouse, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+    mouse = source;
     if (mouse)
         connect(mouse, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)),
                 Qt::UniqueConnection);
@@ -182,9 +194,13 @@ void XFYunWebApiDomestic::hookAudio()
 
 void XFYunWebApiDomestic::unhookAudio()
 {
-    QObject* source = audioSource ? audioSource() : mouse.data();
-    if (source)
-        disconnect(source, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+    // The device hooked at the connect, and the current one in case it
+    // was hooked by an earlier start.
+    QObject* current = audioSource ? audioSource() : nullptr;
+    for (QObject* source : {static_cast<QObject*>(mouse.data()), current}) {
+        if (source)
+            disconnect(source, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+    }
 }
 
 bool XFYunWebApiDomestic::isCurrent(QObject* s) const
@@ -291,6 +307,7 @@ void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
     if (reply.code != 0) {
         qWarning() << "---识别异常：" << reply.code;
         lastFailure = QStringLiteral("code ") + QString::number(reply.code);
+        sessionFailure = lastFailure;
         if (longAudioUrl.isEmpty() && !errorReported)
             emitError(lastFailure);
         return;
@@ -305,10 +322,8 @@ void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
         handlePlain(reply);
 
     if (reply.status == 2) {
-        if (!longAudioUrl.isEmpty() && frameQueue.isEmpty() && isEnd && !endOfAudioSent) {
-            endOfAudioSent = true;
-            emitResult(QString(), QZASRResultType::EndOfAudio);
-        }
+        if (!longAudioUrl.isEmpty() && frameQueue.isEmpty() && isEnd)
+            emitEndOfAudio();
         // Close the connection that delivered the reply; when the next
         // utterance already has a connection of its own it is left alone.
         if (from->state() != QAbstractSocket::UnconnectedState)
@@ -396,12 +411,15 @@ void XFYunWebApiDomestic::onDisconnected()
             scheduleLongAudioReopen();
             return;
         }
-        if (correctedText().isEmpty() && m_completeNoFix.isEmpty() && !errorReported)
-            reportNothingSaid();
-        if (!endOfAudioSent) {
-            endOfAudioSent = true;
-            emitResult(QString(), QZASRResultType::EndOfAudio);
+        // The last session's own failure is what the user needs to see;
+        // without one, an empty recording gets the nothing-said text.
+        if (!errorReported) {
+            if (!sessionFailure.isEmpty())
+                emitError(sessionFailure);
+            else if (correctedText().isEmpty() && m_completeNoFix.isEmpty())
+                reportNothingSaid();
         }
+        emitEndOfAudio();
         finishLongAudio();
         return;
     }
@@ -418,6 +436,11 @@ void XFYunWebApiDomestic::scheduleLongAudioReopen()
         qWarning() << "long audio: giving up after" << reopenFailures << "failed sessions";
         emitError(lastFailure.isEmpty() ? tr("语音识别服务连接失败") : lastFailure);
         finishLongAudio();
+        // Nothing more will come: the end marker follows the release.
+        if (isEnd)
+            emitEndOfAudio();
+        else
+            longAudioAbandoned = true;
         return;
     }
     // The next session numbers its results afresh.
@@ -457,6 +480,7 @@ void XFYunWebApiDomestic::onError(QAbstractSocket::SocketError error)
     if (!isCurrent(sender()))
         return;
     lastFailure = socket->errorString();
+    sessionFailure = lastFailure;
     qWarning() << "---- didFailWithError: " << error << lastFailure;
     // A long recording retries in a new session; the disconnection decides.
     // One connection reports one error, however many the socket gives.
@@ -471,6 +495,14 @@ void XFYunWebApiDomestic::emitResult(const QString& message, QZASRResultType typ
 {
     qDebug() << "iat result:" << asrResultTypeName(type) << "length" << message.size();
     emit mAudioResultBlock(true, message, type);
+}
+
+void XFYunWebApiDomestic::emitEndOfAudio()
+{
+    if (endOfAudioSent)
+        return;
+    endOfAudioSent = true;
+    emitResult(QString(), QZASRResultType::EndOfAudio);
 }
 
 void XFYunWebApiDomestic::emitError(const QString& message)

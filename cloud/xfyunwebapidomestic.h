@@ -94,6 +94,7 @@ private:
     void finishLongAudio();
     void scheduleLongAudioReopen();
     void reopenLongAudio();
+    void emitEndOfAudio();
 
     QWebSocket* socket = nullptr;
     QString language;
@@ -125,6 +126,8 @@ private:
     bool everConnected = false;
     bool errorReported = false;
     bool endOfAudioSent = false;
+    bool longAudioAbandoned = false; // gave up while the key was still held
+    QString sessionFailure;          // error of the current connection, if any
     bool sessionAnswered = false; // the current connection got a reply with code 0
     int reopenFailures = 0;
     QString lastFailure;

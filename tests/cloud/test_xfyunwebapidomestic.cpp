@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtMath>
@@ -63,6 +64,8 @@ QByteArray recordedPcm(int ms)
 class AudioSource : public QObject
 {
     Q_OBJECT
+public:
+    int listeners() const { return receivers(SIGNAL(onAudioData(QByteArray))); }
 signals:
     void onAudioData(const QByteArray& pcm);
 };
@@ -112,6 +115,14 @@ class TestXFYunWebApiDomestic : public QObject
     {
         for (int i = 0; i < pcm.size(); i += chunk)
             emit m_source.onAudioData(pcm.mid(i, chunk));
+    }
+    // host:port on 127.0.0.1 where nobody listens.
+    static QString closedAddress()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return QString();
+        return QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
     }
     static QString queryValue(const QUrl& url, const QString& key)
     {
@@ -547,6 +558,136 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(m_fake->refusals().size(), 3);
         QCOMPARE(m_fake->sessions().size(), 1);
+    }
+
+    // The last session of a released long recording fails: its error is
+    // reported (not hidden behind earlier text or the nothing-said text),
+    // and the end marker still comes, last.
+    void longAudioLastSessionFails_data()
+    {
+        QTest::addColumn<bool>("earlierText");
+        QTest::newRow("after a result") << true;
+        QTest::newRow("without any result") << false;
+    }
+
+    void longAudioLastSessionFails()
+    {
+        QFETCH(bool, earlierText);
+        IatScript script;
+        if (earlierText)
+            script.atFrame(1).send(IatReply::result(1, "甲", false, 1, "apd"));
+        script.atLastFrame().send(IatReply::error(10800, "over max connect limit")).close(1011);
+        m_fake->addSession(script);
+        m_client->startRecognition(QStringLiteral("zh_cn"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
+        QTest::qWait(50);
+        feed(speechLikePcm(120));
+        m_client->stopRecognition();
+        QTRY_COMPARE(count(QZASRResultType::EndOfAudio), 1);
+        QTest::qWait(100);
+        QCOMPARE(texts(QZASRResultType::Error), QStringList{"code 10800"});
+        QCOMPARE(results().last().type, QZASRResultType::EndOfAudio);
+        QCOMPARE(count(QZASRResultType::EndOfAudio), 1);
+        QCOMPARE(m_fake->sessions().size(), 1);
+    }
+
+    // A long recording whose next session cannot be opened gives up with one
+    // Error; the end marker still comes once the key is released, whether
+    // that was before or after the client gave up.
+    void longAudioGivesUpThenEnds_data()
+    {
+        QTest::addColumn<bool>("releasedFirst");
+        QTest::newRow("released during the rollover") << true;
+        QTest::newRow("released after giving up") << false;
+    }
+
+    void longAudioGivesUpThenEnds()
+    {
+        QFETCH(bool, releasedFirst);
+        const QString closed = closedAddress();
+        QVERIFY(!closed.isEmpty());
+        m_client->setLongAudioFrameLimit(2);
+        m_fake->addSession(IatScript()); // answered by hand below
+        m_client->startRecognition(QStringLiteral("zh_cn"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
+        QTest::qWait(50);
+        feed(speechLikePcm(180), 960); // six frames: three stay queued at the rollover
+        QTRY_COMPARE(m_fake->sessions().at(0).lastFrames(), 1);
+        m_ca.writeServiceIni(m_home.path(), {{"iflytek/iatHost", closed}});
+        if (releasedFirst)
+            m_client->stopRecognition();
+        m_fake->sendToSession(0, IatReply::result(1, "甲", true, 2, "apd"));
+        QTRY_COMPARE_WITH_TIMEOUT(count(QZASRResultType::Error), 1, 5000);
+        if (!releasedFirst) {
+            QTest::qWait(50);
+            QCOMPARE(count(QZASRResultType::EndOfAudio), 0); // the key is still held
+            m_client->stopRecognition();
+        }
+        QTRY_COMPARE(count(QZASRResultType::EndOfAudio), 1);
+        QTest::qWait(100);
+        QCOMPARE(count(QZASRResultType::Error), 1);
+        QCOMPARE(count(QZASRResultType::EndOfAudio), 1);
+        QCOMPARE(results().last().type, QZASRResultType::EndOfAudio);
+        QCOMPARE(texts(QZASRResultType::Finish), QStringList{"甲"});
+    }
+
+    // The device is replaced while a session runs: at its end the device
+    // that was hooked is unhooked, not only the current one.
+    void deviceReplacedDuringSession()
+    {
+        AudioSource replacement;
+        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "好", true, 2, "apd")));
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        QCOMPARE(m_source.listeners(), 1);
+        m_client->setAudioSourceProvider([&replacement] { return &replacement; });
+        feed(speechLikePcm(100));
+        m_client->stopRecognition();
+        QTRY_COMPARE(count(QZASRResultType::Finish), 1);
+        QTRY_VERIFY(m_fake->sessions().at(0).closed);
+        QTest::qWait(50);
+        QCOMPARE(m_source.listeners(), 0);
+        QCOMPARE(replacement.listeners(), 0);
+    }
+
+    // Nobody listens at the service's address (the connection is refused
+    // before any disconnection could be reported): one Error ends the
+    // recording, also when a long recording tries to open its next session,
+    // and the audio is unhooked.
+    void serviceUnreachable_data()
+    {
+        QTest::addColumn<bool>("longAudio");
+        QTest::newRow("short recording") << false;
+        QTest::newRow("long recording, next session") << true;
+    }
+
+    void serviceUnreachable()
+    {
+        QFETCH(bool, longAudio);
+        const QString closed = closedAddress();
+        QVERIFY(!closed.isEmpty());
+        const QMap<QString, QString> unreachable{{"iflytek/iatHost", closed},
+                                                 {"iflytek/iatMinorLanguageHost", closed},
+                                                 {"iflytek/iatInternationalHost", closed}};
+        if (longAudio) {
+            m_client->setLongAudioFrameLimit(2);
+            m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "甲", true, 2, "apd")));
+            m_client->startRecognition(QStringLiteral("zh_cn"), true);
+            QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
+            QTest::qWait(50);
+            m_ca.writeServiceIni(m_home.path(), unreachable);
+            feed(speechLikePcm(300));
+            QTRY_VERIFY(m_fake->sessions().at(0).closed);
+        } else {
+            m_ca.writeServiceIni(m_home.path(), unreachable);
+            m_client->startRecognition(QStringLiteral("zh_cn"), false);
+            feed(speechLikePcm(100));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(count(QZASRResultType::Error), 1, 5000);
+        QTest::qWait(100);
+        QCOMPARE(count(QZASRResultType::Error), 1);
+        QCOMPARE(texts(QZASRResultType::Finish), longAudio ? QStringList{"甲"} : QStringList{});
+        // The audio is unhooked: the caller may start again afresh.
+        QCOMPARE(m_source.listeners(), 0);
     }
 
     // The service checks the signed URL; a request it refuses gives one
