@@ -114,6 +114,15 @@ CredentialFetch::Result CredentialFetch::run()
     return Result::Updated;
 }
 
+void CredentialFetch::pushStored() const
+{
+    QStringList present;
+    for (const QString& key : AppConfig::keys())
+        if (!m_config.value(key).isEmpty())
+            present << key;
+    push(present);
+}
+
 void CredentialFetch::push(const QStringList& received) const
 {
     const AppConfig& c = m_config;

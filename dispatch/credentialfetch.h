@@ -97,6 +97,10 @@ public:
 
     Result run();
 
+    // Pushes the values the record already holds (the non-empty ones) into
+    // the clients: for a client made after the fetch.
+    void pushStored() const;
+
     // The address of the credential endpoint; empty when no admin server is set.
     static QString url();
     // The unscramble key of maker/credentialKey: decimal or 0x-prefixed

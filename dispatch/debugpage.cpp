@@ -237,6 +237,8 @@ void Debug::startDiagnosticsDictation()
         diagnosticsDictation = new XFYunWebApiDomestic();
         QPointer<MouseDevice> dev = mouse;
         diagnosticsDictation->setAudioSourceProvider([dev]() -> QObject* { return dev.data(); });
+        if (dispatcher)
+            dispatcher->applyDictationCredentials(diagnosticsDictation);
     }
     diagnosticsDictation->resetFlags();
     diagnosticsDictation->startRecognition(QStringLiteral("cn"), false);

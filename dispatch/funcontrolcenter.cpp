@@ -721,3 +721,12 @@ void FunControlCenter::startScreenCapture()
     if (!captureWindow)
         qWarning() << "FunControlCenter: capture tool not available";
 }
+
+void FunControlCenter::applyDictationCredentials(XFYunWebApiDomestic* client)
+{
+    if (!client)
+        return;
+    CredentialSetters setters;
+    setters.bindDictation(client);
+    CredentialFetch(config, setters).pushStored();
+}

@@ -137,6 +137,9 @@ public:
     void setBusy(int value) { busy = value; }
     void startScreenCapture();
     bool isChunkedTranscription() const { return chunkedTranscription; }
+    // Gives a dictation client made later (the diagnostics page's) the
+    // credentials the dispatcher holds.
+    void applyDictationCredentials(XFYunWebApiDomestic* client);
     // True when the last long press's voice function found no recogniser
     // client to start (nothing is to be recorded then).
     bool lastStartFailed() const { return m_startFailed; }

@@ -362,6 +362,22 @@ private slots:
         QCOMPARE(config.iatAppId(), QStringLiteral("new-id"));
     }
 
+    void storedValuesReachALaterClient()
+    {
+        // A client made after the fetch gets the values the record holds,
+        // and only those.
+        AppConfig config;
+        QVERIFY(config.fromJson(documentOf({{"iat_appid", "id-1"}, {"iat_appsecret", "secret-1"}})));
+        CredentialSetters s;
+        s.bindDictation(&m_dictation);
+        CredentialFetch(config, s).pushStored();
+        QCOMPARE(m_journal.calls, (QStringList{"dictation.setAppId=id-1", "dictation.setApiSecret=secret-1"}));
+        m_journal.calls.clear();
+        AppConfig empty;
+        CredentialFetch(empty, s).pushStored();
+        QVERIFY(m_journal.calls.isEmpty());
+    }
+
     void missingClientsAreSkipped()
     {
         FakeCredentialService service(m_ca.serverConfiguration());
