@@ -1,10 +1,10 @@
 #include "cloud/iflytekiat.h"
 
 #include "app/servicesettings.h"
+#include "cloud/iflytekauth.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMessageAuthenticationCode>
 #include <QUrl>
 
 QByteArray rfc1123Date(const QDateTime& time)
@@ -65,17 +65,15 @@ QByteArray signatureOrigin(const QString& endpoint, const QByteArray& date)
 
 QByteArray signature(const QByteArray& origin, const QString& apiSecret)
 {
-    return QMessageAuthenticationCode::hash(origin, apiSecret.toLatin1(), QCryptographicHash::Sha256)
-        .toBase64();
+    return IflytekAuth::hmacSha256Base64(apiSecret.toLatin1(), origin);
 }
 
 QByteArray authorization(const QString& apiKey, const QByteArray& signature)
 {
-    const QString origin =
-        QStringLiteral("api_key=\"%1\", algorithm=\"%2\", headers=\"%3\", signature=\"%4\"")
-            .arg(apiKey, QStringLiteral("hmac-sha256"), QStringLiteral("host date request-line"),
-                 QString::fromLatin1(signature));
-    return origin.toLatin1().toBase64();
+    return IflytekAuth::authorizationText(apiKey, QStringLiteral("host date request-line"),
+                                          QString::fromLatin1(signature))
+        .toLatin1()
+        .toBase64();
 }
 
 QString signedUrl(const QString& endpoint, const QString& apiKey, const QString& apiSecret,
