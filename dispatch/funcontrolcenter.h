@@ -10,7 +10,6 @@
 
 #include <functional>
 
-class MouseDevice;
 class XFYunWebApiDomestic;
 class TencentCloudSpeech;
 class TraDialogue;
@@ -203,7 +202,6 @@ private:
 
     SENCE_TYPE mSence = VOICE_INPUT;
     QString previousText;
-    MouseDevice* mouse = nullptr;
     XFYunWebApiDomestic* dictationClient = nullptr;
     TencentCloudSpeech* tencentClient = nullptr;
     QSharedPointer<TraDialogue> resultDialog;
