@@ -1,6 +1,6 @@
 #include "app/singleapplication.h"
 
-#include "app/appdir.h"
+#include "base/appdir.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "cloud/iflytekiat.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 #include "cloud/iflytekauth.h"
 
 #include <QJsonArray>

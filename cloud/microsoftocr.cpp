@@ -1,6 +1,6 @@
 #include "cloud/microsoftocr.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
 #include <QNetworkRequest>
 

@@ -1,6 +1,6 @@
 #include "cloud/microsofttranslator.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 #include "cloud/machinetrans.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "cloud/ocrclient.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
 #include <QDebug>
 #include <QFile>

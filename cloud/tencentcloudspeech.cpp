@@ -1,6 +1,6 @@
 #include "cloud/tencentcloudspeech.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
 #include <QDateTime>
 #include <QDebug>

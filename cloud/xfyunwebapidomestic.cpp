@@ -1,6 +1,6 @@
 #include "cloud/xfyunwebapidomestic.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
 #include <QDebug>
 #include <QMetaEnum>

@@ -1,6 +1,6 @@
 #include "cloud/xunfeiocr.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 #include "cloud/iflytekauth.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "cloud/xunfeitranslator.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 #include "cloud/iflytekauth.h"
 #include "cloud/machinetrans.h"
 

@@ -1,6 +1,6 @@
 #include "dispatch/credentialfetch.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
 #include <QDebug>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/appconfig.h"
-#include "app/httphelpers.h"
+#include "base/appconfig.h"
+#include "base/httphelpers.h"
 
 #include <QByteArray>
 #include <QString>

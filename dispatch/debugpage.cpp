@@ -1,6 +1,6 @@
 #include "dispatch/debugpage.h"
 
-#include "app/logging.h"
+#include "widgets/logwidget.h"
 #include "cloud/xfyunwebapidomestic.h"
 #include "device/mousedevice.h"
 #include "device/msbc.h"

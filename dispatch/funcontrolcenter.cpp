@@ -1,8 +1,8 @@
 #include "dispatch/funcontrolcenter.h"
 
-#include "app/appdir.h"
-#include "app/inifileinf.h"
-#include "app/servicesettings.h"
+#include "base/appdir.h"
+#include "base/inifileinf.h"
+#include "base/servicesettings.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
 #include "cloud/tencentcloudspeech.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "dispatch/sencetype.h"
-#include "app/appconfig.h"
+#include "base/appconfig.h"
 #include "cloud/asrresulttype.h"
 
 #include <QJsonObject>

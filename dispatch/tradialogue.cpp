@@ -1,6 +1,6 @@
 #include "dispatch/tradialogue.h"
 
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "dispatch/waveformwidget.h"
 #include "widgets/anim/cwidgetae.h"
 #include "widgets/el/button.h"

@@ -1,9 +1,9 @@
 #include "ui/mainwindow.h"
 
-#include "app/appdir.h"
-#include "app/inifileinf.h"
-#include "app/servicesettings.h"
-#include "app/startup.h"
+#include "base/appdir.h"
+#include "base/inifileinf.h"
+#include "base/servicesettings.h"
+#include "base/startup.h"
 #include "cloud/asrresulttype.h"
 #include "device/input/globalmouse.h"
 #include "device/hiddevice.h"

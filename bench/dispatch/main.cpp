@@ -8,7 +8,7 @@
 // right after the first key event (Ctrl down) was injected.
 // 1,000 runs each; reports the median and the 99th percentile.
 // Goal: the 99th percentile under 5 ms.
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "device/input/keyinjection.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/funcontrolcenter.h"

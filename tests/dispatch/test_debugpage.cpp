@@ -1,6 +1,6 @@
 // The diagnostics page's key wiring: the mouse's key signals through the
 // key dispatch to the real dispatcher, with the recording order around it.
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "device/mousedevice.h"
 #include "dispatch/debugpage.h"
 #include "dispatch/funcontrolcenter.h"

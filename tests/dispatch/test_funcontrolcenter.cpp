@@ -1,4 +1,4 @@
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"

@@ -1,4 +1,4 @@
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "dispatch/tradialogue.h"
 #include "tests/support/namedchild.h"
 #include "tests/support/optionfile.h"

@@ -2,7 +2,7 @@
 // button and its language choice while another window keeps the keyboard
 // focus; and pictures of the dialog in each of its states are written to
 // <build>/screens/result-dialog/ for review by eye.
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "dispatch/tradialogue.h"
 #include "tests/support/namedchild.h"
 #include "tests/support/optionfile.h"

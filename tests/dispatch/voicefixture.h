@@ -2,7 +2,7 @@
 // Shared by the dispatcher's tests against the fake services: the fake
 // maker, dictation, translation and OCR services with a service.ini that
 // points at them, a stand-in for the mouse's audio, and a spoken sentence.
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/typingqueue.h"
 #include "tests/fakes/iflytek/fakeiatservice.h"

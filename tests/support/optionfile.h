@@ -1,5 +1,5 @@
 #pragma once
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "device/input/globalmouse.h"
 #include "device/input/myglobalshortcut.h"
 #include "platform/win32/win32sim.h"

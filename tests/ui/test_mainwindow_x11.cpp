@@ -1,7 +1,7 @@
 // Shows the main window on the X server and saves a picture of each page
 // reachable from the visible navigation entries into
 // <build>/screenshots/mainwindow_*.png for review (not kept in the tree).
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "ui/mainwindow.h"
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"

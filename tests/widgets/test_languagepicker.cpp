@@ -1,4 +1,4 @@
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/optionfile.h"
 #include "widgets/lang/languagelistwidget.h"

@@ -1,6 +1,6 @@
 #include "widgets/lang/languagelistwidget.h"
 
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/input.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/lang/languagetable.h"
 
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 
 #include <QDebug>
 #include <QFile>

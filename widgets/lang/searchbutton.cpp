@@ -1,6 +1,6 @@
 #include "widgets/lang/searchbutton.h"
 
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "widgets/lang/languagelistwidget.h"
 
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 #include "cloud/tencentcloudspeech.h"
 #include "tests/fakes/tencent/faketencentasr.h"
 #include "tests/fakes/testca.h"

@@ -1,6 +1,6 @@
-#include "app/httphelpers.h"
+#include "base/httphelpers.h"
 
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
 #include <QDebug>
 #include <QFile>

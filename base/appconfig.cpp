@@ -1,4 +1,4 @@
-#include "app/appconfig.h"
+#include "base/appconfig.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "app/appdir.h"
-#include "app/inifileinf.h"
-#include "app/startup.h"
+#include "base/appdir.h"
+#include "base/inifileinf.h"
+#include "base/startup.h"
 #include "tests/support/logcapture.h"
 
 #include <QDir>

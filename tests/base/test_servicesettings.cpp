@@ -1,4 +1,4 @@
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "app/servicesettings.h"
+#include "base/servicesettings.h"
 
-#include "app/appdir.h"
+#include "base/appdir.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,24 +1,13 @@
 #pragma once
-#include <QString>
+#include "base/logging.h"
+
 #include <QWidget>
-#include <QtGlobal>
+
+#include <atomic>
 
 class QPlainTextEdit;
 class QRadioButton;
 class QPushButton;
-
-// Writes each message to standard error.
-void consoleMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
-// Appends each message as one line to Log.txt in the program directory and
-// rotates the file at 10 MiB, keeping its last 1 MiB.
-void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
-
-// Builds the Log.txt line (without its line end) for one message.
-QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message);
-QString logFilePath();
-
-constexpr qint64 kLogRotateSize = 10485760;   // 10 MiB
-constexpr qint64 kLogKeepSize = 1048576;      // 1 MiB
 
 // A small log window with the choice of output. At most one exists.
 class LogWidget : public QWidget
@@ -31,7 +20,7 @@ public:
     static void logSwitch(bool toFile);
     static LogWidget* instance();
 
-    int outputFlag() const { return m_flag; }
+    int outputFlag() const { return m_flag.load(); }
     QPlainTextEdit* view() const { return m_view; }
 
 signals:
@@ -55,7 +44,8 @@ private:
     QRadioButton* m_toFile = nullptr;
     QRadioButton* m_toDebug = nullptr;
     QPushButton* m_clear = nullptr;
-    int m_flag = 0;
+    // Read by the file handler on any thread.
+    std::atomic<int> m_flag{0};
 };
 
 void showLogWindow();

@@ -1,7 +1,7 @@
-#include "app/startup.h"
+#include "base/startup.h"
 
-#include "app/appdir.h"
-#include "app/inifileinf.h"
+#include "base/appdir.h"
+#include "base/inifileinf.h"
 #include "platform/system/shelllink.h"
 
 #include <QDebug>

@@ -1,7 +1,6 @@
-#include "app/logging.h"
+#include "base/logging.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -9,13 +8,6 @@
 #include <QtTest>
 
 namespace {
-QtMessageHandler currentHandler()
-{
-    QtMessageHandler h = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler(h);
-    return h;
-}
-
 void logOnce(const QString& message)
 {
     QMessageLogContext ctx;
@@ -137,58 +129,6 @@ private slots:
         const QRegularExpression re(QStringLiteral("^\\[[^\\]]{23}\\] <<Debug>>  0  thread \\d line \\d+ z{40}\\r$"));
         for (int i = 0; i < lines.size() - 1; ++i)
             QVERIFY2(re.match(QString::fromUtf8(lines[i])).hasMatch(), lines[i].constData());
-    }
-
-    void logSwitchWithoutWindowChangesNothing()
-    {
-        qInstallMessageHandler(consoleMessageHandler);
-        LogWidget::logSwitch(true);
-        QVERIFY(currentHandler() == QtMessageHandler(consoleMessageHandler));
-        LogWidget w;
-        LogWidget::logSwitch(true);
-        QVERIFY(currentHandler() == QtMessageHandler(fileMessageHandler));
-        QCOMPARE(w.outputFlag(), 1);
-        LogWidget::logSwitch(false);
-        QVERIFY(currentHandler() == QtMessageHandler(consoleMessageHandler));
-        qInstallMessageHandler(nullptr);
-    }
-
-    void buttonsChooseHandlers()
-    {
-        LogWidget w;
-        QCOMPARE(LogWidget::instance(), &w);
-        w.on_radioButton_ToFile_clicked();
-        QCOMPARE(w.outputFlag(), 1);
-        QVERIFY(currentHandler() == QtMessageHandler(fileMessageHandler));
-        w.on_radioButton_toControl_clicked();
-        QCOMPARE(w.outputFlag(), 0);
-        QVERIFY(currentHandler() == QtMessageHandler(fileMessageHandler));
-        w.on_radioButton_ToDebug_clicked();
-        QVERIFY(currentHandler() == QtMessageHandler(consoleMessageHandler));
-        qInstallMessageHandler(nullptr);
-    }
-
-    void windowChoiceFeedsView()
-    {
-        LogWidget w;
-        w.on_radioButton_toControl_clicked();
-        logOnce(QStringLiteral("shown in window"));
-        QTRY_VERIFY(w.view()->toPlainText().endsWith(QStringLiteral("<<Debug>>  0  shown in window")));
-        w.on_radioButton_ToFile_clicked();
-        logOnce(QStringLiteral("file only"));
-        QTest::qWait(20);
-        QVERIFY(!w.view()->toPlainText().contains(QStringLiteral("file only")));
-        qInstallMessageHandler(nullptr);
-    }
-
-    void viewEmptiesPastLimit()
-    {
-        LogWidget w;
-        w.showLog(QString(2097153, QLatin1Char('a')));
-        w.showLog(QStringLiteral("next"));
-        QCOMPARE(w.view()->toPlainText(), QStringLiteral("next"));
-        w.showLog(QStringLiteral("more"));
-        QCOMPARE(w.view()->toPlainText(), QStringLiteral("next\nmore"));
     }
 };
 

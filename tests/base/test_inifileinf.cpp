@@ -1,4 +1,4 @@
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 #include "tests/support/logcapture.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/inifileinf.h"
+#include "base/inifileinf.h"
 
-#include "app/appdir.h"
+#include "base/appdir.h"
 
 #include <QDebug>
 #include <QSettings>

@@ -1,5 +1,5 @@
-#include "app/httphelpers.h"
-#include "app/logging.h"
+#include "base/httphelpers.h"
+#include "base/logging.h"
 #include "tests/fakes/fakehttpsserver.h"
 #include "tests/support/curltestenv.h"
 

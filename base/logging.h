@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+// Writes each message to standard error.
+void consoleMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+// Appends each message as one line to Log.txt in the program directory and
+// rotates the file at 10 MiB, keeping its last 1 MiB.
+void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+// Builds the Log.txt line (without its line end) for one message.
+QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message);
+QString logFilePath();
+
+constexpr qint64 kLogRotateSize = 10485760;   // 10 MiB
+constexpr qint64 kLogKeepSize = 1048576;      // 1 MiB
+
+// Receives every line the file handler writes, under the log lock, while
+// set (the log window's "to window" output). Empty removes it.
+using LogLineSink = std::function<void(const QString& line)>;
+void setLogLineSink(LogLineSink sink);
