@@ -11,17 +11,24 @@
 
 // ------------------------------------------------------------------ connecting
 
-void MouseDevice::connect()
+// One search at a time: hidapi is not used from several threads at once
+// and a failed open is counted once.
+bool MouseDevice::maySearch()
 {
     if (m_shutDown)
-        return;
+        return false;
     if (m_searching) {
-        // One search at a time: hidapi is not used from several threads at
-        // once and a failed open is counted once.
         qDebug() << "device search already running";
-        return;
+        return false;
     }
     m_retryTimer.stop();
+    return true;
+}
+
+void MouseDevice::connect()
+{
+    if (!maySearch())
+        return;
     emit onConnectState(LinkScanning);
     qDebug() << "设备扫描中..." << vendorId() << productId();
     startSearch(SearchFollowUp::Connect);
@@ -29,14 +36,8 @@ void MouseDevice::connect()
 
 void MouseDevice::reconnect()
 {
-    if (m_shutDown)
-        return;
-    if (m_searching) {
-        qDebug() << "device search already running";
-        return;
-    }
-    m_retryTimer.stop();
-    startSearch(SearchFollowUp::Reconnect);
+    if (maySearch())
+        startSearch(SearchFollowUp::Reconnect);
 }
 
 void MouseDevice::startSearch(SearchFollowUp followUp)

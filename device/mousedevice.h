@@ -155,6 +155,7 @@ private:
     void setupKeys();
     void forwardKeySignals();
     void modelChanged();
+    bool maySearch();
     void startSearch(SearchFollowUp followUp);
     void searchFinished(int result, SearchFollowUp followUp);
     void connectReceiver();
