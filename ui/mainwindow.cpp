@@ -14,7 +14,16 @@
 #include "dispatch/waveformwidget.h"
 #include "device/input/myglobalshortcut.h"
 #include "platform/win32/win32.h"
-#include "ui/placeholders.h"
+#include "ui/aisetting.h"
+#include "ui/aiwindow.h"
+#include "ui/inssetting.h"
+#include "ui/meetinglist.h"
+#include "ui/setting.h"
+#include "ui/systemsetting.h"
+#include "ui/trasetting.h"
+#include "ui/webainav.h"
+#include "ui/webhelp.h"
+#include "ui/webmeeting.h"
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/messagebox.h"
@@ -32,7 +41,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaMethod>
 #include <QProcess>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -174,20 +182,19 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildPages()
 {
-    // Construction order of the pages; a real page replaces its placeholder
-    // here and nowhere else.
-    m_aiSetting = std::make_unique<PlaceholderPage>(QStringLiteral("AiSetting"), tr("智能设置"));
-    m_setting = std::make_unique<PlaceholderPage>(QStringLiteral("Setting"), tr("鼠标设置"));
-    m_traSetting = std::make_unique<PlaceholderPage>(QStringLiteral("TraSetting"), tr("翻译设置"));
-    m_insSetting = std::make_unique<PlaceholderPage>(QStringLiteral("InsSetting"), tr("云指令设置"));
-    m_systemSetting = std::make_unique<PlaceholderPage>(QStringLiteral("SystemSetting"), tr("软件设置"));
-    m_webHelp = std::make_unique<PlaceholderPage>(QStringLiteral("WebHelp"), tr("使用指南"));
-    m_webAiNav = std::make_unique<PlaceholderPage>(QStringLiteral("WebAiNav"), tr("AI导航"));
+    // Construction order of the pages.
+    m_aiSetting = std::make_unique<AiSetting>();
+    m_setting = std::make_unique<Setting>();
+    m_traSetting = std::make_unique<TraSetting>();
+    m_insSetting = std::make_unique<InsSetting>();
+    m_systemSetting = std::make_unique<SystemSetting>();
+    m_webHelp = std::make_unique<WebHelp>();
+    m_webAiNav = std::make_unique<WebAiNav>();
     // The factory gives the one mouse of the process; the diagnostics page
     // wires its keys.
     m_debug = std::make_unique<Debug>(deviceProvider() ? deviceProvider()() : nullptr);
-    m_meetingList = std::make_unique<PlaceholderPage>(QStringLiteral("MeetingList"), tr("会议纪要"));
-    m_webMeeting = std::make_unique<PlaceholderPage>(QStringLiteral("WebMeeting"), tr("会议纪要"));
+    m_meetingList = std::make_unique<MeetingList>();
+    m_webMeeting = std::make_unique<WebMeeting>();
 }
 
 QWidget* MainWindow::page(PageIndex index) const
@@ -200,17 +207,6 @@ ImageButton* MainWindow::navButton(int id) const
     return id >= 0 && id < NavCount ? m_nav[id] : nullptr;
 }
 
-bool MainWindow::call(QObject* target, const char* method, const QString& arg, bool withArg)
-{
-    if (!target)
-        return false;
-    const QByteArray signature = QByteArray(method) + (withArg ? "(QString)" : "()");
-    if (target->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature.constData())) < 0)
-        return false;
-    return withArg ? QMetaObject::invokeMethod(target, method, Qt::DirectConnection, Q_ARG(QString, arg))
-                   : QMetaObject::invokeMethod(target, method, Qt::DirectConnection);
-}
-
 void MainWindow::initUi()
 {
     setStyleSheet(QStringLiteral("border-radius: 4px;"));
@@ -218,7 +214,7 @@ void MainWindow::initUi()
 
     initTray();
 
-    m_aiWindow = new PlaceholderAiWindow();
+    m_aiWindow = new AiWindow();
     m_aiWindow->hide();
 
     initHeader();
@@ -226,9 +222,11 @@ void MainWindow::initUi()
 
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    for (QWidget* p : {m_setting.get(), m_aiSetting.get(), m_traSetting.get(), m_insSetting.get(),
-                       m_systemSetting.get(), m_webHelp.get(), m_debug.get(), m_webMeeting.get(),
-                       m_webAiNav.get()})
+    // In the order of PageIndex.
+    const std::initializer_list<QWidget*> pages = {m_setting.get(), m_aiSetting.get(), m_traSetting.get(),
+                                                   m_insSetting.get(), m_systemSetting.get(), m_webHelp.get(),
+                                                   m_debug.get(), m_webMeeting.get(), m_webAiNav.get()};
+    for (QWidget* p : pages)
         m_stack->addWidget(p);
     m_stack->setCurrentIndex(PageSetting);
 
@@ -269,11 +267,8 @@ void MainWindow::initUi()
 
     // The diagnostics page hands the mouse's serial and firmware to the
     // software settings page, which switches the log output through it.
-    QWidget* system = m_systemSetting.get();
-    if (system->metaObject()->indexOfSlot("setDeviceInfo(QString,QString)") >= 0)
-        connect(m_debug.get(), SIGNAL(receiveMouseInfo(QString,QString)), system, SLOT(setDeviceInfo(QString,QString)));
-    if (system->metaObject()->indexOfSignal("logSwitchSign(bool)") >= 0)
-        connect(system, SIGNAL(logSwitchSign(bool)), m_debug.get(), SLOT(logSwitch(bool)));
+    connect(m_debug.get(), &Debug::receiveMouseInfo, m_systemSetting.get(), &SystemSetting::setDeviceInfo);
+    connect(m_systemSetting.get(), &SystemSetting::logSwitchSign, m_debug.get(), &Debug::logSwitch);
 
     connect(GlobalMouse::instance(), &GlobalMouse::mouseEvent, this, &MainWindow::onMouseSelection);
     initFloatingButton();
@@ -498,7 +493,7 @@ void MainWindow::initAltX()
         GlobalMouse::instance()->enableAltX();
         connect(GlobalMouse::instance(), &GlobalMouse::sendAltX, this, &MainWindow::KeyOne133, Qt::QueuedConnection);
     }
-    connect(m_altX, SIGNAL(activated()), this, SLOT(KeyOne133()));
+    connect(m_altX, &MyGlobalShortCut::activated, this, &MainWindow::KeyOne133);
     GlobalMouse::instance()->installKeyboardHook();
 }
 
@@ -517,14 +512,11 @@ void MainWindow::KeyOne133()
 void MainWindow::onVoiceAiText(const QString& text)
 {
     qDebug() << "接入语音大模型 ; 识别到的文字长度： " << text.size();
-    call(m_aiWindow, "windowShow");
+    m_aiWindow->windowShow();
     QTimer::singleShot(m_delays.aiVoiceChange, this, [this, text] {
-        QMetaObject::invokeMethod(m_aiWindow, "sendEvent", Q_ARG(QString, QStringLiteral("voiceChange")),
-                                  Q_ARG(QString, text));
-        QTimer::singleShot(m_delays.aiSendData, this, [this, text] {
-            QMetaObject::invokeMethod(m_aiWindow, "sendEvent", Q_ARG(QString, QStringLiteral("onSendData")),
-                                      Q_ARG(QString, text));
-        });
+        m_aiWindow->sendEvent(QStringLiteral("voiceChange"), text);
+        QTimer::singleShot(m_delays.aiSendData, this,
+                           [this, text] { m_aiWindow->sendEvent(QStringLiteral("onSendData"), text); });
     });
 }
 
@@ -823,11 +815,11 @@ void MainWindow::onNavButtonClicked(int id)
 
     switch (id) {
     case NavVoice:
-        call(m_aiSetting.get(), "refresh");
+        m_aiSetting->refresh();
         m_stack->setCurrentIndex(PageAiSetting);
         break;
     case NavTranslation:
-        call(m_traSetting.get(), "refresh");
+        m_traSetting->refresh();
         m_stack->setCurrentIndex(PageTraSetting);
         break;
     case NavGuide:
@@ -839,7 +831,7 @@ void MainWindow::onNavButtonClicked(int id)
         }
         return;
     case NavAiModel:
-        call(m_aiWindow, "windowShow");
+        m_aiWindow->windowShow();
         break;
     case NavDebug:
         m_stack->setCurrentIndex(PageDebug);
@@ -851,11 +843,11 @@ void MainWindow::onNavButtonClicked(int id)
         m_stack->setCurrentIndex(PageWebAiNav);
         break;
     case NavProduct:
-        call(m_webHelp.get(), "showProductArticle");
+        m_webHelp->showProductArticle();
         m_stack->setCurrentIndex(PageWebHelp);
         return;
     case NavAiClient:
-        call(m_webHelp.get(), "showAiArticle");
+        m_webHelp->showAiArticle();
         m_stack->setCurrentIndex(PageWebHelp);
         return;
     case NavCloud: {
@@ -864,7 +856,7 @@ void MainWindow::onNavButtonClicked(int id)
             m_cloudWindow->setObjectName(QStringLiteral("cloudWindow"));
             m_cloudWindow->setWindowFlags(m_cloudWindow->windowFlags() & ~Qt::WindowMinimizeButtonHint
                                           & ~Qt::WindowMaximizeButtonHint);
-            m_cloudView = new PlaceholderAiWindow(m_cloudWindow);
+            m_cloudView = new AiWindow(m_cloudWindow);
             m_cloudWindow->setCentralWidget(m_cloudView);
             m_cloudWindow->setFixedSize(m_cloudView->size());
         }
@@ -874,7 +866,7 @@ void MainWindow::onNavButtonClicked(int id)
             information(tr("提示"), tr("云服务网站未配置"), tr("知道了"));
             break;
         }
-        call(m_cloudView, "navigateTo", site, true);
+        m_cloudView->navigateTo(site);
         m_cloudWindow->show();
         break;
     }
@@ -890,9 +882,9 @@ void MainWindow::onNavButtonClicked(int id)
 
 void MainWindow::onRefreshClicked()
 {
-    call(m_webHelp.get(), "reload");
-    call(m_webAiNav.get(), "reload");
-    call(m_aiWindow, "reload");
+    m_webHelp->reload();
+    m_webAiNav->reload();
+    m_aiWindow->reload();
     if (refreshCredentials())
         information(tr("提示"), tr("更新成功"), tr("好的"));
     else
@@ -939,7 +931,7 @@ void MainWindow::applyDeviceInfo(const DeviceInfo& info)
                 IniFileInf::setValue(QStringLiteral("aal"), QStringLiteral("aiGpt"));
         }
     }
-    call(m_webHelp.get(), "setModel", info.model, true);
+    m_webHelp->setModel(info.model);
     updateModelLabel();
     m_nav[NavInstructions]->hide();
 }
@@ -988,7 +980,7 @@ void MainWindow::retranslateUi()
     QAbstractButton* active = m_navGroup->checkedButton();
     m_titleLabel->setText(active ? active->text().trimmed() : tr("鼠标设置"));
     updateModelLabel();
-    call(m_webHelp.get(), "refreshLanguage");
+    m_webHelp->refreshLanguage();
 }
 
 void MainWindow::quit()
