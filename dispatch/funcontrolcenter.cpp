@@ -3,6 +3,7 @@
 #include "base/appdir.h"
 #include "base/inifileinf.h"
 #include "base/servicesettings.h"
+#include "cloud/audiosource.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
 #include "cloud/tencentcloudspeech.h"
@@ -73,7 +74,7 @@ FunControlCenter::FunControlCenter(QObject* parent)
     // iFlytek dictation; it lives as long as the process.
     dictationClient = new XFYunWebApiDomestic();
     dictationClient->setAudioSourceProvider(
-        [this]() -> QObject* { return m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr; });
+        [this]() -> AudioSource* { return m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr; });
 
     // Tencent Cloud recognition on a socket of its own.
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
@@ -311,8 +312,8 @@ bool FunControlCenter::startRecogniser(const QString& language, bool meeting)
         trace(QStringLiteral("tencent.startRecognition ") + language);
         // The mouse's audio goes to Tencent as it comes; the client ignores
         // it while no recognition of its own runs.
-        if (QObject* source = m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr)
-            connect(source, SIGNAL(onAudioData(QByteArray)), tencentClient, SLOT(sendAudioFrame(QByteArray)),
+        if (AudioSource* source = m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr)
+            connect(source, &AudioSource::onAudioData, tencentClient, &TencentCloudSpeech::sendAudioFrame,
                     Qt::UniqueConnection);
         tencentClient->startRecognition(language);
         return true;

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class AudioSource;
 class XFYunWebApiDomestic;
 class TencentCloudSpeech;
 class TraDialogue;
@@ -78,7 +79,7 @@ public:
         std::function<QString()> productModel;
         std::function<void()> startRecord;
         std::function<void()> stopRecord;
-        std::function<QObject*()> audioSource;   // the object with onAudioData(QByteArray)
+        std::function<AudioSource*()> audioSource;   // the mouse's audio
     };
 
     static QSharedPointer<FunControlCenter> instance(QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "base/servicesettings.h"
 #include "base/startup.h"
 #include "cloud/asrresulttype.h"
+#include "cloud/audiosource.h"
 #include "device/input/globalmouse.h"
 #include "device/hiddevice.h"
 #include "device/mousedevice.h"
@@ -307,7 +308,7 @@ void MainWindow::wireDispatcher()
             if (dev)
                 dev->stopRecord();
         };
-        hooks.audioSource = [dev]() -> QObject* { return dev.data(); };
+        hooks.audioSource = [dev] { return AudioSource::of(dev.data()); };
         d->setMouseHooks(hooks);
         // The result dialog's (hidden) waveform follows the decoded audio.
         if (WaveformWidget* waveform = dialog->waveform())
