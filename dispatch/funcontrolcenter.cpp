@@ -3,25 +3,24 @@
 #include "base/appdir.h"
 #include "base/inifileinf.h"
 #include "base/servicesettings.h"
-#include "cloud/audiosource.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
-#include "cloud/tencentcloudspeech.h"
 #include "cloud/xunfeiocr.h"
 #include "cloud/xunfeitranslator.h"
 #include "cloud/xfyunwebapidomestic.h"
+#include "dispatch/azurespeechrecogniser.h"
 #include "dispatch/credentialfetch.h"
+#include "dispatch/dictationrecogniser.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/tradialogue.h"
+#include "dispatch/tencentrecogniser.h"
 #include "dispatch/typingqueue.h"
-#include "platform/system/windowsversion.h"
 
 #include <QClipboard>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTimer>
-#include <QWebSocket>
 
 namespace {
 
@@ -71,16 +70,12 @@ FunControlCenter::FunControlCenter(QObject* parent)
 
     resultDialog = TraDialogue::instance();
 
-    // iFlytek dictation; it lives as long as the process.
-    dictationClient = new XFYunWebApiDomestic();
-    dictationClient->setAudioSourceProvider(
-        [this]() -> AudioSource* { return m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr; });
-
-    // Tencent Cloud recognition on a socket of its own.
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::Version13);
-    socket->setParent(this);
-    tencentClient = new TencentCloudSpeech(this);
-    tencentClient->connectAudioSource(socket);
+    // The recognisers, one per kind of chooseRecogniser.
+    auto* dictation = new DictationRecogniser(this);
+    dictationClient = dictation->client();
+    addRecogniser(Recogniser::IFlytek, dictation);
+    addRecogniser(Recogniser::Tencent, new TencentRecogniser(this));
+    addRecogniser(Recogniser::Azure, new AzureSpeechRecogniser(this));
 
     // Translation and OCR clients, with the deployment's start credentials
     // (empty until the credential fetch fills the record).
@@ -94,10 +89,6 @@ FunControlCenter::FunControlCenter(QObject* parent)
     const TypingTaskQueue::Actions desktop = desktopTypingActions();
     m_pasteKeys.press = desktop.pressPaste;
     m_pasteKeys.release = desktop.releasePaste;
-
-    connect(dictationClient, &XFYunWebApiDomestic::mAudioResultBlock, this,
-            &FunControlCenter::meetProcessingRecognitionResults);
-    connect(tencentClient, &TencentCloudSpeech::asrResult, this, &FunControlCenter::meetProcessingRecognitionResults);
 
     connect(xfTranslator, &XunFeiTranslator::translationFinished, xfTranslator,
             [this](const QString& text) { onTranslationFinished(text); }, Qt::DirectConnection);
@@ -126,7 +117,17 @@ FunControlCenter::~FunControlCenter()
     delete msOcr;
     delete xfTranslator;
     delete msTranslator;
-    delete dictationClient;
+    for (const auto& entry : m_recognisers)
+        delete entry.second;
+}
+
+void FunControlCenter::addRecogniser(Recogniser kind, SpeechRecogniser* recogniser)
+{
+    m_recognisers[kind] = recogniser;
+    recogniser->setTrace([this](const QString& call) { trace(call); });
+    recogniser->setAudioProvider(
+        [this]() -> AudioSource* { return m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr; });
+    connect(recogniser, &SpeechRecogniser::result, this, &FunControlCenter::meetProcessingRecognitionResults);
 }
 
 void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)
@@ -140,10 +141,14 @@ void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)
 
 bool FunControlCenter::getKey()
 {
-    return CredentialFetch(config, CredentialSetters::forClients(dictationClient, tencentClient, msOcr, xfOcr,
-                                                                 msTranslator, xfTranslator))
-               .run()
-        == CredentialFetch::Result::Updated;
+    CredentialSetters setters;
+    for (const auto& entry : m_recognisers)
+        entry.second->bindCredentials(setters);
+    setters.msOcrAppInfo = CredentialSetters::appInfo(msOcr);
+    setters.xfOcrAppInfo = CredentialSetters::appInfo(xfOcr);
+    setters.msTranslatorAppInfo = CredentialSetters::appInfo(msTranslator);
+    setters.xfTranslatorAppInfo = CredentialSetters::appInfo(xfTranslator);
+    return CredentialFetch(config, setters).run() == CredentialFetch::Result::Updated;
 }
 
 void FunControlCenter::trace(const QString& call) const
@@ -253,12 +258,6 @@ QString FunControlCenter::effectiveAsrMode(const QString& value)
     return value == QLatin1String("Single") ? value : QStringLiteral("Multi");
 }
 
-void FunControlCenter::reportUnavailable(const QString& message)
-{
-    qWarning() << "FunControlCenter: client not available for scene" << int(mSence);
-    meetProcessingRecognitionResults(false, message, QZASRResultType::Error);
-}
-
 void FunControlCenter::startVoiceInput()
 {
     startVoiceFunction({VOICE_INPUT, tr("语音输入"), false, true});
@@ -291,7 +290,7 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
     chunkedTranscription = false;
 
     setDictationOptions(start.forcePttZero ? 0 : option("ptt").toInt(), start.setRegion);
-    m_startFailed = !startRecogniser(language, false);
+    m_startFailed = !startRecogniser(language);
 }
 
 void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
@@ -305,51 +304,19 @@ void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
     }
 }
 
-bool FunControlCenter::startRecogniser(const QString& language, bool meeting)
+SpeechRecogniser* FunControlCenter::chosenRecogniser(const QString& language) const
 {
-    switch (chooseRecogniser(language, option("asr_engine"))) {
-    case Recogniser::Tencent:
-        trace(QStringLiteral("tencent.startRecognition ") + language);
-        // The mouse's audio goes to Tencent as it comes; the client ignores
-        // it while no recognition of its own runs.
-        if (AudioSource* source = m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr)
-            connect(source, &AudioSource::onAudioData, tencentClient, &TencentCloudSpeech::sendAudioFrame,
-                    Qt::UniqueConnection);
-        tencentClient->startRecognition(language);
-        return true;
-    case Recogniser::Azure:
-        trace(QStringLiteral("azure.setLanguage ") + language);
-        // Azure speech is not part of the program yet.
-        reportUnavailable(tr("微软语音识别服务不可用"));
-        return false;
-    case Recogniser::IFlytek:
-        trace(QStringLiteral("dictation.startRecognition ") + language + (meeting ? QStringLiteral(" true") : QStringLiteral(" false")));
-        dictationClient->startRecognition(language, meeting);
-        return true;
-    }
-    return false;
+    return m_recognisers.at(chooseRecogniser(language, option("asr_engine")));
+}
+
+bool FunControlCenter::startRecogniser(const QString& language)
+{
+    return chosenRecogniser(language)->start(language, mSence);
 }
 
 void FunControlCenter::endRecogniser()
 {
-    switch (chooseRecogniser(option("listenlangstr"), option("asr_engine"))) {
-    case Recogniser::Tencent:
-        trace(QStringLiteral("tencent.sendEndFrame"));
-        tencentClient->sendEndFrame();
-        return;
-    case Recogniser::Azure:
-        if (platform::isWindows10OrLater())
-            trace(QStringLiteral("azure.recognitionEnd"));
-        else if (effectiveAsrMode(option("asr_mode")) == QLatin1String("Multi"))
-            chunkedTranscription = false;
-        else
-            trace(QStringLiteral("azure.transcribeRecording"));
-        return;
-    case Recogniser::IFlytek:
-        trace(QStringLiteral("dictation.stopRecognition"));
-        dictationClient->stopRecognition();
-        return;
-    }
+    chosenRecogniser(option("listenlangstr"))->end();
 }
 
 void FunControlCenter::stopRecognition()
@@ -371,7 +338,7 @@ void FunControlCenter::startMeetingRecognition()
     const QString language = option("listenlangstr");
     previousText.clear();
     setDictationOptions(option("ptt").toInt(), true);
-    if (!startRecogniser(language, true))
+    if (!startRecogniser(language))
         return;
     startMouseRecord();
 }

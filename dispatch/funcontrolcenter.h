@@ -9,10 +9,11 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 class AudioSource;
+class SpeechRecogniser;
 class XFYunWebApiDomestic;
-class TencentCloudSpeech;
 class TraDialogue;
 class XunFeiTranslator;
 class MicrosoftTranslator;
@@ -189,11 +190,15 @@ private:
     };
     void startVoiceFunction(const VoiceStart& start);
     void setDictationOptions(int ptt, bool setRegion);
-    // Starts the recogniser the options choose; false when it is missing.
-    bool startRecogniser(const QString& language, bool meeting);
+    // Puts a recogniser into the table under kind: its results are routed,
+    // its calls traced, the mouse's audio is its input.
+    void addRecogniser(Recogniser kind, SpeechRecogniser* recogniser);
+    // The recogniser the options choose for language.
+    SpeechRecogniser* chosenRecogniser(const QString& language) const;
+    // Starts the recogniser the options choose; false when it cannot run.
+    bool startRecogniser(const QString& language);
     // Tells the recogniser the options choose that the audio has ended.
     void endRecogniser();
-    void reportUnavailable(const QString& message);
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
     void trace(const QString& call) const;
@@ -203,8 +208,9 @@ private:
 
     SENCE_TYPE mSence = VOICE_INPUT;
     QString previousText;
-    XFYunWebApiDomestic* dictationClient = nullptr;
-    TencentCloudSpeech* tencentClient = nullptr;
+    // One recogniser per kind, children of the dispatcher.
+    std::map<Recogniser, SpeechRecogniser*> m_recognisers;
+    XFYunWebApiDomestic* dictationClient = nullptr;   // the iFlytek recogniser's client
     QSharedPointer<TraDialogue> resultDialog;
     XunFeiTranslator* xfTranslator = nullptr;
     MicrosoftTranslator* msTranslator = nullptr;

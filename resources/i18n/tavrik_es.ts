@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="zh_CN">
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>El reconocimiento de voz de Microsoft no está disponible</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -133,10 +140,6 @@
     <message>
         <source>AI语音助手</source>
         <translation>Asistente de voz con IA</translation>
-    </message>
-    <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>El reconocimiento de voz de Microsoft no está disponible</translation>
     </message>
     <message>
         <source>会议转写服务不可用</source>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko" sourcelanguage="zh_CN">
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft 음성 인식 서비스를 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -133,10 +140,6 @@
     <message>
         <source>AI语音助手</source>
         <translation>AI 음성 비서</translation>
-    </message>
-    <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Microsoft 음성 인식 서비스를 사용할 수 없습니다</translation>
     </message>
     <message>
         <source>会议转写服务不可用</source>

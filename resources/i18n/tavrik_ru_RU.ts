@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="zh_CN">
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Распознавание речи Microsoft недоступно</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -133,10 +140,6 @@
     <message>
         <source>AI语音助手</source>
         <translation>Голосовой ИИ-помощник</translation>
-    </message>
-    <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Распознавание речи Microsoft недоступно</translation>
     </message>
     <message>
         <source>会议转写服务不可用</source>
