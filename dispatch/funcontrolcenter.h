@@ -202,6 +202,8 @@ private:
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
     void trace(const QString& call) const;
+    // The value of an option of the option store (empty when absent).
+    static QString option(const char* key);
     QString productModel() const;
     void startMouseRecord();
     void stopMouseRecord();
