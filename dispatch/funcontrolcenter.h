@@ -36,10 +36,12 @@ inline bool voiceInputToggled = false;
 // the typing queue. One instance per process (instance()); everything runs
 // on the GUI thread.
 //
-// Clients whose classes are not part of the program yet stay null (Azure
-// speech, the meeting service, the capture tool); choosing one reports an
-// error through the result path (the dialog shows it, nothing is typed, no
-// task is finished).
+// The streaming recognisers sit in a table, one SpeechRecogniser per kind
+// of chooseRecogniser; a new service is one more adapter and one more entry.
+// Azure speech's adapter has no client yet: choosing it reports an error
+// through the result path (the dialog shows it, nothing is typed, no task is
+// finished). Other clients that are not part of the program yet (the
+// meeting service, the capture tool) stay null and report the same way.
 class FunControlCenter : public QObject
 {
     Q_OBJECT
