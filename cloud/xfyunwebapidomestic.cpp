@@ -182,24 +182,23 @@ void XFYunWebApiDomestic::connectToServer()
 
 void XFYunWebApiDomestic::hookAudio()
 {
-    QObject* source = audioSource ? audioSource() : nullptr;
+    AudioSource* source = audioSource ? audioSource() : nullptr;
     // A replaced device no longer feeds this client.
     if (mouse && mouse != source)
-        disconnect(mouse, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+        disconnect(mouse, &AudioSource::onAudioData, this, &XFYunWebApiDomestic::receiveAudio);
     mouse = source;
     if (mouse)
-        connect(mouse, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)),
-                Qt::UniqueConnection);
+        connect(mouse, &AudioSource::onAudioData, this, &XFYunWebApiDomestic::receiveAudio, Qt::UniqueConnection);
 }
 
 void XFYunWebApiDomestic::unhookAudio()
 {
     // The device hooked at the connect, and the current one in case it
     // was hooked by an earlier start.
-    QObject* current = audioSource ? audioSource() : nullptr;
-    for (QObject* source : {static_cast<QObject*>(mouse.data()), current}) {
+    AudioSource* current = audioSource ? audioSource() : nullptr;
+    for (AudioSource* source : {mouse.data(), current}) {
         if (source)
-            disconnect(source, SIGNAL(onAudioData(QByteArray)), this, SLOT(receiveAudio(QByteArray)));
+            disconnect(source, &AudioSource::onAudioData, this, &XFYunWebApiDomestic::receiveAudio);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "cloud/asrresulttype.h"
+#include "cloud/audiosource.h"
 #include "cloud/iflytekiat.h"
 
 #include <QAbstractSocket>
@@ -47,10 +48,9 @@ public:
     void setPtt(int value);
     void resetFlags();
 
-    // Where the audio comes from: an object with the signal
-    // onAudioData(QByteArray) (the mouse device from the device factory).
-    // Asked at every connect and disconnect; may return null.
-    using AudioSourceProvider = std::function<QObject*()>;
+    // Where the audio comes from (the mouse's). Asked at every connect and
+    // disconnect; may return null.
+    using AudioSourceProvider = std::function<AudioSource*()>;
     void setAudioSourceProvider(AudioSourceProvider provider);
 
     // Timing, adjustable so that tests run fast.
@@ -113,7 +113,7 @@ private:
     QString m_completeNoFix; // accumulated text without correction
     bool secondConnection = false;
     int ptt = 1;
-    QPointer<QObject> mouse;
+    QPointer<AudioSource> mouse;
     QQueue<QByteArray> frameQueue;
     int framesSent = 0;
     QString longAudioUrl;

@@ -1,6 +1,7 @@
 #include "dispatch/debugpage.h"
 
 #include "widgets/logwidget.h"
+#include "cloud/audiosource.h"
 #include "cloud/xfyunwebapidomestic.h"
 #include "device/mousedevice.h"
 #include "device/msbc.h"
@@ -236,7 +237,7 @@ void Debug::startDiagnosticsDictation()
     if (!diagnosticsDictation) {
         diagnosticsDictation = new XFYunWebApiDomestic();
         QPointer<MouseDevice> dev = mouse;
-        diagnosticsDictation->setAudioSourceProvider([dev]() -> QObject* { return dev.data(); });
+        diagnosticsDictation->setAudioSourceProvider([dev] { return AudioSource::of(dev.data()); });
         if (dispatcher)
             dispatcher->applyDictationCredentials(diagnosticsDictation);
     }

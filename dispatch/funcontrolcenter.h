@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
+class AudioSource;
+class SpeechRecogniser;
 class XFYunWebApiDomestic;
-class TencentCloudSpeech;
 class TraDialogue;
 class XunFeiTranslator;
 class MicrosoftTranslator;
@@ -34,10 +36,12 @@ inline bool voiceInputToggled = false;
 // the typing queue. One instance per process (instance()); everything runs
 // on the GUI thread.
 //
-// Clients whose classes are not part of the program yet stay null (Azure
-// speech, the meeting service, the capture tool); choosing one reports an
-// error through the result path (the dialog shows it, nothing is typed, no
-// task is finished).
+// The streaming recognisers sit in a table, one SpeechRecogniser per kind
+// of chooseRecogniser; a new service is one more adapter and one more entry.
+// Azure speech's adapter has no client yet: choosing it reports an error
+// through the result path (the dialog shows it, nothing is typed, no task is
+// finished). Other clients that are not part of the program yet (the
+// meeting service, the capture tool) stay null and report the same way.
 class FunControlCenter : public QObject
 {
     Q_OBJECT
@@ -78,7 +82,7 @@ public:
         std::function<QString()> productModel;
         std::function<void()> startRecord;
         std::function<void()> stopRecord;
-        std::function<QObject*()> audioSource;   // the object with onAudioData(QByteArray)
+        std::function<AudioSource*()> audioSource;   // the mouse's audio
     };
 
     static QSharedPointer<FunControlCenter> instance(QObject* parent = nullptr);
@@ -188,22 +192,29 @@ private:
     };
     void startVoiceFunction(const VoiceStart& start);
     void setDictationOptions(int ptt, bool setRegion);
-    // Starts the recogniser the options choose; false when it is missing.
-    bool startRecogniser(const QString& language, bool meeting);
+    // Puts a recogniser into the table under kind: its results are routed,
+    // its calls traced, the mouse's audio is its input.
+    void addRecogniser(Recogniser kind, SpeechRecogniser* recogniser);
+    // The recogniser the options choose for language.
+    SpeechRecogniser* chosenRecogniser(const QString& language) const;
+    // Starts the recogniser the options choose; false when it cannot run.
+    bool startRecogniser(const QString& language);
     // Tells the recogniser the options choose that the audio has ended.
     void endRecogniser();
-    void reportUnavailable(const QString& message);
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
     void trace(const QString& call) const;
+    // The value of an option of the option store (empty when absent).
+    static QString option(const char* key);
     QString productModel() const;
     void startMouseRecord();
     void stopMouseRecord();
 
     SENCE_TYPE mSence = VOICE_INPUT;
     QString previousText;
-    XFYunWebApiDomestic* dictationClient = nullptr;
-    TencentCloudSpeech* tencentClient = nullptr;
+    // One recogniser per kind, children of the dispatcher.
+    std::map<Recogniser, SpeechRecogniser*> m_recognisers;
+    XFYunWebApiDomestic* dictationClient = nullptr;   // the iFlytek recogniser's client
     QSharedPointer<TraDialogue> resultDialog;
     XunFeiTranslator* xfTranslator = nullptr;
     MicrosoftTranslator* msTranslator = nullptr;

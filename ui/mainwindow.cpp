@@ -2,6 +2,7 @@
 #include "ui/mainwindow_p.h"
 
 #include "cloud/asrresulttype.h"
+#include "cloud/audiosource.h"
 #include "device/hiddevice.h"
 #include "device/input/globalmouse.h"
 #include "device/mousedevice.h"
@@ -236,7 +237,7 @@ void MainWindow::wireDispatcher()
             if (dev)
                 dev->stopRecord();
         };
-        hooks.audioSource = [dev]() -> QObject* { return dev.data(); };
+        hooks.audioSource = [dev] { return AudioSource::of(dev.data()); };
         d->setMouseHooks(hooks);
         // The result dialog's (hidden) waveform follows the decoded audio.
         if (WaveformWidget* waveform = dialog->waveform())

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft speech recognition is not available</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>No text was recognised</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>Voice input</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>AI voice assistant</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Microsoft speech recognition is not available</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>The meeting transcription service is not available</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>No text was recognised</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>Smart settings</translation>
+        <source>连接模式</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Battery:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Low battery</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Only %1% battery left. Please charge soon!</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Open settings</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Open log folder</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>Mouse settings</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>Smart settings</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>User guide</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>AI navigation</translation>
+        <source>AI大模型</source>
+        <translation>AI model</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>Meeting minutes</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>Open settings</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>Open log folder</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>AI model</translation>
+        <source>AI导航</source>
+        <translation>AI navigation</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>Install Kormo</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>Connection</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>Battery:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>Version</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>The cloud services site is not configured</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>Got it</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>Update failed. Check the network and try again.</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>Low battery</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>Only %1% battery left. Please charge soon!</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>Model: </translation>
     </message>
     <message>
         <source>AI Client</source>

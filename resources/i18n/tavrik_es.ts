@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>El reconocimiento de voz de Microsoft no está disponible</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>No se reconoció ningún texto</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>Entrada de voz</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>Asistente de voz con IA</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>El reconocimiento de voz de Microsoft no está disponible</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>El servicio de transcripción de reuniones no está disponible</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>No se reconoció ningún texto</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>Ajustes inteligentes</translation>
+        <source>连接模式</source>
+        <translation>Conexión</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Batería:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Batería baja</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Solo queda un %1% de batería. ¡Cárguela pronto!</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Entendido</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Modelo: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Abrir ajustes</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Abrir carpeta de registros</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Salir</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>Ajustes del ratón</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>Ajustes inteligentes</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>Guía de uso</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>Navegación IA</translation>
+        <source>AI大模型</source>
+        <translation>Modelo de IA</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>Actas de reunión</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>Abrir ajustes</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>Abrir carpeta de registros</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>Salir</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>Modelo de IA</translation>
+        <source>AI导航</source>
+        <translation>Navegación IA</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>Instalar Kormo</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>Conexión</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>Batería:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>Versión</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>El sitio de servicios en la nube no está configurado</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>Entendido</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>Error al actualizar. Compruebe la red e inténtelo de nuevo.</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>Batería baja</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>Solo queda un %1% de batería. ¡Cárguela pronto!</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>Modelo: </translation>
     </message>
     <message>
         <source>AI Client</source>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Pengenalan suara Microsoft tidak tersedia</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>Tidak ada teks yang dikenali</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>Input suara</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>Asisten suara AI</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Pengenalan suara Microsoft tidak tersedia</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>Layanan transkripsi rapat tidak tersedia</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>Tidak ada teks yang dikenali</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>Pengaturan cerdas</translation>
+        <source>连接模式</source>
+        <translation>Mode koneksi</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Baterai:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Versi</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Baterai lemah</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Baterai tinggal %1%, segera isi daya!</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Mengerti</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Buka pengaturan</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Buka folder log</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Keluar</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>Pengaturan mouse</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>Pengaturan cerdas</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>Panduan penggunaan</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>Navigasi AI</translation>
+        <source>AI大模型</source>
+        <translation>Model AI</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>Notulen rapat</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>Buka pengaturan</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>Buka folder log</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>Keluar</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>Model AI</translation>
+        <source>AI导航</source>
+        <translation>Navigasi AI</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>Pasang Kormo</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>Mode koneksi</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>Baterai:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>Versi</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>Situs layanan cloud belum dikonfigurasi</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>Mengerti</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>Pembaruan gagal. Periksa jaringan lalu coba lagi.</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>Baterai lemah</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>Baterai tinggal %1%, segera isi daya!</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>Model: </translation>
     </message>
     <message>
         <source>AI Client</source>

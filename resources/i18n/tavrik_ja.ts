@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft 音声認識サービスを利用できません</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>認識されたテキストがありません</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>音声入力</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>AI音声アシスタント</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Microsoft 音声認識サービスを利用できません</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>会議文字起こしサービスを利用できません</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>認識されたテキストがありません</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>スマート設定</translation>
+        <source>连接模式</source>
+        <translation>接続モード</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>バッテリー:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>バッテリー残量低下</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>バッテリー残量は%1%です。早めに充電してください！</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>了解</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>モデル: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>設定パネルを開く</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>ログフォルダを開く</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>終了</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>マウス設定</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>スマート設定</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>使い方ガイド</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>AIナビ</translation>
+        <source>AI大模型</source>
+        <translation>AIモデル</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>議事録</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>設定パネルを開く</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>ログフォルダを開く</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>終了</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>AIモデル</translation>
+        <source>AI导航</source>
+        <translation>AIナビ</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>Kormoをインストール</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>接続モード</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>バッテリー:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>バージョン</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>クラウドサービスのサイトが設定されていません</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>了解</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>更新に失敗しました。ネットワークを確認して再試行してください</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>バッテリー残量低下</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>バッテリー残量は%1%です。早めに充電してください！</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>モデル: </translation>
     </message>
     <message>
         <source>AI Client</source>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Microsoft 음성 인식 서비스를 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>인식된 텍스트가 없습니다</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>음성 입력</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>AI 음성 비서</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Microsoft 음성 인식 서비스를 사용할 수 없습니다</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>회의 전사 서비스를 사용할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>인식된 텍스트가 없습니다</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>스마트 설정</translation>
+        <source>连接模式</source>
+        <translation>연결 모드</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>배터리:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>배터리 부족 경고</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>배터리가 %1% 남았습니다. 곧 충전하세요!</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>모델: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>설정 패널 열기</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>로그 폴더 열기</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>프로그램 종료</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>마우스 설정</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>스마트 설정</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>사용 안내</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>AI 내비게이션</translation>
+        <source>AI大模型</source>
+        <translation>AI 모델</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>회의록</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>설정 패널 열기</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>로그 폴더 열기</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>프로그램 종료</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>AI 모델</translation>
+        <source>AI导航</source>
+        <translation>AI 내비게이션</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>Kormo 설치</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>연결 모드</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>배터리:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>버전</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>클라우드 서비스 사이트가 설정되지 않았습니다</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>확인</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>업데이트 실패. 네트워크를 확인한 후 다시 시도하세요</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>배터리 부족 경고</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>배터리가 %1% 남았습니다. 곧 충전하세요!</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>모델: </translation>
     </message>
     <message>
         <source>AI Client</source>

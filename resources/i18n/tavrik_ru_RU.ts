@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Распознавание речи Microsoft недоступно</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>Текст не распознан</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>Голосовой ввод</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>Голосовой ИИ-помощник</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Распознавание речи Microsoft недоступно</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>Служба расшифровки встреч недоступна</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>Текст не распознан</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>Умные настройки</translation>
+        <source>连接模式</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Заряд:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Низкий заряд</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Осталось всего %1% заряда. Зарядите устройство!</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Понятно</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Модель: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Открыть настройки</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Открыть папку журнала</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Выход</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>Настройки мыши</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>Умные настройки</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>Руководство</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>AI-навигация</translation>
+        <source>AI大模型</source>
+        <translation>AI-модель</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>Протокол встречи</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>Открыть настройки</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>Открыть папку журнала</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>Выход</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>AI-модель</translation>
+        <source>AI导航</source>
+        <translation>AI-навигация</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>Установить Kormo</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>Подключение</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>Заряд:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>Версия</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>Сайт облачных сервисов не настроен</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>Понятно</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>Не удалось обновить. Проверьте сеть и повторите попытку.</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>Низкий заряд</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>Осталось всего %1% заряда. Зарядите устройство!</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>Модель: </translation>
     </message>
     <message>
         <source>AI Client</source>

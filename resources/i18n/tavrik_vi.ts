@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>Dịch vụ nhận dạng giọng nói của Microsoft không khả dụng</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>Không nhận dạng được văn bản</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>Nhập bằng giọng nói</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>Trợ lý giọng nói AI</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Dịch vụ nhận dạng giọng nói của Microsoft không khả dụng</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>Dịch vụ chép lời cuộc họp không khả dụng</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>Không nhận dạng được văn bản</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>Cài đặt thông minh</translation>
+        <source>连接模式</source>
+        <translation>Chế độ kết nối</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>Pin:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>Phiên bản</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>Cảnh báo pin yếu</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>Pin chỉ còn %1%, vui lòng sạc sớm!</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Đã hiểu</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Mẫu: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>Mở bảng cài đặt</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>Mở thư mục nhật ký</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>Thoát chương trình</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>Cài đặt chuột</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>Cài đặt thông minh</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>Hướng dẫn sử dụng</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>Điều hướng AI</translation>
+        <source>AI大模型</source>
+        <translation>Mô hình AI</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>Biên bản cuộc họp</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>Mở bảng cài đặt</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>Mở thư mục nhật ký</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>Thoát chương trình</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>Mô hình AI</translation>
+        <source>AI导航</source>
+        <translation>Điều hướng AI</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>Cài đặt Kormo</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>Chế độ kết nối</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>Pin:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>Phiên bản</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>Chưa cấu hình trang dịch vụ đám mây</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>Đã hiểu</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>Cập nhật thất bại, vui lòng kiểm tra mạng và thử lại</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>Cảnh báo pin yếu</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>Pin chỉ còn %1%, vui lòng sạc sớm!</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>Mẫu: </translation>
     </message>
     <message>
         <source>AI Client</source>

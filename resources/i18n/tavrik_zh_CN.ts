@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>微软语音识别服务不可用</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>识别文字为空</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>语音输入</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>AI语音助手</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>微软语音识别服务不可用</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>会议转写服务不可用</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>识别文字为空</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>智能设置</translation>
+        <source>连接模式</source>
+        <translation>连接模式</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>电池电量:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>版本号</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>低电量警告</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>电量仅剩 %1%，请及时充电！</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>Model: </translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>打开设置面板</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>打开日志目录</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>退出程序</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>鼠标设置</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>智能设置</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>使用指南</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>AI导航</translation>
+        <source>AI大模型</source>
+        <translation>AI大模型</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>会议纪要</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>打开设置面板</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>打开日志目录</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>退出程序</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>AI大模型</translation>
+        <source>AI导航</source>
+        <translation>AI导航</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>一键安装Kormo</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>连接模式</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>电池电量:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>版本号</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>云服务网站未配置</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>知道了</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>更新失败，请检查网络后重试</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>低电量警告</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>电量仅剩 %1%，请及时充电！</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>Model: </translation>
     </message>
     <message>
         <source>AI Client</source>

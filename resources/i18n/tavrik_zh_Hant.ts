@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>AzureSpeechRecogniser</name>
+    <message>
+        <source>微软语音识别服务不可用</source>
+        <translation>微軟語音辨識服務無法使用</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -126,6 +133,10 @@
 <context>
     <name>FunControlCenter</name>
     <message>
+        <source>识别文字为空</source>
+        <translation>辨識文字為空</translation>
+    </message>
+    <message>
         <source>语音输入</source>
         <translation>語音輸入</translation>
     </message>
@@ -142,16 +153,8 @@
         <translation>AI語音助手</translation>
     </message>
     <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>微軟語音辨識服務無法使用</translation>
-    </message>
-    <message>
         <source>会议转写服务不可用</source>
         <translation>會議轉寫服務無法使用</translation>
-    </message>
-    <message>
-        <source>识别文字为空</source>
-        <translation>辨識文字為空</translation>
     </message>
 </context>
 <context>
@@ -218,12 +221,52 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <source>智能设置</source>
-        <translation>智慧設定</translation>
+        <source>连接模式</source>
+        <translation>連線模式</translation>
+    </message>
+    <message>
+        <source>电池电量:</source>
+        <translation>電池電量:</translation>
+    </message>
+    <message>
+        <source>版本号</source>
+        <translation>版本號</translation>
+    </message>
+    <message>
+        <source>低电量警告</source>
+        <translation>低電量警告</translation>
+    </message>
+    <message>
+        <source>电量仅剩 %1%，请及时充电！</source>
+        <translation>電量僅剩 %1%，請及時充電！</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>Model: </source>
+        <translation>型號：</translation>
+    </message>
+    <message>
+        <source>打开设置面板</source>
+        <translation>開啟設定面板</translation>
+    </message>
+    <message>
+        <source>打开日志目录</source>
+        <translation>開啟日誌目錄</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>結束程式</translation>
     </message>
     <message>
         <source>鼠标设置</source>
         <translation>滑鼠設定</translation>
+    </message>
+    <message>
+        <source>智能设置</source>
+        <translation>智慧設定</translation>
     </message>
     <message>
         <source>翻译设置</source>
@@ -242,44 +285,20 @@
         <translation>使用指南</translation>
     </message>
     <message>
-        <source>AI导航</source>
-        <translation>AI導航</translation>
+        <source>AI大模型</source>
+        <translation>AI大模型</translation>
     </message>
     <message>
         <source>会议纪要</source>
         <translation>會議紀要</translation>
     </message>
     <message>
-        <source>打开设置面板</source>
-        <translation>開啟設定面板</translation>
-    </message>
-    <message>
-        <source>打开日志目录</source>
-        <translation>開啟日誌目錄</translation>
-    </message>
-    <message>
-        <source>退出程序</source>
-        <translation>結束程式</translation>
-    </message>
-    <message>
-        <source>AI大模型</source>
-        <translation>AI大模型</translation>
+        <source>AI导航</source>
+        <translation>AI導航</translation>
     </message>
     <message>
         <source>一键安装Kormo</source>
         <translation>一鍵安裝Kormo</translation>
-    </message>
-    <message>
-        <source>连接模式</source>
-        <translation>連線模式</translation>
-    </message>
-    <message>
-        <source>电池电量:</source>
-        <translation>電池電量:</translation>
-    </message>
-    <message>
-        <source>版本号</source>
-        <translation>版本號</translation>
     </message>
     <message>
         <source>提示</source>
@@ -288,10 +307,6 @@
     <message>
         <source>云服务网站未配置</source>
         <translation>雲端服務網站未設定</translation>
-    </message>
-    <message>
-        <source>知道了</source>
-        <translation>知道了</translation>
     </message>
     <message>
         <source>更新成功</source>
@@ -304,18 +319,6 @@
     <message>
         <source>更新失败，请检查网络后重试</source>
         <translation>更新失敗，請檢查網路後重試</translation>
-    </message>
-    <message>
-        <source>低电量警告</source>
-        <translation>低電量警告</translation>
-    </message>
-    <message>
-        <source>电量仅剩 %1%，请及时充电！</source>
-        <translation>電量僅剩 %1%，請及時充電！</translation>
-    </message>
-    <message>
-        <source>Model: </source>
-        <translation>型號：</translation>
     </message>
     <message>
         <source>AI Client</source>

@@ -60,14 +60,11 @@ QByteArray recordedPcm(int ms)
     return speechLikePcm(ms);
 }
 
-// Stands in for the mouse device: emits onAudioData like it.
-class AudioSource : public QObject
+// Stands in for the mouse's audio; counts who listens to it.
+class FakeAudioSource : public AudioSource
 {
-    Q_OBJECT
 public:
     int listeners() const { return receivers(SIGNAL(onAudioData(QByteArray))); }
-signals:
-    void onAudioData(const QByteArray& pcm);
 };
 
 struct Result
@@ -89,7 +86,7 @@ class TestXFYunWebApiDomestic : public QObject
     std::unique_ptr<FakeIatService> m_fake;
     std::unique_ptr<XFYunWebApiDomestic> m_client;
     std::unique_ptr<QSignalSpy> m_spy;
-    AudioSource m_source;
+    FakeAudioSource m_source;
 
     QList<Result> results() const
     {
@@ -635,7 +632,7 @@ private slots:
     // that was hooked is unhooked, not only the current one.
     void deviceReplacedDuringSession()
     {
-        AudioSource replacement;
+        FakeAudioSource replacement;
         m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "好", true, 2, "apd")));
         m_client->startRecognition(QStringLiteral("zh_cn"), false);
         QCOMPARE(m_source.listeners(), 1);

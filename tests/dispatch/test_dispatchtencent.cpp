@@ -35,8 +35,27 @@ private slots:
         m_tencent->addFinalResult(1, QStringLiteral("出去走走。"));
     }
 
+    // Credentials from service.ini, or only the ones the maker's service
+    // hands out: these reach the Tencent client and the recognition signs
+    // with them.
+    void wholeSentenceIsPastedOnce_data()
+    {
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("service.ini") << false;
+        QTest::newRow("fetched") << true;
+    }
     void wholeSentenceIsPastedOnce()
     {
+        QFETCH(bool, fetched);
+        if (fetched) {
+            m_services.env.ca.writeServiceIni(m_services.env.home.path(), {{"tencent/appId", QString()},
+                                                                           {"tencent/secretId", QString()},
+                                                                           {"tencent/secretKey", QString()}});
+            const QJsonObject doc{{"tencent_asr_appid", QStringLiteral("1300000000")},
+                                  {"tencent_asr_secretid", QStringLiteral("AKIDtestsecretid0000000000000000000")},
+                                  {"tencent_asr_secretkey", QStringLiteral("testsecretkey000000000000000000")}};
+            m_services.maker->setReply({FakeCredentialService::Mode::Valid, kKey, QJsonDocument(doc).toJson(), 0, {}});
+        }
         FunControlCenter fcc;
         m_services.attach(fcc);
         QStringList keys;

@@ -3,6 +3,7 @@
 // maker, dictation, translation and OCR services with a service.ini that
 // points at them, a stand-in for the mouse's audio, and a spoken sentence.
 #include "base/inifileinf.h"
+#include "cloud/audiosource.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/typingqueue.h"
 #include "tests/fakes/iflytek/fakeiatservice.h"
@@ -27,14 +28,6 @@ inline const QString kAppId = QStringLiteral("5f3e9a1b");
 inline const QString kApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
 inline const QString kApiSecret = QStringLiteral("MjlmNzkzNmZkMDQ2OTc0ZDdmNGE2ZWZl");
 constexpr quint8 kKey = 0x5c;
-
-// Stands in for the mouse: emits onAudioData like it.
-class AudioSource : public QObject
-{
-    Q_OBJECT
-signals:
-    void onAudioData(const QByteArray& pcm);
-};
 
 // A 140 Hz voiced tone with a syllable envelope, 16 kHz 16-bit mono.
 inline QByteArray voicePcm(int ms)
@@ -72,7 +65,7 @@ struct Services
     std::unique_ptr<FakeIatService> iat;
     std::unique_ptr<FakeXfyunTranslator> translator;
     std::unique_ptr<FakeXfyunOcr> ocr;
-    AudioSource mouse;
+    AudioSource mouse;   // stands in for the mouse's audio
 
     bool start()
     {

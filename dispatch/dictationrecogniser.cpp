@@ -1,0 +1,42 @@
+#include "dispatch/dictationrecogniser.h"
+
+#include "cloud/xfyunwebapidomestic.h"
+#include "dispatch/credentialfetch.h"
+
+DictationRecogniser::DictationRecogniser(QObject* parent)
+    : SpeechRecogniser(parent)
+    , m_client(new XFYunWebApiDomestic())
+{
+    m_client->setAudioSourceProvider([this] { return audioSource(); });
+    connect(m_client, &XFYunWebApiDomestic::mAudioResultBlock, this, &SpeechRecogniser::result);
+}
+
+DictationRecogniser::~DictationRecogniser()
+{
+    delete m_client;
+}
+
+bool DictationRecogniser::start(const QString& language, SENCE_TYPE scene)
+{
+    const bool longAudio = scene == MEETING;
+    trace(QStringLiteral("dictation.startRecognition ") + language
+          + (longAudio ? QStringLiteral(" true") : QStringLiteral(" false")));
+    m_client->startRecognition(language, longAudio);
+    return true;
+}
+
+void DictationRecogniser::feed(const QByteArray& pcm)
+{
+    m_client->receiveAudio(pcm);
+}
+
+void DictationRecogniser::end()
+{
+    trace(QStringLiteral("dictation.stopRecognition"));
+    m_client->stopRecognition();
+}
+
+void DictationRecogniser::bindCredentials(CredentialSetters& setters)
+{
+    setters.bindDictation(m_client);
+}

@@ -1,0 +1,180 @@
+// Where the dispatcher's recognition results go: by the scene to its
+// signals, the clipboard and paste, or the typing queue.
+#include "dispatch/funcontrolcenter.h"
+
+#include "dispatch/desktoptyping.h"
+#include "dispatch/typingqueue.h"
+
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QTimer>
+
+QString FunControlCenter::kindName(int type)
+{
+    static const char* const names[] = {"None", "Continue", "Confirm", "Finish", "Complete",
+                                        "Cancel", "ShowText", "ShowTextMicrosoft", "ShowTextEmpty"};
+    if (type >= 0 && type <= 8)
+        return QString::fromLatin1(names[type]);
+    if (type == 10)
+        return QStringLiteral("Error");
+    return QStringLiteral("Unknown");
+}
+
+void FunControlCenter::finishTaskLater()
+{
+    QTimer::singleShot(m_timing.finishDelayMs, this, [this] { emit finishTask(mSence); });
+}
+
+void FunControlCenter::setDynamicTyping(bool on)
+{
+    qInfo() << "是否开启动态打字功能: " << on;
+    dynamicTyping = on;
+}
+
+void FunControlCenter::meetProcessingRecognitionResults(bool check, const QString& textResult, QZASRResultType type)
+{
+    if (mSence == MEETING) {
+        qDebug() << "FunControlCenter::meetProcessingRecognitionResults" << check
+                 << " textResult: length" << textResult.size() << kindName(int(type));
+        emit showMeetingText(check, textResult, type);
+        return;
+    }
+    if (type == QZASRResultType::ShowText || type == QZASRResultType::Error) {
+        emit speechWindowText(textResult);
+    } else if (type == QZASRResultType::ShowTextEmpty) {
+        emit speechWindowText(tr("识别文字为空"));
+        finishTaskLater();
+    }
+    qDebug() << "FunControlCenter mSence: " << check;
+    switch (mSence) {
+    case VOICE_INPUT:
+        if (dynamicTyping)
+            typingTextResult(textResult, type);
+        else
+            pasteWithText(textResult, type);
+        return;
+    case VOICE_TRANSLATION:
+        if (type == QZASRResultType::Finish)
+            translateText(textResult);
+        return;
+    case VOICE_SEARCH:
+        if (type == QZASRResultType::Finish) {
+            qDebug() << "ai ass text: length" << textResult.size();
+            emit voiceAssCallback(textResult.trimmed());
+            finishTaskLater();
+        }
+        return;
+    case AI_ASSISTANT:
+        if (type == QZASRResultType::Finish) {
+            emit voiceAICallback(textResult);
+            finishTaskLater();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void FunControlCenter::pasteWithText(const QString& text, QZASRResultType type)
+{
+    qDebug() << "FunControlCenter::pasteWithText" << "; state: " << kindName(int(type));
+    if (type != QZASRResultType::Finish)
+        return;
+    // An empty final text would only wipe the user's clipboard: paste
+    // nothing, but end the task as usual.
+    const bool paste = !text.isEmpty();
+    if (paste) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text, QClipboard::Clipboard);
+    }
+    QTimer::singleShot(m_timing.pasteDelayMs, this, [this, paste] {
+        if (paste && m_pasteKeys.press)
+            m_pasteKeys.press();
+        if (paste)
+            QTimer::singleShot(m_timing.pasteHoldMs, this, [this] {
+                if (m_pasteKeys.release)
+                    m_pasteKeys.release();
+            });
+        finishTaskLater();
+    });
+}
+
+void FunControlCenter::queueTask(int type, const QString& text, int delCount)
+{
+    TypingTask task;
+    task.type = type;
+    task.text = text;
+    task.delCount = delCount;
+    if (m_typingQueue)
+        m_typingQueue->addTask(task);
+}
+
+void FunControlCenter::typingTextResult(const QString& text, QZASRResultType type)
+{
+    switch (type) {
+    case QZASRResultType::Continue: {
+        // Computed on whole characters, never by splitting a script text:
+        // the recognised text may itself contain the script's delimiters.
+        const TypingEdit edit = kxTypingHelper::edit(previousText, text);
+        qDebug() << "typingTextResult Continue length" << text.size() << "delete" << edit.deleteCount
+                 << "add length" << edit.add.size();
+        if (edit.deleteCount > 0)
+            queueTask(2, QString(), edit.deleteCount);
+        if (!edit.add.isEmpty())
+            queueTask(1, edit.add);
+        previousText = text;
+        return;
+    }
+    case QZASRResultType::Confirm:
+        qDebug() << "typingTextResult Confirm length" << text.size();
+        previousText = text;
+        queueTask(1, text);
+        return;
+    case QZASRResultType::Finish:
+        qDebug() << "typingTextResult Finish";
+        if (!voiceInputToggled)
+            queueTask(3);
+        return;
+    default:
+        return;
+    }
+}
+
+void FunControlCenter::onTypingFinished()
+{
+    finishTaskLater();
+}
+
+void FunControlCenter::onAliyunMeetingCallback(bool success, const QString& message, int kind)
+{
+    qDebug() << "AliyunMeetingApi callback" << success << "length" << message.size() << kind;
+    switch (kind) {
+    case MeetingRecognizeResult:
+        emit showMeetingText(true, message, QZASRResultType::Continue);
+        return;
+    case MeetingEnded:
+        emit showMeetingText(true, message, QZASRResultType::Finish);
+        return;
+    case MeetingTaskFailed:
+    case MeetingError:
+        emit showMeetingText(false, message, QZASRResultType::Error);
+        return;
+    case MeetingTaskCreated: {
+        meetingDataId = message;
+        emit showMeetingText(true, message, QZASRResultType::None);
+        const QJsonObject output{{QStringLiteral("action"), QStringLiteral("create-task")},
+                                 {QStringLiteral("dataId"), message}};
+        const QJsonObject payload{{QStringLiteral("output"), output}};
+        const QJsonObject doc{{QStringLiteral("payload"), payload}};
+        emit showMeetingJson(QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented)));
+        return;
+    }
+    case MeetingTaskInfo:
+        emit showMeetingJson(message);
+        return;
+    default:
+        return;
+    }
+}

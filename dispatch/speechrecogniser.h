@@ -1,0 +1,54 @@
+#pragma once
+#include "cloud/asrresulttype.h"
+#include "dispatch/sencetype.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AudioSource;
+struct CredentialSetters;
+
+// One speech recogniser as the dispatcher drives it: a recognition starts
+// for a language and a scene, the mouse's audio arrives through feed, end
+// says that the audio is over, and every result (running text, final text,
+// errors) comes through result. Each service has an adapter of its own; the
+// dispatcher keeps one per kind in a table and asks the chosen one.
+class SpeechRecogniser : public QObject
+{
+    Q_OBJECT
+public:
+    using AudioProvider = std::function<AudioSource*()>;
+    using Trace = std::function<void(const QString&)>;
+
+    explicit SpeechRecogniser(QObject* parent = nullptr);
+
+    // Starts a recognition of language for scene (MEETING: one long
+    // recording). False when the service cannot be used; the error has
+    // then gone out through result.
+    virtual bool start(const QString& language, SENCE_TYPE scene) = 0;
+    // One chunk of the mouse's PCM audio (16 kHz, 16-bit, mono).
+    virtual void feed(const QByteArray& pcm) = 0;
+    // The audio has ended: the last results follow through result.
+    virtual void end() = 0;
+    // Lets the fetched credentials reach the service's client; none by default.
+    virtual void bindCredentials(CredentialSetters& setters);
+
+    // Where the mouse's audio comes from; asked whenever audio is hooked.
+    void setAudioProvider(AudioProvider provider) { m_audio = std::move(provider); }
+    // Receives one line per call made on the service's client.
+    void setTrace(Trace trace) { m_trace = std::move(trace); }
+
+signals:
+    void result(bool check, const QString& text, QZASRResultType kind);
+
+protected:
+    AudioSource* audioSource() const { return m_audio ? m_audio() : nullptr; }
+    void trace(const QString& call) const;
+
+private:
+    AudioProvider m_audio;
+    Trace m_trace;
+};

@@ -1,0 +1,130 @@
+// The dispatcher's translations (of voice, selected, meeting and captured
+// text) and the OCR of screen captures, with their results by scene.
+#include "dispatch/funcontrolcenter.h"
+
+#include "base/appdir.h"
+#include "cloud/microsoftocr.h"
+#include "cloud/microsofttranslator.h"
+#include "cloud/xunfeiocr.h"
+#include "cloud/xunfeitranslator.h"
+
+#include <QDebug>
+#include <QTimer>
+
+void FunControlCenter::askTranslator(const QString& text, const QString& target)
+{
+    const bool domestic = option("country") == QLatin1String("cn");
+    trace(QStringLiteral("%1.translate auto %2").arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), target));
+    if (domestic)
+        xfTranslator->translate(text, QStringLiteral("auto"), target);
+    else
+        msTranslator->translate(text, QStringLiteral("auto"), target);
+}
+
+void FunControlCenter::translateText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QString target = option("translatelangstr");
+    if (mSence == SCREENSHOT_TRANSLATION)
+        target = option("ocrtargetlangstr");
+    else if (mSence == WORD_TRANSLATION)
+        target = option("screentranlangstr");
+    typeTranslation = true;
+    askTranslator(text, target);
+}
+
+void FunControlCenter::translateSelectedText(const QString& text)
+{
+    mSence = WORD_TRANSLATION;
+    translateText(text);
+}
+
+void FunControlCenter::translateMeetingText(const QString& text)
+{
+    mSence = MEETING;
+    translateText(text);
+}
+
+void FunControlCenter::changeTargetLanguage(const QString& sourceText, const QString& targetLang)
+{
+    typeTranslation = false;
+    askTranslator(sourceText, targetLang);
+}
+
+void FunControlCenter::onTranslationFinished(const QString& text)
+{
+    qDebug() << "Translation Result:" << "length" << text.size() << "scene" << int(mSence);
+    switch (mSence) {
+    case SCREENSHOT_TRANSLATION:
+        emit ocrTraCallback(text);
+        finishTaskLater();
+        return;
+    case WORD_TRANSLATION:
+        emit wordTraCallback(text);
+        finishTaskLater();
+        return;
+    case MEETING:
+        emit meetingTraCallback(text);
+        return;
+    default:
+        if (typeTranslation) {
+            if (dynamicTyping)
+                queueTask(1, text);
+            else
+                pasteWithText(text, QZASRResultType::Finish);
+        }
+        emit speechWindowTraText(text);
+        return;
+    }
+}
+
+void FunControlCenter::onTranslationError(const QString& message)
+{
+    qWarning() << "Error:" << message;
+    emit speechWindowText(message);
+}
+
+void FunControlCenter::onCaptureResult(int value)
+{
+    qInfo() << "ocr tpye： " << value;
+    mSence = value == 2 ? SCREENSHOT_OCR : SCREENSHOT_TRANSLATION;
+    const QString file = appDir() + QStringLiteral("/ocr.png");
+    trace(QStringLiteral("ocr.setFilePath ") + file);
+    xfOcr->setFilePath(file);
+    msOcr->setFilePath(file);
+    QTimer::singleShot(m_timing.ocrDelayMs, this, [this] {
+        const bool domestic = option("country") == QLatin1String("cn");
+        trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
+        m_ocrFailed = false;
+        if (domestic)
+            xfOcr->requestOcr();
+        else
+            msOcr->requestOcr();
+    });
+}
+
+void FunControlCenter::onOcrError(const QString& message)
+{
+    // The client follows an error with an empty result: show the error in
+    // place of the text and end the task there.
+    qWarning() << "OCR error for scene" << int(mSence);
+    m_ocrFailed = true;
+    emit ocrCallback(message, mSence);
+    finishTaskLater();
+}
+
+void FunControlCenter::onOcrResult(const QString& text)
+{
+    qDebug() << "OCR Result:" << "length" << text.size() << "mSence：" << int(mSence);
+    if (m_ocrFailed) {
+        m_ocrFailed = false;
+        return;
+    }
+    emit ocrCallback(text, mSence);
+    // Nothing to translate ends the task too.
+    if (mSence == SCREENSHOT_TRANSLATION && !text.isEmpty())
+        translateText(text);
+    else
+        finishTaskLater();
+}

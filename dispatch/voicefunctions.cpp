@@ -1,0 +1,237 @@
+// The long-press entry points, the voice functions, the choice of the
+// recogniser and the meeting transcription of the dispatcher.
+#include "dispatch/funcontrolcenter.h"
+
+#include "base/servicesettings.h"
+#include "cloud/xfyunwebapidomestic.h"
+#include "dispatch/speechrecogniser.h"
+#include "dispatch/tradialogue.h"
+
+#include <QDebug>
+
+namespace {
+
+bool isAiOnTranslationKeyModel(const QString& model)
+{
+    return model == QLatin1String("WyK518") || model == QLatin1String("WyK260")
+        || model == QLatin1String("WyBT5.2 Mouse");
+}
+
+const QLatin1String kTranslationOnlyModel("WyVORY QLD570");
+
+} // namespace
+
+void FunControlCenter::onVoiceKeyLongPress()
+{
+    m_startFailed = false;
+    dispatchLongPress(option("vkl"));
+}
+
+void FunControlCenter::onAssistantKeyLongPress()
+{
+    m_startFailed = false;
+    dispatchLongPress(option("aal"));
+}
+
+void FunControlCenter::onTranslationKeyLongPress()
+{
+    m_startFailed = false;
+    const QString model = productModel();
+    if (isAiOnTranslationKeyModel(model))
+        startAiAssistant();
+    else if (model == kTranslationOnlyModel)
+        startVoiceTranslation();
+    else
+        dispatchLongPress(option("tkl"));
+}
+
+void FunControlCenter::onVoiceKeyRelease()
+{
+    dispatchRelease(option("vkl"));
+}
+
+void FunControlCenter::onAssistantKeyRelease()
+{
+    dispatchRelease(option("aal"));
+}
+
+void FunControlCenter::onTranslationKeyRelease()
+{
+    const QString model = productModel();
+    // These models started a voice function of their own on the press:
+    // stop it whatever tkl says.
+    if (model == kTranslationOnlyModel || isAiOnTranslationKeyModel(model))
+        stopRecognition();
+    else
+        dispatchRelease(option("tkl"));
+}
+
+void FunControlCenter::dispatchLongPress(const QString& value)
+{
+    if (value == QLatin1String("voiceInput"))
+        startVoiceInput();
+    else if (value == QLatin1String("translationKey"))
+        startVoiceTranslation();
+    else if (value == QLatin1String("aiAssistantKey"))
+        startVoiceSearch();
+    else if (value == QLatin1String("aiGpt"))
+        startAiAssistant();
+}
+
+void FunControlCenter::dispatchRelease(const QString& value)
+{
+    if (value == QLatin1String("voiceInput") || value == QLatin1String("translationKey")
+        || value == QLatin1String("aiAssistantKey") || value == QLatin1String("aiGpt"))
+        stopRecognition();
+}
+
+// --- Voice functions ----------------------------------------------------------
+
+FunControlCenter::Recogniser FunControlCenter::chooseRecogniser(const QString& language, const QString& engine)
+{
+    if (language == QLatin1String("16k_zh_dialect") || language == QLatin1String("16k_id"))
+        return Recogniser::Tencent;
+    if (engine == QLatin1String("microsoft"))
+        return Recogniser::Azure;
+    return Recogniser::IFlytek;
+}
+
+QString FunControlCenter::effectiveAsrMode(const QString& value)
+{
+    return value == QLatin1String("Single") ? value : QStringLiteral("Multi");
+}
+
+void FunControlCenter::startVoiceInput()
+{
+    startVoiceFunction({VOICE_INPUT, tr("语音输入"), false, true});
+}
+
+void FunControlCenter::startVoiceTranslation()
+{
+    startVoiceFunction({VOICE_TRANSLATION, tr("语音翻译"), false, false});
+}
+
+void FunControlCenter::startVoiceSearch()
+{
+    startVoiceFunction({VOICE_SEARCH, tr("语音搜索"), true, true});
+}
+
+void FunControlCenter::startAiAssistant()
+{
+    startVoiceFunction({AI_ASSISTANT, tr("AI语音助手"), false, true});
+}
+
+void FunControlCenter::startVoiceFunction(const VoiceStart& start)
+{
+    if (resultDialog) {
+        resultDialog->showRecognizing(start.title);
+        resultDialog->startMicAnimation();
+    }
+    const QString language = option("listenlangstr");
+    previousText.clear();
+    mSence = start.scene;
+    chunkedTranscription = false;
+
+    setDictationOptions(start.forcePttZero ? 0 : option("ptt").toInt(), start.setRegion);
+    m_startFailed = !startRecogniser(language);
+}
+
+void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
+{
+    trace(QStringLiteral("dictation.setPtt %1").arg(ptt));
+    dictationClient->setPtt(ptt);
+    if (setRegion) {
+        const QString region = option("country");
+        trace(QStringLiteral("dictation.setRegion ") + region);
+        dictationClient->setRegion(region);
+    }
+}
+
+SpeechRecogniser* FunControlCenter::chosenRecogniser(const QString& language) const
+{
+    return m_recognisers.at(chooseRecogniser(language, option("asr_engine")));
+}
+
+bool FunControlCenter::startRecogniser(const QString& language)
+{
+    return chosenRecogniser(language)->start(language, mSence);
+}
+
+void FunControlCenter::endRecogniser()
+{
+    chosenRecogniser(option("listenlangstr"))->end();
+}
+
+void FunControlCenter::stopRecognition()
+{
+    if (resultDialog)
+        resultDialog->stopMicAnimation();
+    endRecogniser();
+}
+
+// --- Meeting transcription ------------------------------------------------------
+
+void FunControlCenter::startMeetingRecognition()
+{
+    mSence = MEETING;
+    if (option("use_aliyun_meeting") == QLatin1String("1")) {
+        startAliyunMeeting(QJsonObject());
+        return;
+    }
+    const QString language = option("listenlangstr");
+    previousText.clear();
+    setDictationOptions(option("ptt").toInt(), true);
+    if (!startRecogniser(language))
+        return;
+    startMouseRecord();
+}
+
+void FunControlCenter::stopMeetingRecognition()
+{
+    if (option("use_aliyun_meeting") == QLatin1String("1")) {
+        stopAliyunMeeting();
+        return;
+    }
+    stopMouseRecord();
+    endRecogniser();
+}
+
+void FunControlCenter::startAliyunMeeting(const QJsonObject& customParameters)
+{
+    Q_UNUSED(customParameters)
+    const QString appId = ServiceSettings::value(QStringLiteral("aliyun/meetingAppId"));
+    const QString apiKey = ServiceSettings::value(QStringLiteral("aliyun/meetingApiKey"));
+    qInfo() << "startAliyunMeeting called"
+            << "appId:" << (appId.isEmpty() ? "empty" : "set") << "apiKey:" << (apiKey.isEmpty() ? "empty" : "set");
+    if (appId.isEmpty() || apiKey.isEmpty()) {
+        qWarning() << "Aliyun appId/apiKey not configured";
+        return;
+    }
+    mSence = MEETING;
+    if (!meetingClient) {
+        emit showMeetingText(false, tr("会议转写服务不可用"), QZASRResultType::Error);
+        return;
+    }
+    qInfo() << "Calling startMeetingWithCreate";
+}
+
+void FunControlCenter::stopAliyunMeeting()
+{
+    trace(QStringLiteral("meeting.reset"));
+    trace(QStringLiteral("meeting.endMeeting"));
+    if (meetingDataId.isEmpty())
+        return;
+    stopMouseRecord();
+    trace(QStringLiteral("meeting.requestFinishTask"));
+    // The task is finished: a later stop must not finish it again.
+    meetingDataId.clear();
+}
+
+void FunControlCenter::queryAliyunMeetingTask(const QString& dataId)
+{
+    if (dataId.isEmpty())
+        return;
+    trace(QStringLiteral("meeting.getTask"));
+    if (!meetingClient)
+        emit showMeetingText(false, tr("会议转写服务不可用"), QZASRResultType::Error);
+}
