@@ -1,4 +1,5 @@
 #include "base/appdir.h"
+#include "base/options.h"
 #include "base/inifileinf.h"
 #include "base/logging.h"
 #include "base/servicesettings.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
         QApplication::setFont(QFont(families.first()));
 
     // 4. Message handler.
-    const QString isLog = IniFileInf::getValue(QStringLiteral("isLog"));
+    const QString isLog = Options::get(OptionKey::isLog);
     qDebug() << "program init 1:" << isLog;
     if (isLog == QLatin1String("1")) {
         qDebug() << "program init 1";

@@ -1,4 +1,5 @@
 #include "base/startup.h"
+#include "base/options.h"
 
 #include "base/appdir.h"
 #include "base/inifileinf.h"
@@ -22,9 +23,9 @@ LanguageDefaultsEntry makeEntry(const char* key, const char* listen, const char*
 {
     LanguageDefaultsEntry e;
     e.key = QString::fromLatin1(key);
-    const char* keys[] = {"listenlangstr", "translatelangstr", "ocrsourcelangstr",
-                          "ocrtargetlangstr", "screenlangstr", "screentranlangstr",
-                          "country", "searchnetstr", "akeyurl"};
+    const char* keys[] = {OptionKey::listenLang, OptionKey::translateLang, OptionKey::ocrSourceLang,
+                          OptionKey::ocrTargetLang, OptionKey::screenLang, OptionKey::screenTranLang,
+                          OptionKey::country, OptionKey::searchNet, OptionKey::aKeyUrl};
     const char* vals[] = {listen, translate, ocrSource, ocrTarget, screen, screenTran,
                           country, search, akey};
     for (int i = 0; i < 9; ++i)
@@ -168,7 +169,7 @@ bool loadTavrikTranslation(QTranslator& translator, const QLocale& locale)
 
 QString setupTranslation(QTranslator& translator, const QString& systemLocaleName)
 {
-    const QString sysLang = IniFileInf::getValue(QStringLiteral("sysLang"));
+    const QString sysLang = Options::get(OptionKey::sysLang);
     bool loaded = false;
     if (!sysLang.isEmpty()) {
         qDebug() << "QLocale: 2";
@@ -184,7 +185,7 @@ QString setupTranslation(QTranslator& translator, const QString& systemLocaleNam
     if (!loaded)
         loadTavrikTranslation(translator, QLocale(QLocale::English, QLocale::AnyCountry));
     if (sysLang.isEmpty()) {
-        IniFileInf::setValue(QStringLiteral("sysLang"), systemLocaleName);
+        Options::set(OptionKey::sysLang, systemLocaleName);
         return systemLocaleName;
     }
     return sysLang;

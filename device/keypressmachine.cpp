@@ -1,4 +1,5 @@
 #include "device/keypressmachine.h"
+#include "device/mousekey.h"
 
 #include <QDebug>
 
@@ -65,21 +66,21 @@ bool KeyPressMachine::isRemappedProduct() const
 // to 131 gives, by model.
 int KeyPressMachine::routedKey(int key) const
 {
-    if (key == 129)
-        return modelContains({"T402", "K3", "ZO06"}) ? 130 : isRemappedProduct() ? 131 : 129;
-    if (key == 130)
-        return modelContains({"K3"}) ? 129 : 130;
-    if (key == 131)
-        return isRemappedProduct() ? 129 : 131;
+    if (key == kTranslationKey)
+        return modelContains({"T402", "K3", "ZO06"}) ? kVoiceKey : isRemappedProduct() ? kAssistantKey : kTranslationKey;
+    if (key == kVoiceKey)
+        return modelContains({"K3"}) ? kTranslationKey : kVoiceKey;
+    if (key == kAssistantKey)
+        return isRemappedProduct() ? kTranslationKey : kAssistantKey;
     return key;
 }
 
 // The logical key whose short release a physical key gives; 0 for none.
 int KeyPressMachine::shortReleaseKey(int key) const
 {
-    if (key == 130)
-        return modelContains({"ZE08", "T406"}) ? 130 : modelContains({"K3"}) ? 129 : 0;
-    if (key == 129 || key == 131)
+    if (key == kVoiceKey)
+        return modelContains({"ZE08", "T406"}) ? kVoiceKey : modelContains({"K3"}) ? kTranslationKey : 0;
+    if (key == kTranslationKey || key == kAssistantKey)
         return routedKey(key);
     return 0;
 }
@@ -91,9 +92,9 @@ void KeyPressMachine::keyEvent(int key)
         return;
     qDebug().noquote() << QStringLiteral("按下了%1").arg(key);
     int& c = m_keyCount[i];
-    if (key == 132) {
+    if (key == kSearchKey) {
         if (c == 1)
-            emit pressed(132, 1);
+            emit pressed(kSearchKey, 1);
     } else {
         const int m = m_keyMode[i];
         if ((c == 0 && m == 0) || (c == 1 && m == 1))
@@ -110,9 +111,9 @@ void KeyPressMachine::release(int key)
         return;
     int& c = m_keyCount[i];
     qDebug() << "抬起了" << c;
-    if (key == 132) {
+    if (key == kSearchKey) {
         if (c >= 1)
-            emit released(132, c);
+            emit released(kSearchKey, c);
     } else {
         const int m = m_keyMode[i];
         if (m == 1 && c == 1) {

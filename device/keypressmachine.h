@@ -1,4 +1,6 @@
 #pragma once
+#include "device/mousekey.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,8 +22,8 @@ class KeyPressMachine : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kFirstKey = 129;
-    static constexpr int kLastKey = 132;
+    static constexpr int kFirstKey = kTranslationKey;
+    static constexpr int kLastKey = kSearchKey;
 
     explicit KeyPressMachine(QObject* parent = nullptr);
 

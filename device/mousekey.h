@@ -12,6 +12,13 @@ enum class MouseKey : int {
 
 constexpr int keyCode(MouseKey key) { return static_cast<int>(key); }
 
+// The key codes as the key signals and the dispatch carry them.
+inline constexpr int kTranslationKey = keyCode(MouseKey::Translation);
+inline constexpr int kVoiceKey = keyCode(MouseKey::Voice);
+inline constexpr int kAssistantKey = keyCode(MouseKey::Assistant);
+inline constexpr int kSearchKey = keyCode(MouseKey::Search);
+inline constexpr int kAltXKey = keyCode(MouseKey::AltX);
+
 // Index of a key that has a press mode (129, 130, 131), else -1.
 constexpr int keyModeIndex(MouseKey key)
 {

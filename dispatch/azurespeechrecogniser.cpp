@@ -1,4 +1,5 @@
 #include "dispatch/azurespeechrecogniser.h"
+#include "base/options.h"
 
 #include "base/inifileinf.h"
 #include "dispatch/funcontrolcenter.h"
@@ -22,7 +23,7 @@ void AzureSpeechRecogniser::end()
     // transcribed as a whole, "Multi" chunks were transcribed while recording.
     if (platform::isWindows10OrLater())
         trace(QStringLiteral("azure.recognitionEnd"));
-    else if (FunControlCenter::effectiveAsrMode(IniFileInf::getValue(QStringLiteral("asr_mode")))
+    else if (FunControlCenter::effectiveAsrMode(Options::get(OptionKey::asrMode))
              != QLatin1String("Multi"))
         trace(QStringLiteral("azure.transcribeRecording"));
 }

@@ -1,4 +1,5 @@
 #include "dispatch/debugpage.h"
+#include "device/mousekey.h"
 
 #include "widgets/logwidget.h"
 #include "cloud/audiosource.h"
@@ -83,18 +84,18 @@ void Debug::wireKeys()
     f.isChunkedTranscription = [d] { return d->isChunkedTranscription(); };
     f.press = [d](int key) {
         switch (key) {
-        case 129: d->onTranslationKeyLongPress(); break;
-        case 130: d->onVoiceKeyLongPress(); break;
-        case 131: d->onAssistantKeyLongPress(); break;
-        case 132: d->startVoiceSearch(); break;
+        case kTranslationKey: d->onTranslationKeyLongPress(); break;
+        case kVoiceKey: d->onVoiceKeyLongPress(); break;
+        case kAssistantKey: d->onAssistantKeyLongPress(); break;
+        case kSearchKey: d->startVoiceSearch(); break;
         }
     };
     f.release = [d](int key) {
         switch (key) {
-        case 129: d->onTranslationKeyRelease(); break;
-        case 130: d->onVoiceKeyRelease(); break;
-        case 131: d->onAssistantKeyRelease(); break;
-        case 132: d->stopRecognition(); break;
+        case kTranslationKey: d->onTranslationKeyRelease(); break;
+        case kVoiceKey: d->onVoiceKeyRelease(); break;
+        case kAssistantKey: d->onAssistantKeyRelease(); break;
+        case kSearchKey: d->stopRecognition(); break;
         }
     };
     f.startFailed = [d] { return d->lastStartFailed(); };
@@ -112,17 +113,17 @@ void Debug::wireKeys()
     connect(md, &HIDDevice::onInfoData, this, &Debug::updateMouseInfo);
     connect(md, &MouseDevice::onConnectState, this, &Debug::updateConnectState);
     KeyDispatch* k = m_keys;
-    connect(md, &MouseDevice::signalsKeyOne129, k, [k](int n) { k->press(129, n); });
-    connect(md, &MouseDevice::signalsKeyOne130, k, [k](int n) { k->press(130, n); });
-    connect(md, &MouseDevice::signalsKeyOne131, k, [k](int n) { k->press(131, n); });
-    connect(md, &MouseDevice::signalsKeyOne132, k, [k](int n) { k->press(132, n); });
-    connect(md, &MouseDevice::signalsKeyOne129Over, k, [k](int n) { k->longRelease(129, n); });
-    connect(md, &MouseDevice::signalsKeyOne130Over, k, [k](int n) { k->longRelease(130, n); });
-    connect(md, &MouseDevice::signalsKeyOne131Over, k, [k](int n) { k->longRelease(131, n); });
-    connect(md, &MouseDevice::signalsKeyOne132Over, k, [k](int n) { k->longRelease(132, n); });
-    connect(md, &MouseDevice::signalsKeyOne129ShortOver, k, [k](int n) { k->shortRelease(129, n); });
-    connect(md, &MouseDevice::signalsKeyOne130ShortOver, k, [k](int n) { k->shortRelease(130, n); });
-    connect(md, &MouseDevice::signalsKeyOne131ShortOver, k, [k](int n) { k->shortRelease(131, n); });
+    connect(md, &MouseDevice::signalsKeyOne129, k, [k](int n) { k->press(kTranslationKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne130, k, [k](int n) { k->press(kVoiceKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne131, k, [k](int n) { k->press(kAssistantKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne132, k, [k](int n) { k->press(kSearchKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne129Over, k, [k](int n) { k->longRelease(kTranslationKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne130Over, k, [k](int n) { k->longRelease(kVoiceKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne131Over, k, [k](int n) { k->longRelease(kAssistantKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne132Over, k, [k](int n) { k->longRelease(kSearchKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne129ShortOver, k, [k](int n) { k->shortRelease(kTranslationKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne130ShortOver, k, [k](int n) { k->shortRelease(kVoiceKey, n); });
+    connect(md, &MouseDevice::signalsKeyOne131ShortOver, k, [k](int n) { k->shortRelease(kAssistantKey, n); });
 }
 
 void Debug::showHint()

@@ -1,4 +1,5 @@
 #include "dispatch/keydispatch.h"
+#include "device/mousekey.h"
 
 #include <QDebug>
 
@@ -13,8 +14,8 @@ bool KeyDispatch::linkUsable(int connectionKind, int linkModel)
 QString KeyDispatch::pressText(int key)
 {
     switch (key) {
-    case 129: return QStringLiteral("按下了翻译键；次数：");
-    case 130: return QStringLiteral("按下了语音键；次数：");
+    case kTranslationKey: return QStringLiteral("按下了翻译键；次数：");
+    case kVoiceKey: return QStringLiteral("按下了语音键；次数：");
     default: return QStringLiteral("按下了搜索键；次数：");
     }
 }
@@ -22,8 +23,8 @@ QString KeyDispatch::pressText(int key)
 QString KeyDispatch::releaseText(int key)
 {
     switch (key) {
-    case 129: return QStringLiteral("抬起了翻译键；次数：");
-    case 130: return QStringLiteral("抬起了语音键；次数：");
+    case kTranslationKey: return QStringLiteral("抬起了翻译键；次数：");
+    case kVoiceKey: return QStringLiteral("抬起了语音键；次数：");
     default: return QStringLiteral("抬起了搜索键；次数：");
     }
 }

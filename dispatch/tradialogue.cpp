@@ -1,4 +1,5 @@
 #include "dispatch/tradialogue.h"
+#include "base/options.h"
 
 #include "base/inifileinf.h"
 #include "dispatch/waveformwidget.h"
@@ -394,17 +395,17 @@ void TraDialogue::fillLanguageCombo(int scene)
 {
     m_scene = scene;
     int type = VT;
-    QString key = QStringLiteral("translatelangstr");
+    QString key = QString::fromLatin1(OptionKey::translateLang);
     if (scene == SCREENSHOT_TRANSLATION) {
         type = OT;
-        key = QStringLiteral("ocrtargetlangstr");
+        key = QString::fromLatin1(OptionKey::ocrTargetLang);
     } else if (scene == WORD_TRANSLATION) {
         type = WT;
-        key = QStringLiteral("screentranlangstr");
+        key = QString::fromLatin1(OptionKey::screenTranLang);
     }
     const LanguageTable table = loadLanguageTable(type);
     m_codes = languageTableColumn(table, kLanguageCodeColumn);
-    const int nameColumn = languageDisplayColumn(IniFileInf::getValue(QStringLiteral("sysLang")));
+    const int nameColumn = languageDisplayColumn(Options::get(OptionKey::sysLang));
 
     const bool blocked = mTargetLangSelect->blockSignals(true);
     mTargetLangSelect->clear();

@@ -1,6 +1,7 @@
 // The dispatcher's translations (of voice, selected, meeting and captured
 // text) and the OCR of screen captures, with their results by scene.
 #include "dispatch/funcontrolcenter.h"
+#include "base/options.h"
 
 #include "base/appdir.h"
 #include "cloud/microsoftocr.h"
@@ -13,7 +14,7 @@
 
 void FunControlCenter::askTranslator(const QString& text, const QString& target)
 {
-    const bool domestic = option("country") == QLatin1String("cn");
+    const bool domestic = option(OptionKey::country) == QLatin1String("cn");
     trace(QStringLiteral("%1.translate auto %2").arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), target));
     if (domestic)
         xfTranslator->translate(text, QStringLiteral("auto"), target);
@@ -25,11 +26,11 @@ void FunControlCenter::translateText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    QString target = option("translatelangstr");
+    QString target = option(OptionKey::translateLang);
     if (mSence == SCREENSHOT_TRANSLATION)
-        target = option("ocrtargetlangstr");
+        target = option(OptionKey::ocrTargetLang);
     else if (mSence == WORD_TRANSLATION)
-        target = option("screentranlangstr");
+        target = option(OptionKey::screenTranLang);
     typeTranslation = true;
     askTranslator(text, target);
 }
@@ -94,7 +95,7 @@ void FunControlCenter::onCaptureResult(int value)
     xfOcr->setFilePath(file);
     msOcr->setFilePath(file);
     QTimer::singleShot(m_timing.ocrDelayMs, this, [this] {
-        const bool domestic = option("country") == QLatin1String("cn");
+        const bool domestic = option(OptionKey::country) == QLatin1String("cn");
         trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
         m_ocrFailed = false;
         if (domestic)

@@ -1,6 +1,7 @@
 // The long-press entry points, the voice functions, the choice of the
 // recogniser and the meeting transcription of the dispatcher.
 #include "dispatch/funcontrolcenter.h"
+#include "base/options.h"
 
 #include "base/servicesettings.h"
 #include "cloud/xfyunwebapidomestic.h"
@@ -24,13 +25,13 @@ const QLatin1String kTranslationOnlyModel("WyVORY QLD570");
 void FunControlCenter::onVoiceKeyLongPress()
 {
     m_startFailed = false;
-    dispatchLongPress(option("vkl"));
+    dispatchLongPress(option(OptionKey::voiceLong));
 }
 
 void FunControlCenter::onAssistantKeyLongPress()
 {
     m_startFailed = false;
-    dispatchLongPress(option("aal"));
+    dispatchLongPress(option(OptionKey::assistantLong));
 }
 
 void FunControlCenter::onTranslationKeyLongPress()
@@ -42,17 +43,17 @@ void FunControlCenter::onTranslationKeyLongPress()
     else if (model == kTranslationOnlyModel)
         startVoiceTranslation();
     else
-        dispatchLongPress(option("tkl"));
+        dispatchLongPress(option(OptionKey::translationLong));
 }
 
 void FunControlCenter::onVoiceKeyRelease()
 {
-    dispatchRelease(option("vkl"));
+    dispatchRelease(option(OptionKey::voiceLong));
 }
 
 void FunControlCenter::onAssistantKeyRelease()
 {
-    dispatchRelease(option("aal"));
+    dispatchRelease(option(OptionKey::assistantLong));
 }
 
 void FunControlCenter::onTranslationKeyRelease()
@@ -63,7 +64,7 @@ void FunControlCenter::onTranslationKeyRelease()
     if (model == kTranslationOnlyModel || isAiOnTranslationKeyModel(model))
         stopRecognition();
     else
-        dispatchRelease(option("tkl"));
+        dispatchRelease(option(OptionKey::translationLong));
 }
 
 void FunControlCenter::dispatchLongPress(const QString& value)
@@ -127,12 +128,12 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
         resultDialog->showRecognizing(start.title);
         resultDialog->startMicAnimation();
     }
-    const QString language = option("listenlangstr");
+    const QString language = option(OptionKey::listenLang);
     previousText.clear();
     mSence = start.scene;
     chunkedTranscription = false;
 
-    setDictationOptions(start.forcePttZero ? 0 : option("ptt").toInt(), start.setRegion);
+    setDictationOptions(start.forcePttZero ? 0 : option(OptionKey::ptt).toInt(), start.setRegion);
     m_startFailed = !startRecogniser(language);
 }
 
@@ -141,7 +142,7 @@ void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
     trace(QStringLiteral("dictation.setPtt %1").arg(ptt));
     dictationClient->setPtt(ptt);
     if (setRegion) {
-        const QString region = option("country");
+        const QString region = option(OptionKey::country);
         trace(QStringLiteral("dictation.setRegion ") + region);
         dictationClient->setRegion(region);
     }
@@ -149,7 +150,7 @@ void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
 
 SpeechRecogniser* FunControlCenter::chosenRecogniser(const QString& language) const
 {
-    return m_recognisers.at(chooseRecogniser(language, option("asr_engine")));
+    return m_recognisers.at(chooseRecogniser(language, option(OptionKey::asrEngine)));
 }
 
 bool FunControlCenter::startRecogniser(const QString& language)
@@ -159,7 +160,7 @@ bool FunControlCenter::startRecogniser(const QString& language)
 
 void FunControlCenter::endRecogniser()
 {
-    chosenRecogniser(option("listenlangstr"))->end();
+    chosenRecogniser(option(OptionKey::listenLang))->end();
 }
 
 void FunControlCenter::stopRecognition()
@@ -174,13 +175,13 @@ void FunControlCenter::stopRecognition()
 void FunControlCenter::startMeetingRecognition()
 {
     mSence = MEETING;
-    if (option("use_aliyun_meeting") == QLatin1String("1")) {
+    if (option(OptionKey::useAliyunMeeting) == QLatin1String("1")) {
         startAliyunMeeting(QJsonObject());
         return;
     }
-    const QString language = option("listenlangstr");
+    const QString language = option(OptionKey::listenLang);
     previousText.clear();
-    setDictationOptions(option("ptt").toInt(), true);
+    setDictationOptions(option(OptionKey::ptt).toInt(), true);
     if (!startRecogniser(language))
         return;
     startMouseRecord();
@@ -188,7 +189,7 @@ void FunControlCenter::startMeetingRecognition()
 
 void FunControlCenter::stopMeetingRecognition()
 {
-    if (option("use_aliyun_meeting") == QLatin1String("1")) {
+    if (option(OptionKey::useAliyunMeeting) == QLatin1String("1")) {
         stopAliyunMeeting();
         return;
     }

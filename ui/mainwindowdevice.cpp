@@ -1,4 +1,5 @@
 #include "ui/mainwindow.h"
+#include "base/options.h"
 #include "ui/mainwindow_p.h"
 
 #include "base/inifileinf.h"
@@ -125,7 +126,7 @@ void MainWindow::KeyOne133()
 {
     if (m_quitting != 0)
         return;
-    const QString value = IniFileInf::getValue(QStringLiteral("sysocrkey"));
+    const QString value = Options::get(OptionKey::sysOcrKey);
     qInfo() << "shortcut" << value;
     if (value == QLatin1String("1")) {
         showMinimized();

@@ -1,4 +1,5 @@
 #include "ui/mainwindow.h"
+#include "base/options.h"
 #include "ui/mainwindow_p.h"
 
 #include "base/inifileinf.h"
@@ -145,8 +146,8 @@ void MainWindow::applyDeviceInfo(const DeviceInfo& info)
     if (!model.isEmpty() && model != QLatin1String("unknown") && !modelsDefaulted().contains(model)) {
         modelsDefaulted().insert(model);
         if (checkFirstRunByFile(model + QStringLiteral("ai"))) {
-            if (IniFileInf::getValue(QStringLiteral("aal")) != QLatin1String("aiGpt"))
-                IniFileInf::setValue(QStringLiteral("aal"), QStringLiteral("aiGpt"));
+            if (Options::get(OptionKey::assistantLong) != QLatin1String("aiGpt"))
+                Options::set(OptionKey::assistantLong, QStringLiteral("aiGpt"));
         }
     }
     m_webHelp->setModel(info.model);

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(QListWidgetItem*)
 
 namespace {
 
-using Options = QHash<QString, QString>;
+using OptionValues = QHash<QString, QString>;
 
 QStringList shownTexts(QListWidget* list)
 {
@@ -44,7 +44,7 @@ class TestLanguagePicker : public QObject
 private:
     QTemporaryDir m_dir;
 
-    void setOptions(const Options& options) { replaceOptions(options); }
+    void setOptions(const OptionValues& options) { replaceOptions(options); }
     QString option(const QString& key)
     {
         QSettings s(IniFileInf::optionFilePath(), QSettings::IniFormat);
@@ -68,48 +68,48 @@ private slots:
     void listContents_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<Options>("options");
+        QTest::addColumn<OptionValues>("options");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("firstText");
         QTest::addColumn<QString>("firstCode");
-        QTest::newRow("VI id") << int(VI) << Options{{"country", "id"}, {"sysLang", "en_US"}}
+        QTest::newRow("VI id") << int(VI) << OptionValues{{"country", "id"}, {"sysLang", "en_US"}}
                                << 17 << "Indonesian" << "id_ID";
-        QTest::newRow("VI no country, Chinese") << int(VI) << Options{{"sysLang", "zh_CN"}}
+        QTest::newRow("VI no country, Chinese") << int(VI) << OptionValues{{"sysLang", "zh_CN"}}
                                                 << 17 << "印尼语" << "id_ID";
-        QTest::newRow("VI cn English") << int(VI) << Options{{"country", "cn"}, {"sysLang", "en_US"}}
+        QTest::newRow("VI cn English") << int(VI) << OptionValues{{"country", "cn"}, {"sysLang", "en_US"}}
                                        << 14 << "Mandarin" << "zh_cn";
-        QTest::newRow("VI cn Chinese") << int(VI) << Options{{"country", "cn"}, {"sysLang", "zh_CN"}}
+        QTest::newRow("VI cn Chinese") << int(VI) << OptionValues{{"country", "cn"}, {"sysLang", "zh_CN"}}
                                        << 32 << "普通话（简体）" << "zh_cn";
-        QTest::newRow("VI cn en_GB shows English") << int(VI) << Options{{"country", "cn"}, {"sysLang", "en_GB"}}
+        QTest::newRow("VI cn en_GB shows English") << int(VI) << OptionValues{{"country", "cn"}, {"sysLang", "en_GB"}}
                                                    << 14 << "Mandarin" << "zh_cn";
-        QTest::newRow("VI cn Japanese") << int(VI) << Options{{"country", "cn"}, {"sysLang", "ja_JP"}}
+        QTest::newRow("VI cn Japanese") << int(VI) << OptionValues{{"country", "cn"}, {"sysLang", "ja_JP"}}
                                         << 14 << "標準中国語（簡体字）" << "zh_cn";
         QTest::newRow("VI microsoft cn") << int(VI)
-            << Options{{"country", "cn"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"}}
+            << OptionValues{{"country", "cn"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"}}
             << 75 << "English (United States)" << "en-US";
         QTest::newRow("VI microsoft id") << int(VI)
-            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "zh_CN"}}
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "zh_CN"}}
             << 75 << "英语（美国）" << "en-US";
-        QTest::newRow("VT cn Russian") << int(VT) << Options{{"country", "cn"}, {"sysLang", "ru_RU"}}
+        QTest::newRow("VT cn Russian") << int(VT) << OptionValues{{"country", "cn"}, {"sysLang", "ru_RU"}}
                                        << 140 << "Китайский (упрощенная)" << "cn";
-        QTest::newRow("VT international") << int(VT) << Options{{"country", "en"}, {"sysLang", "en_US"}}
+        QTest::newRow("VT international") << int(VT) << OptionValues{{"country", "en"}, {"sysLang", "en_US"}}
                                           << 134 << "Chinese (Simplified)" << "zh-Hans";
         QTest::newRow("OT microsoft keeps its table") << int(OT)
-            << Options{{"country", "en"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"}}
+            << OptionValues{{"country", "en"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"}}
             << 134 << "Chinese (Simplified)" << "zh-Hans";
-        QTest::newRow("OI international Korean") << int(OI) << Options{{"sysLang", "ko_KR"}}
+        QTest::newRow("OI international Korean") << int(OI) << OptionValues{{"sysLang", "ko_KR"}}
                                                  << 164 << "영어" << "en";
-        QTest::newRow("WI cn zh_HK") << int(WI) << Options{{"country", "cn"}, {"sysLang", "zh_HK"}}
+        QTest::newRow("WI cn zh_HK") << int(WI) << OptionValues{{"country", "cn"}, {"sysLang", "zh_HK"}}
                                      << 140 << "中文（簡體字）" << "cn";
-        QTest::newRow("WT id Indonesian") << int(WT) << Options{{"country", "id"}, {"sysLang", "id"}}
+        QTest::newRow("WT id Indonesian") << int(WT) << OptionValues{{"country", "id"}, {"sysLang", "id"}}
                                           << 134 << "Tionghoa (Sederhana)" << "zh-Hans";
-        QTest::newRow("outside enum") << 9 << Options{{"country", "id"}, {"sysLang", "zh_CN"}}
+        QTest::newRow("outside enum") << 9 << OptionValues{{"country", "id"}, {"sysLang", "zh_CN"}}
                                       << 32 << "普通话（简体）" << "zh_cn";
     }
     void listContents()
     {
         QFETCH(int, type);
-        QFETCH(Options, options);
+        QFETCH(OptionValues, options);
         QFETCH(int, count);
         QFETCH(QString, firstText);
         QFETCH(QString, firstCode);
@@ -178,47 +178,47 @@ private slots:
     void pickWritesOptions_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<Options>("options");
+        QTest::addColumn<OptionValues>("options");
         QTest::addColumn<QString>("pick");
-        QTest::addColumn<Options>("written");
+        QTest::addColumn<OptionValues>("written");
         QTest::addColumn<QStringList>("untouched");
-        QTest::newRow("dialect") << int(VI) << Options{{"country", "cn"}, {"sysLang", "zh_CN"}}
+        QTest::newRow("dialect") << int(VI) << OptionValues{{"country", "cn"}, {"sysLang", "zh_CN"}}
             << "贵阳话"
-            << Options{{"listenlangstr", "16k_zh_dialect"}, {"dialect", "贵阳话"},
+            << OptionValues{{"listenlangstr", "16k_zh_dialect"}, {"dialect", "贵阳话"},
                        {"sourcelangstr", "16k_zh_dialect"}}
             << QStringList{"mscognition"};
         QTest::newRow("Azure recognition") << int(VI)
-            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"}}
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"}}
             << "Japanese (Japan)"
-            << Options{{"listenlangstr", "ja-JP"}, {"mscognition", "ja-JP"}, {"sourcelangstr", "ja-JP"}}
+            << OptionValues{{"listenlangstr", "ja-JP"}, {"mscognition", "ja-JP"}, {"sourcelangstr", "ja-JP"}}
             << QStringList{"dialect"};
         QTest::newRow("Azure engine, OCR target") << int(OT)
-            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"mscognition", "en-US"}}
             << "Japanese"
-            << Options{{"ocrtargetlangstr", "ja"}, {"mscognition", "en-US"}}
+            << OptionValues{{"ocrtargetlangstr", "ja"}, {"mscognition", "en-US"}}
             << QStringList{"listenlangstr", "sourcelangstr", "dialect"};
         QTest::newRow("Azure engine, translation") << int(VT)
-            << Options{{"country", "cn"}, {"asr_engine", "microsoft"}, {"sysLang", "zh_CN"}}
-            << "日语" << Options{{"translatelangstr", "ja"}}
+            << OptionValues{{"country", "cn"}, {"asr_engine", "microsoft"}, {"sysLang", "zh_CN"}}
+            << "日语" << OptionValues{{"translatelangstr", "ja"}}
             << QStringList{"mscognition", "listenlangstr", "sourcelangstr"};
         QTest::newRow("default engine recognition") << int(VI)
-            << Options{{"country", "id"}, {"sysLang", "en_US"}}
-            << "Russian" << Options{{"listenlangstr", "ru-ru"}, {"sourcelangstr", "ru-ru"}}
+            << OptionValues{{"country", "id"}, {"sysLang", "en_US"}}
+            << "Russian" << OptionValues{{"listenlangstr", "ru-ru"}, {"sourcelangstr", "ru-ru"}}
             << QStringList{"mscognition", "dialect"};
-        QTest::newRow("selection source") << int(WI) << Options{{"country", "cn"}, {"sysLang", "en_US"}}
-            << "French" << Options{{"screenlangstr", "fr"}} << QStringList{"sourcelangstr"};
-        QTest::newRow("selection target") << int(WT) << Options{{"sysLang", "zh_CN"}}
-            << "德语" << Options{{"screentranlangstr", "de"}} << QStringList{"sourcelangstr"};
-        QTest::newRow("OCR source") << int(OI) << Options{{"sysLang", "zh_CN"}}
-            << "日语" << Options{{"ocrsourcelangstr", "ja"}} << QStringList{"sourcelangstr"};
+        QTest::newRow("selection source") << int(WI) << OptionValues{{"country", "cn"}, {"sysLang", "en_US"}}
+            << "French" << OptionValues{{"screenlangstr", "fr"}} << QStringList{"sourcelangstr"};
+        QTest::newRow("selection target") << int(WT) << OptionValues{{"sysLang", "zh_CN"}}
+            << "德语" << OptionValues{{"screentranlangstr", "de"}} << QStringList{"sourcelangstr"};
+        QTest::newRow("OCR source") << int(OI) << OptionValues{{"sysLang", "zh_CN"}}
+            << "日语" << OptionValues{{"ocrsourcelangstr", "ja"}} << QStringList{"sourcelangstr"};
     }
     void pickWritesOptions()
     {
         QFETCH(int, type);
-        QFETCH(Options, options);
+        QFETCH(OptionValues, options);
         QFETCH(QString, pick);
-        QFETCH(Options, written);
+        QFETCH(OptionValues, written);
         QFETCH(QStringList, untouched);
         setOptions(options);
         SearchButton button(QStringLiteral("设置"), static_cast<LanguageListWidgetType>(type));
@@ -258,63 +258,63 @@ private slots:
     void setupForType_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<Options>("options");
+        QTest::addColumn<OptionValues>("options");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
         QTest::newRow("listed code") << int(VI)
-            << Options{{"country", "id"}, {"sysLang", "en_US"}, {"listenlangstr", "ja_jp"}}
+            << OptionValues{{"country", "id"}, {"sysLang", "en_US"}, {"listenlangstr", "ja_jp"}}
             << "Japanese" << "listenlangstr" << "ja_jp";
         QTest::newRow("start-up en finds English") << int(VI)
-            << Options{{"country", "en"}, {"sysLang", "en_US"}, {"listenlangstr", "en"}}
+            << OptionValues{{"country", "en"}, {"sysLang", "en_US"}, {"listenlangstr", "en"}}
             << "English" << "listenlangstr" << "en_us";
         QTest::newRow("start-up ru_ru finds Russian") << int(VI)
-            << Options{{"country", "ru"}, {"sysLang", "ru_RU"}, {"listenlangstr", "ru_ru"}}
+            << OptionValues{{"country", "ru"}, {"sysLang", "ru_RU"}, {"listenlangstr", "ru_ru"}}
             << "Русский" << "listenlangstr" << "ru-ru";
         QTest::newRow("unknown code takes the first") << int(VI)
-            << Options{{"country", "id"}, {"sysLang", "en_US"}, {"listenlangstr", "xx"}}
+            << OptionValues{{"country", "id"}, {"sysLang", "en_US"}, {"listenlangstr", "xx"}}
             << "Indonesian" << "listenlangstr" << "id_ID";
         QTest::newRow("absent code takes the first") << int(VI)
-            << Options{{"country", "id"}, {"sysLang", "zh_CN"}}
+            << OptionValues{{"country", "id"}, {"sysLang", "zh_CN"}}
             << "印尼语" << "listenlangstr" << "id_ID";
         QTest::newRow("translation xx at home") << int(VT)
-            << Options{{"country", "cn"}, {"sysLang", "zh_CN"}, {"translatelangstr", "xx"}}
+            << OptionValues{{"country", "cn"}, {"sysLang", "zh_CN"}, {"translatelangstr", "xx"}}
             << "中文（简体）" << "translatelangstr" << "cn";
         QTest::newRow("translation xx abroad") << int(VT)
-            << Options{{"country", "en"}, {"sysLang", "en_US"}, {"translatelangstr", "xx"}}
+            << OptionValues{{"country", "en"}, {"sysLang", "en_US"}, {"translatelangstr", "xx"}}
             << "Chinese (Simplified)" << "translatelangstr" << "zh-Hans";
         QTest::newRow("dialect shows its name") << int(VI)
-            << Options{{"country", "cn"}, {"sysLang", "en_US"}, {"listenlangstr", "16k_zh_dialect"},
+            << OptionValues{{"country", "cn"}, {"sysLang", "en_US"}, {"listenlangstr", "16k_zh_dialect"},
                        {"dialect", "西安话"}}
             << "西安话" << "listenlangstr" << "16k_zh_dialect";
         QTest::newRow("dialect without its name") << int(VI)
-            << Options{{"country", "cn"}, {"sysLang", "zh_CN"}, {"listenlangstr", "16k_zh_dialect"}}
+            << OptionValues{{"country", "cn"}, {"sysLang", "zh_CN"}, {"listenlangstr", "16k_zh_dialect"}}
             << "贵阳话" << "listenlangstr" << "16k_zh_dialect";
         QTest::newRow("Azure from mscognition") << int(VI)
-            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "id_ID"}, {"mscognition", "ko-KR"}}
             << "Korean (South Korea)" << "listenlangstr" << "ko-KR";
         QTest::newRow("Azure without mscognition keeps the language") << int(VI)
-            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "ja-JP"}}
             << "Japanese (Japan)" << "listenlangstr" << "ja-JP";
         QTest::newRow("Azure repairs en_us to en-US") << int(VI)
-            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "en_us"}}
             << "English (United States)" << "listenlangstr" << "en-US";
         QTest::newRow("Azure, OCR mscognition ignored") << int(VI)
-            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "fr-FR"}, {"mscognition", "ja"}}
             << "French (France)" << "listenlangstr" << "fr-FR";
         QTest::newRow("OCR type ignores mscognition") << int(OI)
-            << Options{{"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+            << OptionValues{{"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"ocrsourcelangstr", "ja"}, {"mscognition", "ko-KR"}, {"listenlangstr", "fr-FR"}}
             << "Japanese" << "listenlangstr" << "fr-FR";
     }
     void setupForType()
     {
         QFETCH(int, type);
-        QFETCH(Options, options);
+        QFETCH(OptionValues, options);
         QFETCH(QString, shown);
         QFETCH(QString, key);
         QFETCH(QString, stored);

@@ -1,4 +1,5 @@
 #include "widgets/lang/languagelistwidget.h"
+#include "base/options.h"
 
 #include "base/inifileinf.h"
 #include "widgets/el/awesome.h"
@@ -156,7 +157,7 @@ void LanguageListWidget::fillLanguages()
     const LanguageTable table = loadLanguageTable(m_type);
     const QStringList codes = languageTableColumn(table, kLanguageCodeColumn);
     const QStringList names =
-        languageTableColumn(table, languageDisplayColumn(IniFileInf::getValue(QStringLiteral("sysLang"))));
+        languageTableColumn(table, languageDisplayColumn(Options::get(OptionKey::sysLang)));
     for (int i = 1; i < names.size() && i < codes.size(); ++i) {
         // Rows without a name in this language (the dialects outside a
         // Chinese interface) or without a code are not offered.

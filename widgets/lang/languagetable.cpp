@@ -1,4 +1,5 @@
 #include "widgets/lang/languagetable.h"
+#include "base/options.h"
 
 #include "base/inifileinf.h"
 
@@ -17,12 +18,12 @@ struct TypeFiles
 };
 
 const TypeFiles kTypes[] = {
-    {"listenlangstr", "voice_identify_cn.csv", "voice_identify.csv"},
-    {"translatelangstr", "voice_translate_cn.csv", "voice_translate.csv"},
-    {"ocrsourcelangstr", "ocr_identify_cn.csv", "ocr_identify.csv"},
-    {"ocrtargetlangstr", "ocr_translate_cn.csv", "ocr_translate.csv"},
-    {"screenlangstr", "words_identify_cn.csv", "words_identify.csv"},
-    {"screentranlangstr", "words_translate_cn.csv", "words_translate.csv"},
+    {OptionKey::listenLang, "voice_identify_cn.csv", "voice_identify.csv"},
+    {OptionKey::translateLang, "voice_translate_cn.csv", "voice_translate.csv"},
+    {OptionKey::ocrSourceLang, "ocr_identify_cn.csv", "ocr_identify.csv"},
+    {OptionKey::ocrTargetLang, "ocr_translate_cn.csv", "ocr_translate.csv"},
+    {OptionKey::screenLang, "words_identify_cn.csv", "words_identify.csv"},
+    {OptionKey::screenTranLang, "words_translate_cn.csv", "words_translate.csv"},
 };
 
 bool validType(int type)
@@ -91,8 +92,8 @@ LanguageTable readLanguageTable(const QString& path)
 
 LanguageTable loadLanguageTable(int type)
 {
-    const QString country = IniFileInf::getValue(QStringLiteral("country"));
-    const QString engine = IniFileInf::getValue(QStringLiteral("asr_engine"));
+    const QString country = Options::get(OptionKey::country);
+    const QString engine = Options::get(OptionKey::asrEngine);
     const QString path = languageTableFolder() + languageTableFileName(type, country, engine);
     qDebug().noquote().nospace() << "filePath:" << path << "; " << country;
     return readLanguageTable(path);

@@ -1,4 +1,5 @@
 #include "widgets/lang/searchbutton.h"
+#include "base/options.h"
 
 #include "base/inifileinf.h"
 #include "widgets/lang/languagelistwidget.h"
@@ -13,7 +14,7 @@ const char kDialectCode[] = "16k_zh_dialect";
 
 bool microsoftEngine()
 {
-    return IniFileInf::getValue(QStringLiteral("asr_engine")) == QLatin1String("microsoft");
+    return Options::get(OptionKey::asrEngine) == QLatin1String("microsoft");
 }
 
 } // namespace
@@ -57,13 +58,13 @@ void SearchButton::onItemClicked(QListWidgetItem* item)
     qDebug().noquote() << "SearchButton：itemClicked" << item->text() << ";" << code;
     IniFileInf::setValue(m_optionKey, code);
     if (code == QLatin1String(kDialectCode))
-        IniFileInf::setValue(QStringLiteral("dialect"), item->text());
-    const bool recognition = m_optionKey == QLatin1String("listenlangstr");
+        Options::set(OptionKey::dialect, item->text());
+    const bool recognition = m_optionKey == QLatin1String(OptionKey::listenLang);
     // Only a recognition pick is a recognition language for the Azure engine.
     if (recognition && microsoftEngine())
-        IniFileInf::setValue(QStringLiteral("mscognition"), code);
+        Options::set(OptionKey::msCognition, code);
     if (recognition)
-        IniFileInf::setValue(QStringLiteral("sourcelangstr"), code);
+        Options::set(OptionKey::sourceLang, code);
     setText(item->text());
     if (auto* window = qobject_cast<QWidget*>(sender()))
         window->close();
@@ -80,7 +81,7 @@ void SearchButton::setupForType()
     const LanguageTable table = loadLanguageTable(m_type);
     const QStringList codes = languageTableColumn(table, kLanguageCodeColumn);
     const QStringList names =
-        languageTableColumn(table, languageDisplayColumn(IniFileInf::getValue(QStringLiteral("sysLang"))));
+        languageTableColumn(table, languageDisplayColumn(Options::get(OptionKey::sysLang)));
     const auto nameOf = [&names](int row) { return row < names.size() ? names.at(row) : QString(); };
     const int firstRow = firstLanguageRow(table);
     const bool hasLanguages = firstRow > 0;
@@ -100,13 +101,13 @@ void SearchButton::setupForType()
     }
 
     if (stored == QLatin1String(kDialectCode)) {
-        const QString dialect = IniFileInf::getValue(QStringLiteral("dialect"));
+        const QString dialect = Options::get(OptionKey::dialect);
         if (!dialect.isEmpty())
             text = dialect;
     }
 
-    if (microsoftEngine() && m_optionKey == QLatin1String("listenlangstr") && hasLanguages) {
-        const QString ms = IniFileInf::getValue(QStringLiteral("mscognition"));
+    if (microsoftEngine() && m_optionKey == QLatin1String(OptionKey::listenLang) && hasLanguages) {
+        const QString ms = Options::get(OptionKey::msCognition);
         bool listed = false;
         for (int i = 1; i < codes.size(); ++i) {
             if (!ms.isEmpty() && codes.at(i) == ms) {
@@ -118,7 +119,7 @@ void SearchButton::setupForType()
         // An absent or unlisted Azure language never overwrites the
         // recognition language.
         if (listed)
-            IniFileInf::setValue(QStringLiteral("listenlangstr"), ms);
+            Options::set(OptionKey::listenLang, ms);
     }
 
     qDebug().noquote() << "select item：" << text;

@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/lang/languagetable.h"
+#include "base/options.h"
 
 #include "widgets/el/button.h"
 
@@ -37,7 +38,7 @@ private slots:
 
 private:
     LanguageListWidgetType m_type;
-    QString m_optionKey = QStringLiteral("listenlangstr");
+    QString m_optionKey = QString::fromLatin1(OptionKey::listenLang);
     QString m_title;
     QPointer<LanguageListWidget> m_window;
 };
