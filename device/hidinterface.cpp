@@ -196,7 +196,10 @@ int HidInterface::connectDevice(const QString& vendorId, const QString& productI
             hid_set_nonblocking(handle, 1);
     }
     if (!handle) {
-        qDebug() << "连接失败";
+        // hidapi says why (typically no permission on the hidraw node: see
+        // the udev rule in README).
+        const wchar_t* why = hid_error(nullptr);
+        qDebug().noquote() << "连接失败" << (why ? QString::fromWCharArray(why) : QString());
         return 0;
     }
     m_handle = handle;
