@@ -1,5 +1,7 @@
 #include "device/hidinterface.h"
 
+#include "base/logging.h"
+
 #include "device/frameprotocol.h"
 
 #include <QDebug>
@@ -107,7 +109,7 @@ void HIDListener::handleData(QByteArray data)
     // report counts, also one whose header is damaged and that the parser
     // will ignore: its bytes may still be voice.
     if (!data.isEmpty() && static_cast<unsigned char>(data.at(0)) == 0x9D)
-        qDebug() << "Received HID audio report, length:" << data.size();
+        qCDebug(lcPacket) << "Received HID audio report, length:" << data.size();
     else
         qDebug().noquote() << "Received HID data:" << QString::fromLatin1(data.toHex(' '));
     emit onData(data);
