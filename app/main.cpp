@@ -59,10 +59,10 @@ int main(int argc, char** argv)
     qDebug() << "program init 1:" << isLog;
     if (isLog == QLatin1String("1")) {
         qDebug() << "program init 1";
-        qInstallMessageHandler(fileMessageHandler);
+        installMessageHandler(fileMessageHandler);
     } else {
         qDebug() << "program init 2";
-        qInstallMessageHandler(consoleMessageHandler);
+        installMessageHandler(consoleMessageHandler);
     }
     qDebug().noquote() << "\n\n\n\n\n\n\nprogram init" << kVersion << QSysInfo::prettyProductName();
 

@@ -124,3 +124,22 @@ void setLogLineSink(LogLineSink sink)
     QMutexLocker lock(&logMutex());
     g_sink = std::move(sink);
 }
+
+namespace {
+QLoggingCategory& packetCategory()
+{
+    static QLoggingCategory category("tavrik.packet", QtInfoMsg);
+    return category;
+}
+} // namespace
+
+const QLoggingCategory& lcPacket()
+{
+    return packetCategory();
+}
+
+void installMessageHandler(QtMessageHandler handler)
+{
+    qInstallMessageHandler(handler);
+    packetCategory().setEnabled(QtDebugMsg, handler == fileMessageHandler);
+}

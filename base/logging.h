@@ -1,4 +1,5 @@
 #pragma once
+#include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,3 +22,12 @@ constexpr qint64 kLogKeepSize = 1048576;      // 1 MiB
 // set (the log window's "to window" output). Empty removes it.
 using LogLineSink = std::function<void(const QString& line)>;
 void setLogLineSink(LogLineSink sink);
+
+// The per-packet lines of the audio path (one or more per 7.5 ms while
+// recording). Their debug level is on only while the log goes to the file,
+// so with file logging off they cost one flag test each.
+Q_DECLARE_LOGGING_CATEGORY(lcPacket)
+
+// Installs the handler (fileMessageHandler, consoleMessageHandler or null)
+// and switches the per-packet lines on exactly for the file handler.
+void installMessageHandler(QtMessageHandler handler);

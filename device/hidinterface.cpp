@@ -1,5 +1,7 @@
 #include "device/hidinterface.h"
 
+#include "base/logging.h"
+
 #include "device/frameprotocol.h"
 
 #include <QDebug>
@@ -107,7 +109,7 @@ void HIDListener::handleData(QByteArray data)
     // report counts, also one whose header is damaged and that the parser
     // will ignore: its bytes may still be voice.
     if (!data.isEmpty() && static_cast<unsigned char>(data.at(0)) == 0x9D)
-        qDebug() << "Received HID audio report, length:" << data.size();
+        qCDebug(lcPacket) << "Received HID audio report, length:" << data.size();
     else
         qDebug().noquote() << "Received HID data:" << QString::fromLatin1(data.toHex(' '));
     emit onData(data);
@@ -196,7 +198,10 @@ int HidInterface::connectDevice(const QString& vendorId, const QString& productI
             hid_set_nonblocking(handle, 1);
     }
     if (!handle) {
-        qDebug() << "连接失败";
+        // hidapi says why (typically no permission on the hidraw node: see
+        // the udev rule in README).
+        const wchar_t* why = hid_error(nullptr);
+        qDebug().noquote() << "连接失败" << (why ? QString::fromWCharArray(why) : QString());
         return 0;
     }
     m_handle = handle;

@@ -1,5 +1,7 @@
 #include "device/msbc.h"
 
+#include "base/logging.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QtEndian>
@@ -59,7 +61,7 @@ bool isH2Sequence(char b)
 
 short decodeHidAudioFrame(MsbcDecoder& decoder, const char* frame, int length, char* out)
 {
-    qDebug() << "decodeHiddata：c: " << 4;
+    qCDebug(lcPacket) << "decodeHiddata：c: " << 4;
     if (!frame || length < kHidAudioMsbcOffset + kMsbcPaddedBytes)
         return 0;
     if (frame[1] != 0x01 || !isH2Sequence(frame[2]))

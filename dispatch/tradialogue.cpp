@@ -180,7 +180,9 @@ void TraDialogue::initUi()
 
     column->addLayout(new QHBoxLayout);
 
-    m_sourceText = new QTextEdit(tr("正在识别语音"));
+    m_sourceText = new QTextEdit;
+    m_sourceText->setAcceptRichText(false);
+    m_sourceText->setPlainText(tr("正在识别语音"));
     m_sourceText->setObjectName(QStringLiteral("sourceText"));
     m_sourceText->setStyleSheet(QString::fromLatin1(kTextStyle));
     m_sourceText->setReadOnly(true);
@@ -195,6 +197,7 @@ void TraDialogue::initUi()
     separator->setFixedHeight(1);
     targetLayout->addWidget(separator);
     m_targetText = new QTextEdit;
+    m_targetText->setAcceptRichText(false);
     m_targetText->setObjectName(QStringLiteral("targetText"));
     m_targetText->setStyleSheet(QString::fromLatin1(kTextStyle));
     m_targetText->setReadOnly(true);
@@ -260,7 +263,7 @@ void TraDialogue::showRecognizing(const QString& title)
     m_titleLabel->setText(title);
     m_iconLabel->hide();
     m_micAnimation->show();
-    m_sourceText->setText(tr("正在识别语音"));
+    m_sourceText->setPlainText(tr("正在识别语音"));
     mTargetWidget->hide();
     mTargetLangSelect->hide();
     stopAutoHide();
@@ -283,7 +286,7 @@ void TraDialogue::setShowText(const QString& text)
 {
     qDebug() << "TraDialogue::setShowText";
     fillLanguageCombo(VOICE_TRANSLATION);
-    m_sourceText->setText(text);
+    m_sourceText->setPlainText(text);
     stopAutoHide();
     showInCorner();
     qDebug() << "setShowText success： length" << text.length();
@@ -306,7 +309,7 @@ void TraDialogue::setShowOcrText(const QString& text, SENCE_TYPE scene)
     m_iconLabel->setPixmap(iconPixmap(kOcrIcon));
     m_iconLabel->show();
     m_micAnimation->hide();
-    m_sourceText->setText(text);
+    m_sourceText->setPlainText(text);
     mTargetWidget->hide();
     mTargetLangSelect->hide();
     stopAutoHide();
@@ -327,7 +330,7 @@ void TraDialogue::setShowWordText(const QString& text)
     m_iconLabel->show();
     m_micAnimation->hide();
     fillLanguageCombo(WORD_TRANSLATION);
-    m_sourceText->setText(text);
+    m_sourceText->setPlainText(text);
     stopAutoHide();
     showInCorner();
     qDebug() << "setShowWordText success： length" << text.length();
@@ -341,7 +344,7 @@ void TraDialogue::setShowWordTargetText(const QString& text)
 void TraDialogue::setShowTargetSearchResult(const QString& text)
 {
     qDebug() << "TraDialogue::setShowTargetSearchResult";
-    m_targetText->setText(text);
+    m_targetText->setPlainText(text);
     if (mTargetWidget)
         mTargetWidget->show();
     else
@@ -352,7 +355,7 @@ void TraDialogue::setShowTargetSearchResult(const QString& text)
 void TraDialogue::showTranslation(const char* operation, const QString& text)
 {
     qDebug().nospace() << "TraDialogue::" << operation;
-    m_targetText->setText(text);
+    m_targetText->setPlainText(text);
     showTargetArea();
     qDebug().nospace() << operation << " success： length " << text.length();
 }

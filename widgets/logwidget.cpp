@@ -88,13 +88,13 @@ void LogWidget::changeEvent(QEvent* event)
 void LogWidget::on_radioButton_ToFile_clicked()
 {
     m_flag = 1;
-    qInstallMessageHandler(fileMessageHandler);
+    installMessageHandler(fileMessageHandler);
 }
 
 void LogWidget::on_radioButton_toControl_clicked()
 {
     m_flag = 0;
-    qInstallMessageHandler(fileMessageHandler);
+    installMessageHandler(fileMessageHandler);
 }
 
 void LogWidget::showLog(QString log)
@@ -106,7 +106,7 @@ void LogWidget::showLog(QString log)
 
 void LogWidget::on_radioButton_ToDebug_clicked()
 {
-    qInstallMessageHandler(consoleMessageHandler);
+    installMessageHandler(consoleMessageHandler);
 }
 
 void LogWidget::on_pushButton_clicked()
@@ -123,9 +123,9 @@ void LogWidget::logSwitch(bool toFile)
     qDebug() << "LogWidget::logSwitch" << "; 1";
     if (toFile) {
         g_logWidget->m_flag = 1;
-        qInstallMessageHandler(fileMessageHandler);
+        installMessageHandler(fileMessageHandler);
     } else {
-        qInstallMessageHandler(consoleMessageHandler);
+        installMessageHandler(consoleMessageHandler);
     }
 }
 

@@ -130,6 +130,22 @@ private slots:
         for (int i = 0; i < lines.size() - 1; ++i)
             QVERIFY2(re.match(QString::fromUtf8(lines[i])).hasMatch(), lines[i].constData());
     }
+
+    // Per-packet lines are written only while the log goes to the file.
+    void packetLinesFollowTheFileHandler()
+    {
+        installMessageHandler(consoleMessageHandler);
+        QVERIFY(!lcPacket().isDebugEnabled());
+        installMessageHandler(fileMessageHandler);
+        QVERIFY(lcPacket().isDebugEnabled());
+        qCDebug(lcPacket) << "packet line";
+        installMessageHandler(consoleMessageHandler);
+        qCDebug(lcPacket) << "not written";
+        installMessageHandler(nullptr);
+        const QByteArray log = readAll(logFilePath());
+        QVERIFY(log.contains("packet line"));
+        QVERIFY(!log.contains("not written"));
+    }
 };
 
 QTEST_MAIN(TestLogging)

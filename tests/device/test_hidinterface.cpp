@@ -126,6 +126,16 @@ private slots:
         QCOMPARE(fakereceiver::stats().writes, 0L);
     }
 
+    // A node the user may not open: the log says why, nothing is opened.
+    void openDeniedLogsTheReason()
+    {
+        fakereceiver::configureFromText("open=denied");
+        LogCapture log;
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 0);
+        QVERIFY(!hid()->isOpen());
+        QVERIFY(log.contains(QStringLiteral("连接失败 Failed to open a device with path '/dev/hidraw-tavrik-receiver0': Permission denied")));
+    }
+
     void connectOpensInterfaceZeroOnce()
     {
         QCOMPARE(hid()->connectDevice(kVid, kPid), 1);

@@ -443,6 +443,61 @@ private slots:
         QCOMPARE(changed.at(0).at(1).toString(), code);
     }
 
+    // Results are plain text: markup-like text is shown, copied and sent for
+    // re-translation as it came, in every area of the dialog.
+    void textIsPlain_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("text");
+        const QString code = QStringLiteral("<b>if</b> (a<b) x");
+        const QString html = QStringLiteral("<p style=\"color:red\">&amp; &lt;tag&gt;</p>");
+        for (const char* f : {"voice", "target", "ocr", "word", "wordTarget", "search"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 code").arg(QLatin1String(f)))) << f << code;
+            QTest::newRow(qPrintable(QStringLiteral("%1 html").arg(QLatin1String(f)))) << f << html;
+        }
+    }
+    void textIsPlain()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, text);
+        QSignalSpy changed(m_dlg.data(), &TraDialogue::onComboBoxLangChanged);
+        QTextEdit* shownIn = source();
+        if (function == QLatin1String("voice")) {
+            m_dlg->showRecognizing(QStringLiteral("语音翻译"));
+            m_dlg->setShowText(text);
+            m_dlg->setShowTargetText(QStringLiteral("x"));
+        } else if (function == QLatin1String("target")) {
+            m_dlg->setShowText(QStringLiteral("x"));
+            m_dlg->setShowTargetText(text);
+            shownIn = target();
+        } else if (function == QLatin1String("ocr")) {
+            m_dlg->setShowOcrText(text, SCREENSHOT_TRANSLATION);
+            m_dlg->setShowTargetOcrText(QStringLiteral("x"));
+        } else if (function == QLatin1String("word")) {
+            m_dlg->setShowWordText(text);
+            m_dlg->setShowWordTargetText(QStringLiteral("x"));
+        } else if (function == QLatin1String("wordTarget")) {
+            m_dlg->setShowWordText(QStringLiteral("x"));
+            m_dlg->setShowWordTargetText(text);
+            shownIn = target();
+        } else {
+            m_dlg->showRecognizing(QStringLiteral("语音搜索"));
+            m_dlg->setShowText(QStringLiteral("x"));
+            m_dlg->setShowTargetSearchResult(text);
+            shownIn = target();
+        }
+        QCOMPARE(shownIn->toPlainText(), text);
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(copy(), Qt::LeftButton);
+        if (shownIn == target() && function != QLatin1String("search"))
+            QCOMPARE(QApplication::clipboard()->text(), text);
+        if (shownIn == source() && !combo()->isHidden()) {
+            combo()->setCurrentIndex(combo()->currentIndex() == 0 ? 1 : 0);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(changed.at(0).at(0).toString(), text);
+        }
+    }
+
     // Refills (new results, a new interface language) never emit, and a
     // stored code the table lacks leaves no current item.
     void refillNeverEmits()

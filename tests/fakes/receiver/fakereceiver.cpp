@@ -53,6 +53,7 @@ struct Config
     long frames = 0;
     size_t buffer = 64;
     bool present = true;
+    bool openDenied = false;
     std::string bluetooth;
     std::string bluetoothProduct = "Tavrik Mouse";
     bool bluetoothEntry = false;
@@ -73,6 +74,7 @@ struct State
     Clock::time_point recordStart;
     long framesDue = 0;      // frames produced in this recording
     long sampleCursor = 0;   // position in the audio source
+    std::wstring openError;  // hid_error(NULL) after a failed open
 };
 
 std::mutex& mutex()
@@ -163,6 +165,7 @@ void resetLocked(State& s)
 void applyText(State& s, const std::string& text)
 {
     s.config = Config();
+    s.openError.clear();
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -207,6 +210,8 @@ void applyText(State& s, const std::string& text)
             c.buffer = size_t(std::max(1L, number(value, 10, 64)));
         } else if (key == "present") {
             c.present = value != "0";
+        } else if (key == "open") {
+            c.openDenied = value == "denied";
         } else if (key == "bluetooth") {
             c.bluetooth = value;
             c.bluetoothEntry = !value.empty();
@@ -514,6 +519,10 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     const bool bluetooth = std::strcmp(path, kBluetoothPath) == 0 && s.config.bluetoothEntry;
     if ((receiver && !s.config.present) || (!receiver && !bluetooth))
         return nullptr;
+    if (receiver && s.config.openDenied) {
+        s.openError = L"Failed to open a device with path '/dev/hidraw-tavrik-receiver0': Permission denied";
+        return nullptr;
+    }
     ++s.stats.opens;
     auto* dev = new hid_device_;
     dev->receiver = receiver;
@@ -637,6 +646,11 @@ int HID_API_EXPORT_CALL hid_get_indexed_string(hid_device* dev, int string_index
 
 HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
 {
+    if (!dev) {
+        std::lock_guard<std::mutex> lock(mutex());
+        const State& s = configuredState();
+        return s.openError.empty() ? nullptr : s.openError.c_str();
+    }
     return L"virtual receiver";
 }
 

@@ -23,6 +23,8 @@
 //   frames=0              mSBC frames per recording, 0 = until stopped
 //   buffer=64             reports the receiver buffers before losing them
 //   present=1             0: the receiver is not plugged in
+//   open=                 "denied": opening its node fails as for a user
+//                         without access (hid_error(NULL) says why)
 //   bluetooth=            manufacturer text of an extra Bluetooth HID entry
 //   bluetooth_product=    its product text (hidraw reports a Bluetooth
 //                         device's name here and leaves the manufacturer empty)
