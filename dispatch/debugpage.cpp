@@ -1,6 +1,8 @@
 #include "dispatch/debugpage.h"
 #include "device/mousekey.h"
 
+#include "device/playpcmaudio.h"
+
 #include "widgets/logwidget.h"
 #include "cloud/audiosource.h"
 #include "cloud/xfyunwebapidomestic.h"
@@ -302,9 +304,14 @@ void Debug::logSwitch(bool checked)
 
 void Debug::playback()
 {
-    // PCM playback of the last recording ("sound.pcm") is not part of the
-    // program yet.
-    qInfo() << "playback of the last recording is not available";
+    // A click while the last recording still plays is ignored (the thread
+    // is running); the outcome goes to the log.
+    if (!m_player) {
+        m_player = new PlayPcmAudio(this);
+        connect(m_player, &PlayPcmAudio::resultReady, this,
+                [](const QString& result) { qInfo() << "playback:" << result; });
+    }
+    m_player->start();
 }
 
 bool Debug::event(QEvent* e)

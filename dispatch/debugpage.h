@@ -15,6 +15,7 @@ class FunControlCenter;
 class KeyDispatch;
 class LogWidget;
 class MouseDevice;
+class PlayPcmAudio;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -70,6 +71,7 @@ private:
     KeyDispatch* m_keys = nullptr;
     tipsDlg* m_hint = nullptr;
     LogWidget* m_logWindow = nullptr;
+    PlayPcmAudio* m_player = nullptr;
 
     QLabel* m_keyLabel = nullptr;
     QLabel* m_infoLabel = nullptr;

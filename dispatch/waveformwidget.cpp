@@ -1,5 +1,7 @@
 #include "dispatch/waveformwidget.h"
 
+#include "device/mousedevice.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +32,11 @@ void appendSamples(std::deque<qint16>& out, const QByteArray& pcm)
 
 WaveformWidget::WaveformWidget(QWidget* parent) : QWidget(parent), d(new Private)
 {
+    // The widget follows the mouse's audio from its construction on, shown
+    // or not.
+    if (auto* mouse = qobject_cast<MouseDevice*>(
+            HIDDevice::createDevice(QStringLiteral("0x5a51"), QStringLiteral("0x5654"))))
+        connect(mouse, &MouseDevice::onAudioData, this, &WaveformWidget::appendChunk);
 }
 
 WaveformWidget::~WaveformWidget() = default;
