@@ -560,5 +560,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBleInterface)
+QTEST_GUILESS_MAIN(TestBleInterface)
 #include "test_bleinterface.moc"
