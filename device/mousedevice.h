@@ -11,12 +11,18 @@
 #include <QTimer>
 
 #include "device/bleinterface.h"
+#include "device/keypressmachine.h"
+#include "device/mouselink.h"
+#include "device/recordingfiles.h"
 class MyGlobalShortCut;
 
 // The program's mouse: finds it (USB receiver or Bluetooth LE), keeps its
 // state, keeps the link alive with an answer timer, polls the battery, starts
 // and stops recording, turns audio frames into PCM and WAV files and the
 // repeated key events of the extra keys into press and release signals.
+// The capture files are RecordingFiles', the key presses KeyPressMachine's,
+// and every command and frame passes through MouseLink; this object owns
+// them and forwards their signals.
 class MouseDevice : public HIDDevice
 {
     Q_OBJECT
@@ -37,7 +43,7 @@ public:
         int bleLost = 1;              // answer timer after a Bluetooth LE link drop (2, 3)
     };
 
-    static constexpr int kChunkBytes = 192000;   // six seconds of PCM
+    static constexpr int kChunkBytes = RecordingFiles::kChunkBytes;   // six seconds of PCM
     static constexpr int kMaxFailures = 5;
 
     // The one object of the process, created on first use with the given id
@@ -58,7 +64,7 @@ public:
     const Timing& timing() const { return m_timing; }
     // Size of a WAV chunk's PCM; at least one Bluetooth LE packet (960 bytes).
     void setChunkBytes(int bytes);
-    int chunkBytes() const { return m_chunkBytes; }
+    int chunkBytes() const { return m_files->chunkBytes(); }
 
     QString description() override;
     void connect() override;
@@ -73,7 +79,7 @@ public:
     void setKeyMode(int key, int mode);
     int keyMode(int key) const;
     void setWavChunking(bool on);
-    bool wavChunking() const { return m_chunking; }
+    bool wavChunking() const { return m_files->chunking(); }
     void onDeviceArrived(const QString& path);
     void onDeviceRemoved(const QString& path);
     void shutdown();
@@ -89,15 +95,15 @@ public:
     QString productModel() const { return m_productModel; }
     QString firmware() const { return m_firmware; }
     int linkModel() const { return m_linkModel; }
-    int connectionKind() const { return m_connectionKind; }
+    int connectionKind() const { return m_link->kind(); }
     int battery() const { return m_battery; }
     quint16 dpi() const { return m_dpi; }
     int wheel() const { return m_wheel; }
     bool isReceiverOpen() const { return m_receiverOpen; }
     bool isBleUp() const { return m_bleUp; }
-    QString lastRecordFile() const { return m_lastRecordFile; }
-    QStringList chunkNames() const { return m_chunkNames; }
-    QString chunkFolder() const { return m_chunkFolder; }
+    QString lastRecordFile() const { return m_files->lastRecordFile(); }
+    QStringList chunkNames() const { return m_files->chunkNames(); }
+    QString chunkFolder() const { return m_files->chunkFolder(); }
     int heartCount() const { return m_heartCount; }
     // Failed receiver opens since the last success.
     int failureCount() const { return m_failures; }
@@ -106,6 +112,9 @@ public:
     QTimer* batteryTimer() { return m_batteryTimer; }
     BLEInterface* bleInterface() const { return m_ble; }
     bool isSearching() const { return m_searching; }
+    RecordingFiles* recordingFiles() const { return m_files; }
+    KeyPressMachine* keyPressMachine() const { return m_keys; }
+    MouseLink* link() const { return m_link; }
 
 signals:
     void onSnChange(QString serialNumber);
@@ -144,7 +153,9 @@ private:
     enum class SearchFollowUp { Connect, Reconnect };
 
     void setupKeys();
-    void sendSetting(int (HidInterface::*overReceiver)(int), void (BLEInterface::*overBle)(int), int value);
+    void forwardKeySignals();
+    void modelChanged();
+    bool maySearch();
     void startSearch(SearchFollowUp followUp);
     void searchFinished(int result, SearchFollowUp followUp);
     void connectReceiver();
@@ -154,23 +165,8 @@ private:
     void endOfAudio();
     void handleResponse(const QByteArray& frame);
     void handleAudio(const QByteArray& frame);
-    void writeRecordFile();
     void restartBatteryTimer(int ms);
     void startAnswerTimer(int ms);
-    bool openChunkFile(int index);
-    void finishChunk(int num);
-    QString chunkName(int index) const;
-
-    // Key state machine.
-    void keyEvent(int key);
-    void keyRelease(int key);
-    bool modelContains(std::initializer_list<const char*> texts) const;
-    bool isRemappedProduct() const;
-    using KeySignal = void (MouseDevice::*)(int);
-    int routedKey(int key) const;
-    void emitPress(int key, int count);
-    void emitLongRelease(int key, int count);
-    void emitShortRelease(int key);
 
     Timing m_timing;
 
@@ -182,13 +178,8 @@ private:
     QString m_productModel;
     QString m_firmware = QStringLiteral("unknown");
     int m_linkModel = 0;
-    int m_connectionKind = 0;
     bool m_bleUp = false;
     bool m_receiverOpen = false;
-
-    int m_keyMode[3] = {0, 0, 0};   // keys 129, 130, 131
-    int m_keyCount[4] = {0, 0, 0, 0};
-    QTimer m_releaseTimer[4];
 
     QTimer m_answerTimer;
     QTimer* m_batteryTimer = nullptr;
@@ -200,21 +191,9 @@ private:
     int m_heartCount = 0;
     bool m_batteryDeferred = false;
 
-    bool m_chunking = false;
-    bool m_chunkActive = false;  // this recording writes chunks
-    QString m_chunkFolder = QStringLiteral("wavfileTmp");
-    QStringList m_chunkNames;
-    QFile m_chunkFile;
-    QByteArray m_chunk;          // fixed capacity m_chunkBytes
-    int m_chunkCount = 0;
-    int m_chunkBytes = kChunkBytes;
-
-    bool m_audioSinceResponse = false;
-    bool m_recording = false;    // between startRecord and stopRecord
-    QString m_lastRecordFile;
-    QFile m_soundBin;
-    QFile m_soundPcm;
-
+    RecordingFiles* m_files = nullptr;
+    KeyPressMachine* m_keys = nullptr;
+    MouseLink* m_link = nullptr;
     QPointer<BLEInterface> m_ble;
     QList<MyGlobalShortCut*> m_shortcuts;
     bool m_shutDown = false;

@@ -14,8 +14,19 @@
 #include <functional>
 #include <memory>
 
+class AiSetting;
+class AiWindow;
 class CustomMenu;
+class Debug;
 class FunControlCenter;
+class InsSetting;
+class MeetingList;
+class Setting;
+class SystemSetting;
+class TraSetting;
+class WebAiNav;
+class WebHelp;
+class WebMeeting;
 class MouseDevice;
 class TraDialogue;
 class MyGlobalShortCut;
@@ -139,7 +150,7 @@ public:
     QLabel* modeImageLabel() const { return m_modeImage; }
     QLabel* batteryIconLabel() const { return m_batteryIcon; }
     QLabel* batteryPercentLabel() const { return m_batteryPercent; }
-    QWidget* aiWindow() const { return m_aiWindow; }
+    AiWindow* aiWindow() const { return m_aiWindow; }
     QMainWindow* cloudWindow() const { return m_cloudWindow; }
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     CustomMenu* trayMenu() const { return m_trayMenu; }
@@ -213,10 +224,6 @@ private:
     void startScreenCapture();
     int information(const QString& title, const QString& text, const QString& button);
 
-    // Calls a page's or window's operation by name; false when the object
-    // (a placeholder) has none.
-    static bool call(QObject* target, const char* method, const QString& arg = QString(), bool withArg = false);
-
     QSystemTrayIcon* m_trayIcon = nullptr;
     CustomMenu* m_trayMenu = nullptr;
     QAction* m_showAction = nullptr;
@@ -224,22 +231,21 @@ private:
     QAction* m_quitAction_ = nullptr;
 
     // Pages, in construction order; the stack shows nine of them, the
-    // meeting list is built but never shown. A page that is not part of the
-    // program yet is a PlaceholderPage.
-    std::unique_ptr<QWidget> m_aiSetting;
-    std::unique_ptr<QWidget> m_setting;
-    std::unique_ptr<QWidget> m_traSetting;
-    std::unique_ptr<QWidget> m_insSetting;
-    std::unique_ptr<QWidget> m_systemSetting;
-    std::unique_ptr<QWidget> m_webHelp;
-    std::unique_ptr<QWidget> m_webAiNav;
-    std::unique_ptr<QWidget> m_debug;
-    std::unique_ptr<QWidget> m_meetingList;
-    std::unique_ptr<QWidget> m_webMeeting;
+    // meeting list is built but never shown.
+    std::unique_ptr<AiSetting> m_aiSetting;
+    std::unique_ptr<Setting> m_setting;
+    std::unique_ptr<TraSetting> m_traSetting;
+    std::unique_ptr<InsSetting> m_insSetting;
+    std::unique_ptr<SystemSetting> m_systemSetting;
+    std::unique_ptr<WebHelp> m_webHelp;
+    std::unique_ptr<WebAiNav> m_webAiNav;
+    std::unique_ptr<Debug> m_debug;
+    std::unique_ptr<MeetingList> m_meetingList;
+    std::unique_ptr<WebMeeting> m_webMeeting;
 
-    QWidget* m_aiWindow = nullptr;      // top level, lives until exit
+    AiWindow* m_aiWindow = nullptr;      // top level, lives until exit
     QMainWindow* m_cloudWindow = nullptr;
-    QWidget* m_cloudView = nullptr;
+    AiWindow* m_cloudView = nullptr;
 
     QWidget* m_central = nullptr;
     QWidget* m_header = nullptr;

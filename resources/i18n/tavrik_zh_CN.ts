@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>AiSetting</name>
+    <message>
+        <source>智能设置</source>
+        <translation>智能设置</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -145,6 +152,13 @@
     <message>
         <source>识别文字为空</source>
         <translation>识别文字为空</translation>
+    </message>
+</context>
+<context>
+    <name>InsSetting</name>
+    <message>
+        <source>云指令设置</source>
+        <translation>云指令设置</translation>
     </message>
 </context>
 <context>
@@ -345,6 +359,13 @@
     </message>
 </context>
 <context>
+    <name>MeetingList</name>
+    <message>
+        <source>会议纪要</source>
+        <translation>会议纪要</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>
@@ -418,6 +439,20 @@
     </message>
 </context>
 <context>
+    <name>Setting</name>
+    <message>
+        <source>鼠标设置</source>
+        <translation>鼠标设置</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSetting</name>
+    <message>
+        <source>软件设置</source>
+        <translation>软件设置</translation>
+    </message>
+</context>
+<context>
     <name>TencentCloudSpeech</name>
     <message>
         <source>无法连接语音识别服务</source>
@@ -465,6 +500,34 @@
     <message>
         <source>已复制</source>
         <translation>已复制</translation>
+    </message>
+</context>
+<context>
+    <name>TraSetting</name>
+    <message>
+        <source>翻译设置</source>
+        <translation>翻译设置</translation>
+    </message>
+</context>
+<context>
+    <name>WebAiNav</name>
+    <message>
+        <source>AI导航</source>
+        <translation>AI导航</translation>
+    </message>
+</context>
+<context>
+    <name>WebHelp</name>
+    <message>
+        <source>使用指南</source>
+        <translation>使用指南</translation>
+    </message>
+</context>
+<context>
+    <name>WebMeeting</name>
+    <message>
+        <source>会议纪要</source>
+        <translation>会议纪要</translation>
     </message>
 </context>
 <context>

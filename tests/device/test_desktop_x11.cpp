@@ -3,7 +3,7 @@
 #include "device/input/keyinjection.h"
 #include "device/input/myglobalshortcut.h"
 #include "platform/win32/win32.h"
-#include "tests/device/x11client.h"
+#include "tests/support/x11client.h"
 #include "tests/support/logcapture.h"
 
 #include <QApplication>

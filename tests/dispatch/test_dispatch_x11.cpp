@@ -3,7 +3,7 @@
 // reaches a focused line edit through the clipboard and injected keys:
 // pasted at the end (whole sentence) or typed piece by piece (dynamic).
 #include "dispatch/typingqueue.h"
-#include "tests/dispatch/voicefixture.h"
+#include "tests/support/voicefixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // service and pastes or types the results, has them translated by the fake
 // translation service, and has a capture read by the fake OCR service.
 #include "dispatch/typingqueue.h"
-#include "tests/dispatch/voicefixture.h"
+#include "tests/support/voicefixture.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Chinese dialects go to Tencent Cloud: the dispatcher streams the mouse's
 // audio to the fake Tencent service and pastes or types the final text once.
-#include "tests/dispatch/voicefixture.h"
+#include "tests/support/voicefixture.h"
 #include "tests/fakes/tencent/faketencentasr.h"
 
 #include <QClipboard>

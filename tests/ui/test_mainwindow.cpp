@@ -6,7 +6,7 @@
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
 #include "ui/mainwindow.h"
-#include "ui/placeholders.h"
+#include "ui/aiwindow.h"
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/messagebox.h"
@@ -95,8 +95,10 @@ private slots:
         QCOMPARE(w.pageStack()->count(), 9);
         const QStringList order = {"Setting", "AiSetting", "TraSetting", "InsSetting", "SystemSetting",
                                    "WebHelp", "Debug", "WebMeeting", "WebAiNav"};
-        for (int i = 0; i < order.size(); ++i)
+        for (int i = 0; i < order.size(); ++i) {
             QCOMPARE(w.pageStack()->widget(i)->objectName(), order.at(i));
+            QCOMPARE(QString::fromLatin1(w.pageStack()->widget(i)->metaObject()->className()), order.at(i));
+        }
         QCOMPARE(w.pageStack()->currentIndex(), 0);
         QCOMPARE(w.titleLabel()->text(), QString("鼠标设置"));
 
@@ -568,9 +570,9 @@ private slots:
         d.aiVoiceChange = 20;
         d.aiSendData = 30;
         w.setDelays(d);
-        auto* ai = qobject_cast<PlaceholderAiWindow*>(w.aiWindow());
+        AiWindow* ai = w.aiWindow();
         QVERIFY(ai);
-        QSignalSpy events(ai, &PlaceholderAiWindow::eventSent);
+        QSignalSpy events(ai, &AiWindow::eventSent);
         LogCapture log;
         w.onVoiceAiText("first");
         w.onVoiceAiText("second");
@@ -595,8 +597,8 @@ private slots:
         d.aiVoiceChange = 1;
         d.aiSendData = 1;
         w.setDelays(d);
-        auto* ai = qobject_cast<PlaceholderAiWindow*>(w.aiWindow());
-        QSignalSpy events(ai, &PlaceholderAiWindow::eventSent);
+        AiWindow* ai = w.aiWindow();
+        QSignalSpy events(ai, &AiWindow::eventSent);
 
         // The assistant key's short press opens the AI entry.
         w.applyDeviceInfo(receiverInfo(80));

@@ -4,8 +4,8 @@
 // fake maker and dictation services on loopback TLS; the test presses F19
 // through XTest the way the mouse repeats it while the key is held, and
 // holds the focused line edit the text must reach.
-#include "tests/device/x11client.h"
-#include "tests/dispatch/voicefixture.h"
+#include "tests/support/x11client.h"
+#include "tests/support/voicefixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/device/x11client.h"
+#include "tests/support/x11client.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

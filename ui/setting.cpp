@@ -1,0 +1,6 @@
+#include "ui/setting.h"
+
+Setting::Setting(QWidget* parent)
+    : PlaceholderPage(QStringLiteral("Setting"), tr("鼠标设置"), parent)
+{
+}
