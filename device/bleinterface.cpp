@@ -14,6 +14,12 @@ QPointer<BLEInterface>& sharedInstance()
     return pointer;
 }
 
+BLEInterface::BackendFactory& backendFactory()
+{
+    static BLEInterface::BackendFactory factory;
+    return factory;
+}
+
 // Longest piece of one characteristic write (the default ATT payload).
 constexpr int kWritePiece = 20;
 
@@ -37,9 +43,18 @@ QString valueText(const QByteArray& value)
 BLEInterface* BLEInterface::instance(MouseDevice* parent)
 {
     QPointer<BLEInterface>& p = sharedInstance();
-    if (!p)
-        p = new BLEInterface(std::make_unique<Ble::QtBackend>(), parent);
+    if (!p) {
+        std::unique_ptr<Ble::Backend> backend = backendFactory() ? backendFactory()() : nullptr;
+        if (!backend)
+            backend = std::make_unique<Ble::QtBackend>();
+        p = new BLEInterface(std::move(backend), parent);
+    }
     return p;
+}
+
+void BLEInterface::setBackendFactory(BackendFactory factory)
+{
+    backendFactory() = std::move(factory);
 }
 
 BLEInterface::BLEInterface(std::unique_ptr<Ble::Backend> backend, QObject* parent, const Timing& timing)

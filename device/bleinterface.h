@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+
+#include <functional>
 #include <QPointer>
 #include <QTimer>
 
@@ -57,8 +59,13 @@ public:
 
     using Timing = BleTiming;
 
-    // Created on first use, over Qt Bluetooth, as a child of the given device.
+    // Created on first use, over Qt Bluetooth (or the backend the factory
+    // gives), as a child of the given device.
     static BLEInterface* instance(MouseDevice* parent);
+    using BackendFactory = std::function<std::unique_ptr<Ble::Backend>()>;
+    // The backend of the process-wide transport made next (tests: a scripted
+    // peripheral); empty restores Qt Bluetooth.
+    static void setBackendFactory(BackendFactory factory);
     // A transport over the given backend (tests use a scripted peripheral).
     explicit BLEInterface(std::unique_ptr<Ble::Backend> backend, QObject* parent = nullptr,
                           const Timing& timing = Timing());
