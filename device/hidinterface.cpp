@@ -1,10 +1,12 @@
 #include "device/hidinterface.h"
 
 #include "base/logging.h"
+#include "device/bleinterface.h"
 
 #include "device/frameprotocol.h"
 
 #include <QDebug>
+#include <QBluetoothAddress>
 #include <QMutex>
 #include <QTimer>
 
@@ -148,6 +150,7 @@ int HidInterface::findDevice(const QString& vendorId, const QString& productId)
     QMutexLocker lock(&hidapiMutex());
     hid_device_info* devices = hid_enumerate(0, 0);
     int result = 0;
+    QString address;
     for (hid_device_info* d = devices; d; d = d->next) {
         const QString manufacturer = wideText(d->manufacturer_string);
         qDebug().noquote() << QStringLiteral("  Device Found: %1; %2; %3;")
@@ -156,16 +159,27 @@ int HidInterface::findDevice(const QString& vendorId, const QString& productId)
                                   .arg(d->product_id, 4, 16, QLatin1Char('0'));
         qDebug() << "vid:" << vendorId;
         // hidraw gives Bluetooth devices an empty manufacturer string and
-        // their advertised name as product string, so that name counts too.
+        // their advertised name (a model text such as "K518") as product
+        // string, so that name counts too; their serial is the address.
+        const QString product = wideText(d->product_string);
+        const bool bluetooth = d->bus_type == HID_API_BUS_BLUETOOTH;
         const bool named = (d->manufacturer_string && isMouseName(manufacturer))
-            || (d->bus_type == HID_API_BUS_BLUETOOTH && isMouseName(wideText(d->product_string)));
+            || (bluetooth && (isMouseName(product) || BLEInterface::isMouseName(product)));
         if (named && d->vendor_id != vid && d->product_id != pid) {
             result = 1;
+            address = bluetooth ? wideText(d->serial_number) : QString();
             break;
         }
     }
     hid_free_enumeration(devices);
+    m_foundAddress = QBluetoothAddress(address).isNull() ? QString() : address;
     return result;
+}
+
+QString HidInterface::foundBluetoothAddress() const
+{
+    QMutexLocker lock(&hidapiMutex());
+    return m_foundAddress;
 }
 
 int HidInterface::connectDevice(const QString& vendorId, const QString& productId)

@@ -81,6 +81,9 @@ public:
     // Presence search (runs on a pool thread): 1 when the mouse is present as
     // a Bluetooth HID device, else 0.
     int findDevice(const QString& vendorId, const QString& productId);
+    // The Bluetooth address of the mouse the last presence search found
+    // (hidraw reports it as the entry's serial), empty when unknown.
+    QString foundBluetoothAddress() const;
     // 1 when the receiver is open (also when it already was), else 0.
     int connectDevice(const QString& vendorId, const QString& productId);
     void disconnectDevice();
@@ -113,5 +116,6 @@ private:
     hid_device* m_handle = nullptr;
     std::unique_ptr<HIDListener> m_listener;
     QByteArray m_path;
+    QString m_foundAddress;  // guarded by the hidapi mutex
     int m_found = 0;
 };

@@ -4,7 +4,9 @@
 
 #include "device/bleinterface.h"
 #include "device/frameprotocol.h"
+#include "device/hidinterface.h"
 
+#include <QBluetoothAddress>
 #include <QDebug>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -69,6 +71,11 @@ void MouseDevice::searchFinished(int result, SearchFollowUp followUp)
     // Result 1: the mouse is present as a Bluetooth device. Without a usable
     // Bluetooth LE transport the receiver is tried instead.
     const bool ble = result == 1 && m_ble && m_ble->isAvailable();
+    if (ble) {
+        // Only the mouse the search saw: its address, when hidraw gave one.
+        const QString address = HidInterface::instance()->foundBluetoothAddress();
+        m_ble->setExpectedAddress(QBluetoothAddress(address));
+    }
     if (followUp == SearchFollowUp::Connect) {
         if (ble)
             connectBle();

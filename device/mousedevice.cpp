@@ -57,6 +57,11 @@ MouseDevice::MouseDevice(const QString& vendorId, const QString& productId, QObj
     QObject::connect(m_link, &MouseLink::frameReceived, this, &MouseDevice::parseDeviceFrame);
     QObject::connect(m_ble, &BLEInterface::sendmacstr, this, &MouseDevice::onBleConnect);
     QObject::connect(m_ble, &BLEInterface::connectbluettoothonoff, this, &MouseDevice::onBleLinkLost);
+    QObject::connect(m_ble, &BLEInterface::linkLost, this, [this] {
+        qDebug() << "Bluetooth LE link lost";
+        m_bleUp = false;
+        emit linkLost();
+    });
 
     // Timers.
     QObject::connect(&m_answerTimer, &QTimer::timeout, this, &MouseDevice::checkTimeout);

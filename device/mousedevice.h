@@ -120,6 +120,9 @@ signals:
     void onSnChange(QString serialNumber);
     void onAudioData(QByteArray audio);
     void onConnectState(LinkState state);
+    // A Bluetooth LE link that was up dropped without being asked to; the
+    // device searches for the mouse again.
+    void linkLost();
     void audioWavFile(QString fileName, int num);
     void signalsKeyOne129(int time);
     void signalsKeyOne129Over(int time);

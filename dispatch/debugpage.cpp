@@ -114,6 +114,7 @@ void Debug::wireKeys()
     MouseDevice* md = mouse;
     connect(md, &HIDDevice::onInfoData, this, &Debug::updateMouseInfo);
     connect(md, &MouseDevice::onConnectState, this, &Debug::updateConnectState);
+    connect(md, &MouseDevice::linkLost, this, [this] { m_stateLabel->setText(tr("蓝牙连接已断开，正在重新连接")); });
     KeyDispatch* k = m_keys;
     connect(md, &MouseDevice::signalsKeyOne129, k, [k](int n) { k->press(kTranslationKey, n); });
     connect(md, &MouseDevice::signalsKeyOne130, k, [k](int n) { k->press(kVoiceKey, n); });

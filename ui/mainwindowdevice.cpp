@@ -45,6 +45,8 @@ void MainWindow::initDevice()
     }
     connect(m_device, &HIDDevice::onInfoData, this, &MainWindow::onDeviceInfo);
     connect(m_device, &MouseDevice::onConnectState, this, [this](LinkState state) { onConnectState(state); });
+    // A lost Bluetooth LE link shows as no link until the mouse is back.
+    connect(m_device, &MouseDevice::linkLost, this, [this] { onConnectState(LinkClosed); });
     MouseDevice* device = m_device;
     QPointer<MouseDevice> guarded = device;
     m_links.deviceArrived = [guarded](const QString& path) {

@@ -129,6 +129,10 @@
         <source>断开连接</source>
         <translation>Disconnect</translation>
     </message>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Bluetooth link lost, reconnecting</translation>
+    </message>
 </context>
 <context>
     <name>FunControlCenter</name>

@@ -129,6 +129,10 @@
         <source>断开连接</source>
         <translation>Desconectar</translation>
     </message>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Se perdió la conexión Bluetooth, reconectando</translation>
+    </message>
 </context>
 <context>
     <name>FunControlCenter</name>

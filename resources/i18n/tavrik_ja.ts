@@ -129,6 +129,10 @@
         <source>断开连接</source>
         <translation>切断</translation>
     </message>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Bluetooth接続が切れました。再接続しています</translation>
+    </message>
 </context>
 <context>
     <name>FunControlCenter</name>

@@ -129,6 +129,10 @@
         <source>断开连接</source>
         <translation>연결 끊기</translation>
     </message>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>블루투스 연결이 끊어졌습니다. 다시 연결하는 중</translation>
+    </message>
 </context>
 <context>
     <name>FunControlCenter</name>

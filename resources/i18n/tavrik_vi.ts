@@ -129,6 +129,10 @@
         <source>断开连接</source>
         <translation>Ngắt kết nối</translation>
     </message>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Mất kết nối Bluetooth, đang kết nối lại</translation>
+    </message>
 </context>
 <context>
     <name>FunControlCenter</name>

@@ -129,6 +129,10 @@
         <source>断开连接</source>
         <translation>中斷連接</translation>
     </message>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>藍牙連線已斷開，正在重新連線</translation>
+    </message>
 </context>
 <context>
     <name>FunControlCenter</name>

@@ -57,6 +57,7 @@ struct Config
     std::string bluetooth;
     std::string bluetoothProduct = "Tavrik Mouse";
     bool bluetoothEntry = false;
+    std::string bluetoothAddress;
     unsigned short bluetoothVid = 0x1234;
     unsigned short bluetoothPid = 0x0001;
     int enumerateDelay = 0;   // milliseconds an enumeration takes
@@ -215,6 +216,9 @@ void applyText(State& s, const std::string& text)
         } else if (key == "bluetooth") {
             c.bluetooth = value;
             c.bluetoothEntry = !value.empty();
+        } else if (key == "bluetooth_address") {
+            c.bluetoothAddress = value;
+            c.bluetoothEntry = true;
         } else if (key == "bluetooth_product") {
             c.bluetoothProduct = value;
             c.bluetoothEntry = true;
@@ -481,6 +485,9 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_enumerate(unsigned short
     if (c.bluetoothEntry) {
         all.push_back(newInfo(kBluetoothPath, c.bluetoothVid, c.bluetoothPid, wide(c.bluetooth).c_str(),
                               wide(c.bluetoothProduct).c_str(), 0, HID_API_BUS_BLUETOOTH));
+        // hidraw reports a Bluetooth device's address as its serial.
+        std::free(all.back()->serial_number);
+        all.back()->serial_number = wcsdup(wide(c.bluetoothAddress).c_str());
     }
     hid_device_info* head = nullptr;
     hid_device_info** tail = &head;

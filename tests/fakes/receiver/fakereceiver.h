@@ -28,6 +28,7 @@
 //   bluetooth=            manufacturer text of an extra Bluetooth HID entry
 //   bluetooth_product=    its product text (hidraw reports a Bluetooth
 //                         device's name here and leaves the manufacturer empty)
+//   bluetooth_address=    its serial text (hidraw: the device's address)
 //   bluetooth_vid=1234    its vendor id (hexadecimal)
 //   bluetooth_pid=0001    its product id (hexadecimal)
 //   enumerate_delay=0     milliseconds each enumeration takes
