@@ -451,7 +451,7 @@ void ScreenView::pin()
         return;
     auto* pinned = new ImageView;
     pinned->setImage(m_result);
-    pinned->place(truncatedRect(m_selection).translated(geometry().topLeft()));
+    pinned->place(truncatedRect(m_selection).translated(mapToGlobal(QPoint(0, 0))));
     pinned->show();
     close();
 }
