@@ -438,7 +438,7 @@ void ScreenView::handOff(int value)
     qInfo() << (value == 2 ? "点击OCR" : "点击翻译");
     if (!m_result.save(captureHandOffPath(), "PNG")) {
         qWarning() << "capture not handed over: the image file could not be written";
-        showNotice(tr("无法写入图片文件，请检查程序目录的权限"));
+        showNotice(tr("无法写入图片文件"));
         return;
     }
     emit onSignalsTransferButtonClicked(value);

@@ -2,6 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="zh_CN">
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>Extraer texto (O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>Traducir (T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>Guardar en archivo (S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>Copiar al portapapeles (Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>Relleno</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
     <message>
         <source>切换模式需要手动重新连接设备</source>
@@ -145,6 +178,13 @@
     <message>
         <source>识别文字为空</source>
         <translation>No se reconoció ningún texto</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -384,6 +424,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>El servicio de reconocimiento de texto devolvió un error (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>No se puede conectar con el alojamiento de imágenes; compruebe que PicGo está en ejecución</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Error al subir</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>Error al subir: %1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>El alojamiento de imágenes no responde</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Guardar imagen</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Elegir color</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>Error al guardar: no se puede escribir %1</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>No se puede escribir el archivo de imagen</translation>
     </message>
 </context>
 <context>
