@@ -31,6 +31,7 @@ QString aiNavPage() { return value(QStringLiteral("maker/aiNavPage")); }
 QString meetingSite() { return value(QStringLiteral("maker/meetingSite")); }
 QString cloudSite() { return value(QStringLiteral("maker/cloudSite")); }
 QString updateProductKey() { return value(QStringLiteral("maker/updateProductKey")); }
+QString imageHost() { return value(QStringLiteral("capture/imageHost"), QStringLiteral("127.0.0.1:36677")); }
 
 QString caFile()
 {

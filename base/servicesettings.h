@@ -25,6 +25,10 @@ QString meetingSite();      // maker/meetingSite
 QString cloudSite();        // maker/cloudSite
 QString updateProductKey(); // maker/updateProductKey
 
+// The local image host that takes the capture tool's uploads (plain HTTP on
+// this machine): capture/imageHost, "host:port", default 127.0.0.1:36677.
+QString imageHost();
+
 // An extra CA certificate file (PEM) trusted in addition to the system's,
 // by Qt and by libcurl: tls/caFile. Empty when not set.
 QString caFile();

@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>Extract text (O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>Translate (T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>Save to file (S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>Copy to clipboard (Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>Fill</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Bluetooth link lost, reconnecting</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>Switching the mode needs the device to be reconnected by hand</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>Disconnect</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>Bluetooth link lost, reconnecting</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>The meeting transcription service is not available</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>The text recognition service reported an error (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>Cannot reach the image host; make sure PicGo is running</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Upload failed</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>Upload failed: %1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>The image host did not answer</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Choose colour</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>Save failed: cannot write %1</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>Cannot write the image file</translation>
     </message>
 </context>
 <context>

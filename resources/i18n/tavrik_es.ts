@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>Extraer texto (O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>Traducir (T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>Guardar en archivo (S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>Copiar al portapapeles (Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>Relleno</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Se perdió la conexión Bluetooth, reconectando</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>Para cambiar de modo, vuelva a conectar el dispositivo</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>Desconectar</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>Se perdió la conexión Bluetooth, reconectando</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>El servicio de transcripción de reuniones no está disponible</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>Cerrar</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>El servicio de reconocimiento de texto devolvió un error (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>No se puede conectar con el alojamiento de imágenes; compruebe que PicGo está en ejecución</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Error al subir</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>Error al subir: %1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>El alojamiento de imágenes no responde</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Guardar imagen</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Elegir color</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>Error al guardar: no se puede escribir %1</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>No se puede escribir el archivo de imagen</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>Ekstrak teks (O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>Terjemahkan (T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>Simpan ke berkas (S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>Salin ke papan klip (Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>Isi</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Koneksi Bluetooth terputus, menyambung ulang</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>Ganti mode perlu menyambungkan ulang perangkat secara manual</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>Putuskan</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>Koneksi Bluetooth terputus, menyambung ulang</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>Layanan transkripsi rapat tidak tersedia</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>Tutup</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>Layanan pengenalan teks melaporkan kesalahan (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>Tidak dapat terhubung ke hosting gambar; pastikan PicGo sedang berjalan</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Gagal mengunggah</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>Gagal mengunggah: %1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>Hosting gambar tidak merespons</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Simpan gambar</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Pilih warna</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>Gagal menyimpan: tidak dapat menulis %1</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>Tidak dapat menulis berkas gambar</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>テキスト抽出(O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>翻訳(T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>ファイルに保存(S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>クリップボードにコピー(Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>塗りつぶし</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Bluetooth接続が切れました。再接続しています</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>モード切替後は手動で再接続してください</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>切断</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>Bluetooth接続が切れました。再接続しています</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>会議文字起こしサービスを利用できません</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>文字認識サービスがエラーを返しました（%1）：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>画像ホストに接続できません。PicGo が起動しているか確認してください</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>アップロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>アップロードに失敗しました：%1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>画像ホストが応答しません</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>画像を保存</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>色を選択</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>保存に失敗しました：%1 に書き込めません</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>画像ファイルに書き込めません</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>텍스트 추출(O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>번역(T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>파일로 저장(S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>클립보드에 복사(Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>채우기</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>블루투스 연결이 끊어졌습니다. 다시 연결하는 중</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>모드를 바꾸려면 장치를 수동으로 다시 연결하세요</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>연결 끊기</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>블루투스 연결이 끊어졌습니다. 다시 연결하는 중</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>회의 전사 서비스를 사용할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>닫기</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>텍스트 인식 서비스 오류 (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>이미지 호스트에 연결할 수 없습니다. PicGo가 실행 중인지 확인하세요</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>업로드 실패</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>업로드 실패: %1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>이미지 호스트가 응답하지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>이미지 저장</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>색상 선택</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>저장 실패: %1에 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>이미지 파일을 쓸 수 없습니다</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>Trích xuất văn bản (O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>Dịch (T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>Lưu vào tệp (S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>Sao chép vào bộ nhớ tạm (Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>Tô màu</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>Mất kết nối Bluetooth, đang kết nối lại</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>Chuyển chế độ cần kết nối lại thiết bị thủ công</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>Ngắt kết nối</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>Mất kết nối Bluetooth, đang kết nối lại</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>Dịch vụ chép lời cuộc họp không khả dụng</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>Đóng</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>Dịch vụ nhận dạng văn bản báo lỗi (%1): %2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>Không kết nối được máy chủ ảnh; hãy chắc rằng PicGo đang chạy</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Tải lên thất bại</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>Tải lên thất bại: %1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>Máy chủ ảnh không phản hồi</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Lưu ảnh</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Chọn màu</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>Lưu thất bại: không ghi được %1</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>Không ghi được tệp ảnh</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>提取文字(O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>翻译(T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>保存到文件(S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>复制到剪贴板(Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>填充</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>蓝牙连接已断开，正在重新连接</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>切换模式需要手动重新连接设备</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>断开连接</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>蓝牙连接已断开，正在重新连接</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>会议转写服务不可用</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>文字识别服务返回错误（%1）：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>无法连接图床，请确认 PicGo 正在运行</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>上传失败：%1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>图床没有响应</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>选择颜色</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>保存失败：无法写入 %1</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>无法写入图片文件</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,44 @@
     </message>
 </context>
 <context>
+    <name>CaMainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureToolBar</name>
+    <message>
+        <source>提取文字(O)</source>
+        <translation>擷取文字(O)</translation>
+    </message>
+    <message>
+        <source>翻译(T)</source>
+        <translation>翻譯(T)</translation>
+    </message>
+    <message>
+        <source>保存到文件(S)</source>
+        <translation>儲存到檔案(S)</translation>
+    </message>
+    <message>
+        <source>复制到剪贴板(Enter)</source>
+        <translation>複製到剪貼簿(Enter)</translation>
+    </message>
+</context>
+<context>
+    <name>ColorPanel</name>
+    <message>
+        <source>填充</source>
+        <translation>填充</translation>
+    </message>
+</context>
+<context>
     <name>Debug</name>
+    <message>
+        <source>蓝牙连接已断开，正在重新连接</source>
+        <translation>藍牙連線已斷開，正在重新連線</translation>
+    </message>
     <message>
         <source>切换模式需要手动重新连接设备</source>
         <translation>切換模式需要手動重新連接裝置</translation>
@@ -129,10 +166,6 @@
         <source>断开连接</source>
         <translation>中斷連接</translation>
     </message>
-    <message>
-        <source>蓝牙连接已断开，正在重新连接</source>
-        <translation>藍牙連線已斷開，正在重新連線</translation>
-    </message>
 </context>
 <context>
     <name>FunControlCenter</name>
@@ -159,6 +192,13 @@
     <message>
         <source>会议转写服务不可用</source>
         <translation>會議轉寫服務無法使用</translation>
+    </message>
+</context>
+<context>
+    <name>ImageView</name>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
     </message>
 </context>
 <context>
@@ -412,6 +452,44 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>文字辨識服務回傳錯誤（%1）：%2</translation>
+    </message>
+</context>
+<context>
+    <name>PicGoUploader</name>
+    <message>
+        <source>无法连接图床，请确认 PicGo 正在运行</source>
+        <translation>無法連線圖床，請確認 PicGo 正在執行</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>上傳失敗</translation>
+    </message>
+    <message>
+        <source>上传失败：%1</source>
+        <translation>上傳失敗：%1</translation>
+    </message>
+    <message>
+        <source>图床没有响应</source>
+        <translation>圖床沒有回應</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenView</name>
+    <message>
+        <source>保存图片</source>
+        <translation>儲存圖片</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>選擇顏色</translation>
+    </message>
+    <message>
+        <source>保存失败：无法写入 %1</source>
+        <translation>儲存失敗：無法寫入 %1</translation>
+    </message>
+    <message>
+        <source>无法写入图片文件</source>
+        <translation>無法寫入圖片檔案</translation>
     </message>
 </context>
 <context>

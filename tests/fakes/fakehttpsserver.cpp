@@ -15,19 +15,23 @@ public:
 protected:
     void incomingConnection(qintptr fd) override
     {
-        auto* socket = new QSslSocket(this);
+        // Without a certificate the server speaks plain HTTP.
+        const bool tls = !m_conf.localCertificate().isNull();
+        QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
         if (!socket->setSocketDescriptor(fd)) {
             delete socket;
             return;
         }
-        socket->setSslConfiguration(m_conf);
-        QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] { onData(socket); });
-        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-        socket->startServerEncryption();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { onData(socket); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+            ssl->setSslConfiguration(m_conf);
+            ssl->startServerEncryption();
+        }
     }
 
 private:
-    void onData(QSslSocket* socket)
+    void onData(QTcpSocket* socket)
     {
         QByteArray buf = socket->property("buf").toByteArray() + socket->readAll();
         for (;;) {
@@ -68,13 +72,13 @@ private:
     QSslConfiguration m_conf;
 };
 
-FakeHttpsServer::FakeHttpsServer(const QSslConfiguration& serverConf, Handler handler)
+FakeHttpsServer::FakeHttpsServer(const QSslConfiguration& serverConf, Handler handler, quint16 port)
     : m_handler(std::move(handler))
 {
     m_thread.start();
     m_worker = new FakeHttpsServerWorker(this, serverConf);
     m_worker->moveToThread(&m_thread);
-    QMetaObject::invokeMethod(m_worker, [this] { m_worker->listen(QHostAddress::LocalHost, 0); m_port = m_worker->serverPort(); },
+    QMetaObject::invokeMethod(m_worker, [this, port] { m_worker->listen(QHostAddress::LocalHost, port); m_port = m_worker->serverPort(); },
                               Qt::BlockingQueuedConnection);
 }
 

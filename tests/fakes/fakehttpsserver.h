@@ -33,12 +33,14 @@ class FakeHttpsServerWorker;
 // An HTTPS/1.1 server on 127.0.0.1 running on its own thread, so that
 // blocking clients on the test's thread can reach it. Each request is
 // answered by the handler (called on the server's thread) and recorded.
+// A configuration without a local certificate serves plain HTTP; port 0
+// takes any free port (0 from port() when the port was taken).
 class FakeHttpsServer
 {
 public:
     using Handler = std::function<FakeHttpResponse(const FakeHttpRequest&)>;
 
-    FakeHttpsServer(const QSslConfiguration& serverConf, Handler handler);
+    FakeHttpsServer(const QSslConfiguration& serverConf, Handler handler, quint16 port = 0);
     ~FakeHttpsServer();
 
     quint16 port() const { return m_port; }
