@@ -168,8 +168,8 @@ void MicrosoftSpeech::startTranscription(const QString& locale, TranscriptionMod
 
 void MicrosoftSpeech::feedTranscriptionAudio(const QByteArray& pcm)
 {
-    if (m_taskEnded || pcm.isEmpty())
-        return;
+    if (m_taskEnded || m_lastSeq >= 0 || pcm.isEmpty())
+        return; // the task has ended, or its end is on its way
     m_audio += pcm;
     if (m_mode != TranscriptionMode::Multi)
         return;
