@@ -413,6 +413,25 @@
     </message>
 </context>
 <context>
+    <name>MicrosoftSpeech</name>
+    <message>
+        <source>语音识别服务返回错误（HTTP %1）</source>
+        <translation>The speech recognition service returned an error (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>语音识别服务的回复无法读取</source>
+        <translation>The reply of the speech recognition service cannot be read</translation>
+    </message>
+    <message>
+        <source>录音文件丢失</source>
+        <translation>The recording file is missing</translation>
+    </message>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Cannot connect to the speech recognition service</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>

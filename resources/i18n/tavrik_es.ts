@@ -413,6 +413,25 @@
     </message>
 </context>
 <context>
+    <name>MicrosoftSpeech</name>
+    <message>
+        <source>语音识别服务返回错误（HTTP %1）</source>
+        <translation>El servicio de reconocimiento de voz devolvió un error (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>语音识别服务的回复无法读取</source>
+        <translation>No se puede leer la respuesta del servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>录音文件丢失</source>
+        <translation>Falta el archivo de grabación</translation>
+    </message>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>No se puede conectar con el servicio de reconocimiento de voz</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>

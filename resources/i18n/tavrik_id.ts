@@ -413,6 +413,25 @@
     </message>
 </context>
 <context>
+    <name>MicrosoftSpeech</name>
+    <message>
+        <source>语音识别服务返回错误（HTTP %1）</source>
+        <translation>Layanan pengenalan suara mengembalikan kesalahan (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>语音识别服务的回复无法读取</source>
+        <translation>Balasan layanan pengenalan suara tidak dapat dibaca</translation>
+    </message>
+    <message>
+        <source>录音文件丢失</source>
+        <translation>File rekaman hilang</translation>
+    </message>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Tidak dapat terhubung ke layanan pengenalan suara</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>

@@ -413,6 +413,25 @@
     </message>
 </context>
 <context>
+    <name>MicrosoftSpeech</name>
+    <message>
+        <source>语音识别服务返回错误（HTTP %1）</source>
+        <translation>음성 인식 서비스가 오류를 반환했습니다(HTTP %1)</translation>
+    </message>
+    <message>
+        <source>语音识别服务的回复无法读取</source>
+        <translation>음성 인식 서비스의 응답을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>录音文件丢失</source>
+        <translation>녹음 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>

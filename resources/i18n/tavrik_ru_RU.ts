@@ -413,6 +413,25 @@
     </message>
 </context>
 <context>
+    <name>MicrosoftSpeech</name>
+    <message>
+        <source>语音识别服务返回错误（HTTP %1）</source>
+        <translation>Служба распознавания речи вернула ошибку (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>语音识别服务的回复无法读取</source>
+        <translation>Не удаётся прочитать ответ службы распознавания речи</translation>
+    </message>
+    <message>
+        <source>录音文件丢失</source>
+        <translation>Файл записи отсутствует</translation>
+    </message>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Не удаётся подключиться к службе распознавания речи</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>

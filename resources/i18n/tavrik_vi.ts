@@ -413,6 +413,25 @@
     </message>
 </context>
 <context>
+    <name>MicrosoftSpeech</name>
+    <message>
+        <source>语音识别服务返回错误（HTTP %1）</source>
+        <translation>Dịch vụ nhận dạng giọng nói trả về lỗi (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>语音识别服务的回复无法读取</source>
+        <translation>Không thể đọc phản hồi của dịch vụ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>录音文件丢失</source>
+        <translation>Tệp ghi âm bị thiếu</translation>
+    </message>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Không thể kết nối với dịch vụ nhận dạng giọng nói</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>

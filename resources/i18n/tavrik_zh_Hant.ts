@@ -413,6 +413,25 @@
     </message>
 </context>
 <context>
+    <name>MicrosoftSpeech</name>
+    <message>
+        <source>语音识别服务返回错误（HTTP %1）</source>
+        <translation>語音辨識服務傳回錯誤（HTTP %1）</translation>
+    </message>
+    <message>
+        <source>语音识别服务的回复无法读取</source>
+        <translation>語音辨識服務的回覆無法讀取</translation>
+    </message>
+    <message>
+        <source>录音文件丢失</source>
+        <translation>錄音檔案遺失</translation>
+    </message>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>無法連接語音辨識服務</translation>
+    </message>
+</context>
+<context>
     <name>MouseDevice</name>
     <message>
         <source>蓝牙1</source>

@@ -5,6 +5,7 @@
 #include <QSemaphore>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 
 class FakeHttpsServerWorker : public QTcpServer
 {
@@ -62,6 +63,13 @@ private:
                 out += h.first + ": " + h.second + "\r\n";
             out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
             out += "Connection: close\r\n\r\n" + resp.body;
+            if (resp.delayMs > 0) {
+                QTimer::singleShot(resp.delayMs, socket, [socket, out] {
+                    socket->write(out);
+                    socket->disconnectFromHost();
+                });
+                continue;
+            }
             socket->write(out);
             socket->disconnectFromHost();
         }

@@ -26,6 +26,7 @@ struct FakeHttpResponse
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     bool stall = false;   // accept the request and never answer
+    int delayMs = 0;      // answer this much later (other connections go on meanwhile)
 };
 
 class FakeHttpsServerWorker;
