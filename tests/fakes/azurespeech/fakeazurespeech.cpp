@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QUrl>
@@ -177,7 +178,7 @@ private:
             if (h.value(name).isEmpty())
                 faults << QStringLiteral("%1 without %2").arg(QString::fromLatin1(path), QLatin1String(name));
         const QByteArray id = h.value("x-requestid");
-        if (id.size() != 32 || id.toLower() != id)
+        if (id.size() != 32 || !QRegularExpression("^[0-9a-fA-F]{32}$").match(QString::fromLatin1(id)).hasMatch())
             faults << QStringLiteral("%1 request id is not 32 hex digits").arg(QString::fromLatin1(path));
         if (!faults.isEmpty())
             edit([&](FakeAzureSpeech::Record& r) { r.faults += faults; });
@@ -200,9 +201,11 @@ private:
                 r.speechConfig = body;
             else if (path == "speech.context")
                 r.speechContext = body;
-            else
+            else if (path != "telemetry")
                 r.faults << QStringLiteral("unknown text message ") + QString::fromLatin1(path);
         });
+        if (path == "speech.context" && body.value("phraseOutput").toObject().value("format").toString() == "Detailed")
+            m_detailed = true;
         if (path == "speech.context")
             m_diarizeIntermediates = body.value("phraseDetection").toObject().value("speakerDiarization").toObject()
                                          .value("diarizeIntermediates").toBool();

@@ -26,7 +26,8 @@ class FakeAzureSpeechWorker;
 // phrases, a close), and after the end of the audio the rest of the script,
 // speech.endDetected and turn.end.
 //
-// The transcription path (/speech/universal/v2) puts speaker ids on phrases,
+// Phrases carry NBest (with Display) when the query asks for format=detailed
+// or speech.context for the "Detailed" phrase output. The transcription path (/speech/universal/v2) puts speaker ids on phrases,
 // and on hypotheses too when speech.context asks for diarized intermediates.
 class FakeAzureSpeech
 {
