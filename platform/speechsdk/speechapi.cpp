@@ -187,6 +187,13 @@ RecognizerBase::~RecognizerBase()
     m_core->detach();
 }
 
+void RecognizerBase::DisconnectAllEvents()
+{
+    SessionStarted.DisconnectAll();
+    SessionStopped.DisconnectAll();
+    Canceled.DisconnectAll();
+}
+
 const PropertyCollection& RecognizerBase::Properties() const { return m_core->properties(); }
 
 std::future<void> RecognizerBase::start() { return m_core->start(); }

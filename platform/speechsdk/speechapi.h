@@ -216,6 +216,10 @@ public:
     EventSignal<CanceledEventArgs> Canceled;
     // The properties the recogniser was made with (a copy of the speech configuration's).
     const PropertyCollection& Properties() const;
+    // Start and stop of either kind (what the Start.../Stop... calls do).
+    std::future<void> startSession() { return start(); }
+    std::future<void> stopSession() { return stop(); }
+    virtual void DisconnectAllEvents();
 
 protected:
     RecognizerBase(bool transcription, std::shared_ptr<SpeechConfig> speech,
@@ -248,6 +252,14 @@ private:
     using RecognizerBase::RecognizerBase;
     void deliverInterim(const RecognitionEventArgs& e) override { Recognizing.Signal(e); }
     void deliverFinal(const RecognitionEventArgs& e) override { Recognized.Signal(e); }
+
+public:
+    void DisconnectAllEvents() override
+    {
+        Recognizing.DisconnectAll();
+        Recognized.DisconnectAll();
+        RecognizerBase::DisconnectAllEvents();
+    }
 };
 
 namespace Transcription {
@@ -268,6 +280,14 @@ private:
     using RecognizerBase::RecognizerBase;
     void deliverInterim(const RecognitionEventArgs& e) override { Transcribing.Signal(e); }
     void deliverFinal(const RecognitionEventArgs& e) override { Transcribed.Signal(e); }
+
+public:
+    void DisconnectAllEvents() override
+    {
+        Transcribing.DisconnectAll();
+        Transcribed.DisconnectAll();
+        RecognizerBase::DisconnectAllEvents();
+    }
 };
 
 } // namespace Transcription

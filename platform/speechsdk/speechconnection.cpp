@@ -316,10 +316,27 @@ void Connection::onError()
             onDisconnected();
         return;
     }
-    // The handshake failed: read the HTTP status the service answered with, if any.
+    // The handshake failed. The service's HTTP answer (401...) may be read
+    // just after the socket reports its close: wait a moment for it.
     const QString error = m_ws.errorString();
     const QRegularExpressionMatch m = QRegularExpression("status code: (\\d{3})").match(error);
-    const int status = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (m.hasMatch())
+        m_httpStatus = m.captured(1).toInt();
+    else if (m_failure.isEmpty())
+        m_failure = error;
+    if (!m_httpStatus && !m_refusalPending) {
+        m_refusalPending = true;
+        QTimer::singleShot(100, this, &Connection::refused);
+        return;
+    }
+    refused();
+}
+
+void Connection::refused()
+{
+    if (m_finished)
+        return;
+    const int status = m_httpStatus;
     CancellationErrorCode code = CancellationErrorCode::ConnectionFailure;
     if (status == 401)
         code = CancellationErrorCode::AuthenticationFailure;
@@ -331,7 +348,7 @@ void Connection::onError()
         code = CancellationErrorCode::BadRequest;
     cancel(CancellationReason::Error, code,
            status ? "Connection refused by the service: HTTP " + std::to_string(status)
-                  : "Connection failed: " + error.toStdString());
+                  : "Connection failed: " + m_failure.toStdString());
     finish();
 }
 

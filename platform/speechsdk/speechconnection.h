@@ -55,6 +55,7 @@ private:
     void onError();
     void onText(const QString& text);
     void onTimeout();
+    void refused();
     void drain();
     void sendContext();
     void sendAudio(const QByteArray& payload, const QByteArray& contentType = QByteArray());
@@ -71,6 +72,9 @@ private:
     QByteArray m_connectionId, m_requestId, m_diarizationId;
     std::optional<std::promise<void>> m_started;
     std::vector<std::promise<void>> m_stopWaiters;
+    int m_httpStatus = 0;
+    QString m_failure;
+    bool m_refusalPending = false;
     bool m_open = false, m_audioEnded = false, m_cancelled = false, m_finished = false;
 };
 
