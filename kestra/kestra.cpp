@@ -110,8 +110,8 @@ std::string timing(const RecognitionResult& r)
     return "  Offset=" + std::to_string(r.Offset()) + "  Duration=" + std::to_string(r.Duration());
 }
 
-// Waits for the start; arms the session only when it began. A start that
-// does not settle in time is given up.
+// Waits for the start; arms the session only when it began and still runs.
+// A start that does not settle in time is given up.
 template <typename R>
 void finishStart(State& s, Kind kind, const std::shared_ptr<R>& reco, std::future<void> started,
                  const std::shared_ptr<SessionEnded>& ended)
@@ -121,6 +121,10 @@ void finishStart(State& s, Kind kind, const std::shared_ptr<R>& reco, std::futur
         ended->complete(0);
         return;
     }
+    // A session the service refused or ended during the start is over: an
+    // End has nothing to wait for.
+    if (ended->completed())
+        return;
     s.kind = kind;
     s.ended = ended;
 }

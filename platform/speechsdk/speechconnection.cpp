@@ -102,6 +102,13 @@ Connection::Connection(RecognizerCore* core, const SessionSettings& settings, st
 
 Connection::~Connection()
 {
+    shutdown();
+}
+
+void Connection::shutdown()
+{
+    m_finished = true;
+    m_timer.stop();
     {
         std::lock_guard<std::mutex> l(m_stream->mutex);
         m_stream->notify = nullptr;
@@ -111,6 +118,7 @@ Connection::~Connection()
     settleStart();
     for (auto& p : m_stopWaiters)
         p.set_value();
+    m_stopWaiters.clear();
 }
 
 void Connection::open(std::promise<void> started)
@@ -369,8 +377,9 @@ void Connection::finish()
     m_timer.stop();
     m_ws.disconnect(this);
     m_ws.close();
-    settleStart();
+    // The session's last event comes before the answer to a waiting start or stop.
     m_core->sessionStopped();
+    settleStart();
     for (auto& p : m_stopWaiters)
         p.set_value();
     m_stopWaiters.clear();
@@ -431,7 +440,19 @@ std::future<void> RecognizerCore::stop()
 void RecognizerCore::detach()
 {
     std::shared_ptr<RecognizerCore> self = shared_from_this();
-    EngineThread::instance().run([self] {
+    EngineThread& engine = EngineThread::instance();
+    if (engine.onThread()) {
+        // Released from one of its own event handlers: the connection may be
+        // inside one of its calls, so it goes once that returns.
+        m_owner = nullptr;
+        if (m_conn) {
+            m_conn->shutdown();
+            m_conn->deleteLater();
+            m_conn = nullptr;
+        }
+        return;
+    }
+    engine.run([self] {
         self->m_owner = nullptr;
         delete self->m_conn;
         self->m_conn = nullptr;
@@ -440,18 +461,21 @@ void RecognizerCore::detach()
 
 void RecognizerCore::sessionStarted()
 {
+    const auto keep = shared_from_this(); // a handler may release the recogniser
     if (m_owner)
         m_owner->SessionStarted.Signal(SessionEventArgs{m_sessionId});
 }
 
 void RecognizerCore::sessionStopped()
 {
+    const auto keep = shared_from_this(); // a handler may release the recogniser
     if (m_owner)
         m_owner->SessionStopped.Signal(SessionEventArgs{m_sessionId});
 }
 
 void RecognizerCore::result(bool final, ResultReason reason, const SpeechWire::ServiceResult& r)
 {
+    const auto keep = shared_from_this(); // a handler may release the recogniser
     if (!m_owner)
         return;
     RecognitionEventArgs e;
@@ -470,6 +494,7 @@ void RecognizerCore::result(bool final, ResultReason reason, const SpeechWire::S
 
 void RecognizerCore::canceled(CancellationReason reason, CancellationErrorCode code, const std::string& details)
 {
+    const auto keep = shared_from_this(); // a handler may release the recogniser
     if (!m_owner)
         return;
     CanceledEventArgs e;

@@ -48,6 +48,8 @@ public:
     void open(std::promise<void> started);
     void stop(std::promise<void> stopped);
     bool finished() const { return m_finished; }
+    // Ends the connection at once, without events.
+    void shutdown();
 
 private:
     void onConnected();

@@ -232,6 +232,29 @@ private slots:
         QCOMPARE(events.count("stopped"), 1);
     }
 
+    void releasedFromItsOwnHandler()
+    {
+        m_fake->setScript({FakeAzureSpeech::phrase(3200, "One."), FakeAzureSpeech::phrase(3200, "Two.")});
+        auto stream = AudioInputStream::CreatePushStream(AudioStreamFormat::GetWaveFormatPCM(16000));
+        auto reco = SpeechRecognizer::FromConfig(
+            SpeechConfig::FromEndpoint(m_fake->recognitionEndpoint().toStdString(), kKey),
+            SourceLanguageConfig::FromLanguage("en-US"), AudioConfig::FromStreamInput(stream));
+        std::atomic<int> seen{0};
+        std::shared_ptr<SpeechRecognizer> holder = reco;
+        reco->Recognized.Connect([&seen, &holder](const RecognitionEventArgs&) {
+            ++seen;
+            holder.reset(); // the last owner goes inside the handler
+        });
+        std::weak_ptr<SpeechRecognizer> watch = reco;
+        reco->StartContinuousRecognitionAsync().wait();
+        reco.reset();
+        const QByteArray pcm = toneAudio(3200);
+        stream->Write(reinterpret_cast<const uint8_t*>(pcm.constData()), uint32_t(pcm.size()));
+        QTRY_VERIFY(watch.expired());
+        QTest::qWait(100);
+        QCOMPARE(seen.load(), 1);
+    }
+
     void wrongKeyIsAnAuthenticationFailure()
     {
         const SpeechRun run = runSpeechSdk(false, m_fake->recognitionEndpoint().toStdString(), "not-the-key", "en-US",
