@@ -446,7 +446,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(rec.events.size(), 0);
         QCOMPARE(fake.socketConnections(), 0);
-        QVERIFY(fake.issuedTokens().isEmpty());
+        QVERIFY(fake.grantedTokens().isEmpty());
         QCOMPARE(api.dataId(), QString());
     }
 

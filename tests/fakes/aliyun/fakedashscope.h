@@ -59,7 +59,7 @@ public:
     QStringList refusals() const { return m_refusals; }
     QStringList createdDataIds() const { return m_created; }
     QStringList stoppedDataIds() const { return m_stopped; }
-    QStringList issuedTokens() const { return m_tokens; }
+    QStringList grantedTokens() const { return m_tokens; }
     int socketConnections() const { return m_connections; }
     QString lastSocketQuery() const { return m_lastQuery; }
     QByteArray lastSocketAuthorization() const { return m_lastSocketAuth; }
