@@ -1,11 +1,59 @@
 #pragma once
-#include "ui/placeholderpage.h"
+#include "base/sqlitedb.h"
+#include "ui/meetingminutes.h"
+#include "ui/meetingstore.h"
+#include "widgets/dialogs/dialogkit.h"
 
-// The history of recorded meetings. Built with the main window, never shown
-// as one of its pages.
-class MeetingList : public PlaceholderPage
+#include <functional>
+
+class QTableWidget;
+class QVBoxLayout;
+
+// The history of recorded meetings: one table row per meeting with buttons
+// to open or delete it, and a button that opens the minutes window for a
+// new meeting. Owns the minutes window and the meeting database; stores
+// every finished meeting and the summaries of stored ones.
+class MeetingList : public StackedWidgetBase
 {
     Q_OBJECT
 public:
-    explicit MeetingList(QWidget* parent = nullptr);
+    // dbPath: the database file (MeetingStore::defaultPath() when empty).
+    // warn shows a critical box (title, text); replaceable by tests.
+    explicit MeetingList(QWidget* parent = nullptr, const QString& dbPath = QString(),
+                         std::function<void(const QString&, const QString&)> warn = {});
+    ~MeetingList() override;
+
+    MeetingMinutes* minutes() { return &m_minutes; }
+    QTableWidget* table() const { return m_table; }
+    int currentId() const { return m_currentId; }
+
+    void loadMeetingRecords();
+    void openMeetingRecord(int id);
+    void deleteMeetingRecord(int id);
+    void saveMeetingSummary(int recordId, const QString& html);
+    void insertMeetingRecord(const QString& origin, const QString& translate);
+    // Shows the minutes window empty, for a new meeting.
+    void createMeeting();
+    // The id carried by a table row's buttons (-1 when none).
+    int rowId(int row) const;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void buildTable();
+    void retranslateUi();
+    void addRowButtons(QTableWidget* table, int row, int id);
+    void setMeetingRow(int row, int id, const QString& name, const QString& time, const QString& content);
+    int rowOfId(int id) const;
+
+    QTableWidget* m_table = nullptr;
+    el::Button* m_createButton = nullptr;
+    MeetingMinutes m_minutes;
+    SQLiteDB m_db;
+    MeetingStore m_store{m_db};
+    QString m_dbPath;
+    std::function<void(const QString&, const QString&)> m_warn;
+    int m_currentId = -1;
+    QVBoxLayout* m_contentLayout = nullptr;
 };

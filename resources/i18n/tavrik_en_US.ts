@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
+        <source>创建会议记录</source>
+        <translation>Create meeting record</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>Meeting</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>Database error</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>Cannot open the database file</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>Failed to initialise the data table</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Export to Word</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>AI Summary</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Export to Word</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
         <translation>Meeting minutes</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>Live meeting transcript</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>Meeting recording</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>Conference translation</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>AI meeting summary</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>The meeting summary service is not configured</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>The AI summary failed, please try again later</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>Export Word document</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Word documents (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>Cannot create the file: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>The document was exported to:
+</translation>
     </message>
 </context>
 <context>

@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
-        <translation>Actas de reunión</translation>
+        <source>创建会议记录</source>
+        <translation>Crear acta de reunión</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>Reunión</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>Duración</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>Contenido</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Acciones</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>Error de base de datos</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>No se puede abrir el archivo de la base de datos</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>Error al inicializar la tabla de datos</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Copiar al portapapeles</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Exportar a Word</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>Resumen IA</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Exportar a Word</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
+        <translation>Acta de la reunión</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>Transcripción en vivo</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>Grabación de la reunión</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>Traducción de la reunión</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>Resumen de la reunión con IA</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Detener grabación</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Iniciar grabación</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>El servicio de resúmenes no está configurado</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>El resumen con IA falló, inténtelo más tarde</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>Exportar documento de Word</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Documentos de Word (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>No se puede crear el archivo: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Éxito</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>El documento se exportó a:
+</translation>
     </message>
 </context>
 <context>

@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
+        <source>创建会议记录</source>
+        <translation>Buat catatan rapat</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>Rapat</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>Durasi</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>Isi</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Tindakan</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>Kesalahan basis data</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>Tidak dapat membuka berkas basis data</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>Gagal menyiapkan tabel data</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Salin ke papan klip</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Ekspor ke Word</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Putar</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Jeda</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Berhenti</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>Ringkasan AI</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Ekspor ke Word</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
         <translation>Notulen rapat</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>Transkrip rapat langsung</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>Rekaman rapat</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>Terjemahan rapat</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>Ringkasan rapat AI</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Hentikan perekaman</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Mulai merekam</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>Layanan ringkasan rapat belum dikonfigurasi</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>Ringkasan AI gagal, coba lagi nanti</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>Ekspor dokumen Word</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Dokumen Word (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Kesalahan</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>Tidak dapat membuat berkas: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Berhasil</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>Dokumen berhasil diekspor ke:
+</translation>
     </message>
 </context>
 <context>

@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
-        <translation>議事録</translation>
+        <source>创建会议记录</source>
+        <translation>会議記録を作成</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>会議名</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>会議時間</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>会議内容</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>データベースエラー</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>データベースファイルを開けません</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>データテーブルの初期化に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>クリップボードにコピー</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Wordにエクスポート</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>AI要約</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Wordにエクスポート</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
+        <translation>会議記録</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>リアルタイム会議内容</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>会議の録音</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>会議の翻訳</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>AI会議要約</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>記録を停止</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>記録を開始</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>会議要約サービスが設定されていません</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>AI要約に失敗しました。後でもう一度お試しください</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>Word文書をエクスポート</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Word文書 (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>ファイルを作成できません: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>文書をエクスポートしました:
+</translation>
     </message>
 </context>
 <context>

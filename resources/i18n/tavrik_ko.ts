@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
+        <source>创建会议记录</source>
+        <translation>회의 기록 만들기</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>회의 이름</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>회의 시간</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>회의 내용</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>작업</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>데이터베이스 오류</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>데이터베이스 파일을 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>데이터 테이블 초기화 실패</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>클립보드에 복사</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Word로 내보내기</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>재생</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>일시 정지</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>정지</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>AI 요약</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Word로 내보내기</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
         <translation>회의록</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>실시간 회의 내용</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>회의 녹음</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>회의 번역</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>AI 회의 요약</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>기록 중지</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>기록 시작</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>회의 요약 서비스가 구성되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>AI 요약에 실패했습니다. 나중에 다시 시도하세요</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>Word 문서 내보내기</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Word 문서 (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>파일을 만들 수 없습니다: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>성공</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>문서를 다음 위치로 내보냈습니다:
+</translation>
     </message>
 </context>
 <context>

@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
+        <source>创建会议记录</source>
+        <translation>Создать запись встречи</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>Встреча</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>Содержание</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Действия</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>Ошибка базы данных</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>Не удалось открыть файл базы данных</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>Не удалось создать таблицу данных</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Копировать в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Экспорт в Word</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>Сводка ИИ</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Экспорт в Word</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
         <translation>Протокол встречи</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>Расшифровка встречи</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>Запись встречи</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>Перевод встречи</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>Сводка встречи от ИИ</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Начать запись</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>Служба сводок встреч не настроена</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>Не удалось получить сводку, повторите позже</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>Экспорт документа Word</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Документы Word (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>Не удалось создать файл: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>Документ экспортирован в:
+</translation>
     </message>
 </context>
 <context>

@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
+        <source>创建会议记录</source>
+        <translation>Tạo biên bản cuộc họp</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>Cuộc họp</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>Thời lượng</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>Nội dung</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Thao tác</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>Lỗi cơ sở dữ liệu</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>Không thể mở tệp cơ sở dữ liệu</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>Khởi tạo bảng dữ liệu thất bại</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Sao chép vào bộ nhớ tạm</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Xuất sang Word</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Phát</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Tạm dừng</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Dừng</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>Tóm tắt AI</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Xuất sang Word</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
         <translation>Biên bản cuộc họp</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>Nội dung cuộc họp trực tiếp</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>Bản ghi âm cuộc họp</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>Bản dịch cuộc họp</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>Tóm tắt cuộc họp bằng AI</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>Dừng ghi</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>Bắt đầu ghi</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>Dịch vụ tóm tắt cuộc họp chưa được cấu hình</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>Tóm tắt AI thất bại, vui lòng thử lại sau</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>Xuất tài liệu Word</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Tài liệu Word (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Lỗi</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>Không thể tạo tệp: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Thành công</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>Tài liệu đã được xuất tới:
+</translation>
     </message>
 </context>
 <context>

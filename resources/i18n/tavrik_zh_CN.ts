@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
-        <translation>会议纪要</translation>
+        <source>创建会议记录</source>
+        <translation>创建会议记录</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>会议名称</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>会议时间</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>会议内容</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>数据库错误</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>无法打开数据库文件</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>初始化数据表失败</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>Export to Word</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>AI Summary</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>Export to word</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
+        <translation>会议实录</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>实时会议内容</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>Meeting recording</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>Conference translation</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>AI会议总结</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>停止记录</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>开始记录</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>会议总结服务未配置</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>AI会议总结失败，请稍后重试</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>导出Word文档</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Word 文档 (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>无法创建文件: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>文档已成功导出到:
+</translation>
     </message>
 </context>
 <context>

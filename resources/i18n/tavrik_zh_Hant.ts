@@ -408,8 +408,129 @@
 <context>
     <name>MeetingList</name>
     <message>
-        <source>会议纪要</source>
-        <translation>會議紀要</translation>
+        <source>创建会议记录</source>
+        <translation>建立會議記錄</translation>
+    </message>
+    <message>
+        <source>会议名称</source>
+        <translation>會議名稱</translation>
+    </message>
+    <message>
+        <source>会议时间</source>
+        <translation>會議時間</translation>
+    </message>
+    <message>
+        <source>会议内容</source>
+        <translation>會議內容</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>数据库错误</source>
+        <translation>資料庫錯誤</translation>
+    </message>
+    <message>
+        <source>无法打开数据库文件</source>
+        <translation>無法開啟資料庫檔案</translation>
+    </message>
+    <message>
+        <source>初始化数据表失败</source>
+        <translation>初始化資料表失敗</translation>
+    </message>
+</context>
+<context>
+    <name>MeetingMinutes</name>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>Export to Word</source>
+        <translation>匯出為 Word</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>AI Summary</source>
+        <translation>AI 總結</translation>
+    </message>
+    <message>
+        <source>Export to word</source>
+        <translation>匯出為 Word</translation>
+    </message>
+    <message>
+        <source>会议实录</source>
+        <translation>會議實錄</translation>
+    </message>
+    <message>
+        <source>实时会议内容</source>
+        <translation>即時會議內容</translation>
+    </message>
+    <message>
+        <source>Meeting recording</source>
+        <translation>會議錄音</translation>
+    </message>
+    <message>
+        <source>Conference translation</source>
+        <translation>會議翻譯</translation>
+    </message>
+    <message>
+        <source>AI会议总结</source>
+        <translation>AI 會議總結</translation>
+    </message>
+    <message>
+        <source>停止记录</source>
+        <translation>停止記錄</translation>
+    </message>
+    <message>
+        <source>开始记录</source>
+        <translation>開始記錄</translation>
+    </message>
+    <message>
+        <source>会议总结服务未配置</source>
+        <translation>會議總結服務未設定</translation>
+    </message>
+    <message>
+        <source>AI会议总结失败，请稍后重试</source>
+        <translation>AI 會議總結失敗，請稍後重試</translation>
+    </message>
+    <message>
+        <source>导出Word文档</source>
+        <translation>匯出 Word 文件</translation>
+    </message>
+    <message>
+        <source>Word 文档 (*.doc *.docx)</source>
+        <translation>Word 文件 (*.doc *.docx)</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>无法创建文件: </source>
+        <translation>無法建立檔案: </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>文档已成功导出到:
+</source>
+        <translation>文件已成功匯出到:
+</translation>
     </message>
 </context>
 <context>
