@@ -141,5 +141,10 @@ const QLoggingCategory& lcPacket()
 void installMessageHandler(QtMessageHandler handler)
 {
     qInstallMessageHandler(handler);
-    packetCategory().setEnabled(QtDebugMsg, handler == fileMessageHandler);
+    setPacketLogging(handler == fileMessageHandler);
+}
+
+void setPacketLogging(bool on)
+{
+    packetCategory().setEnabled(QtDebugMsg, on);
 }

@@ -31,3 +31,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcPacket)
 // Installs the handler (fileMessageHandler, consoleMessageHandler or null)
 // and switches the per-packet lines on exactly for the file handler.
 void installMessageHandler(QtMessageHandler handler);
+// Switches the per-packet lines on or off without changing the handler.
+void setPacketLogging(bool on);

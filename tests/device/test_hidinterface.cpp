@@ -1,4 +1,5 @@
 #include "device/frameprotocol.h"
+#include "base/logging.h"
 #include "device/hidinterface.h"
 #include "device/msbc.h"
 #include "tests/fakes/receiver/fakereceiver.h"
@@ -64,6 +65,8 @@ private:
 private slots:
     void init()
     {
+        // The per-packet lines these tests read are those of file logging.
+        setPacketLogging(true);
         hid()->disconnectDevice();
         fakereceiver::configureFromText(std::string());
     }

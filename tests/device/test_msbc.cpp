@@ -1,4 +1,5 @@
 #include "device/msbc.h"
+#include "base/logging.h"
 #include "tests/device/msbcfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -69,6 +70,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The per-packet lines these tests read are those of file logging.
+        setPacketLogging(true);
         m_msbc = encodeMsbc(speechPcm(8 * 120, 4000));
         QCOMPARE(m_msbc.size(), 8);
         QCOMPARE(m_msbc[0].size(), kMsbcFrameBytes);
