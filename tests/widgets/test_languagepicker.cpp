@@ -294,6 +294,10 @@ private slots:
             << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "id_ID"}, {"mscognition", "ko-KR"}}
             << "Korean (South Korea)" << "listenlangstr" << "ko-KR";
+        QTest::newRow("Azure keeps a listed language over mscognition") << int(VI)
+            << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+                       {"listenlangstr", "ja-JP"}, {"mscognition", "ko-KR"}}
+            << "Japanese (Japan)" << "listenlangstr" << "ja-JP";
         QTest::newRow("Azure without mscognition keeps the language") << int(VI)
             << Options{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "ja-JP"}}

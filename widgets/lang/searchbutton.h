@@ -16,8 +16,8 @@ class SearchButton : public el::Button
 public:
     SearchButton(const QString& text, LanguageListWidgetType type);
 
-    // Sets key and title for the type, shows the stored language and repairs
-    // a stored code that the type's table does not list.
+    // Sets key and title for the type and shows the stored language. Writes
+    // only to repair a stored code that the type's table does not list.
     void setupForType();
 
     LanguageListWidgetType type() const { return m_type; }
