@@ -6,7 +6,6 @@
 #include "ui/pageform.h"
 #include "widgets/el/input.h"
 #include "widgets/el/switch.h"
-#include "widgets/lang/languagelistwidget.h"
 #include "widgets/lang/searchbutton.h"
 
 #include <QDebug>

@@ -4,7 +4,6 @@
 #include "device/input/globalmouse.h"
 #include "ui/pageform.h"
 #include "widgets/el/switch.h"
-#include "widgets/lang/languagelistwidget.h"
 #include "widgets/lang/searchbutton.h"
 
 #include <QDebug>

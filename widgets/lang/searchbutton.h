@@ -1,11 +1,11 @@
 #pragma once
+#include "widgets/lang/languagelistwidget.h"
 #include "widgets/lang/languagetable.h"
 
 #include "widgets/el/button.h"
 
 #include <QPointer>
 
-class LanguageListWidget;
 class QListWidgetItem;
 
 // Button of the settings pages that shows the chosen language of one list
