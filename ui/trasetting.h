@@ -1,14 +1,63 @@
 #pragma once
-#include "ui/placeholderpage.h"
+#include "widgets/dialogs/dialogkit.h"
+
+class QEvent;
+class QLabel;
+class SearchButton;
+namespace el {
+class Switch;
+}
 
 // The translation settings page: the languages of voice, selected-text and
 // screenshot translation and the switches of selected-text translation and
-// of the screenshot shortcut.
-class TraSetting : public PlaceholderPage
+// of the screenshot shortcut. Selected-text translation runs exactly while
+// its switch is on: the page installs the desktop's mouse hook when it is
+// built with the switch on and whenever the user turns it on, and removes it
+// otherwise.
+class TraSetting : public StackedWidgetBase
 {
     Q_OBJECT
 public:
     explicit TraSetting(QWidget* parent = nullptr);
     // Shows the stored languages again (on every visit).
     void refresh();
+    void retranslate();
+
+    el::Switch* selectionSwitch() const { return m_selectionSwitch; }
+    el::Switch* screenshotSwitch() const { return m_screenshotSwitch; }
+    // The six language buttons: voice, selection and screenshot, source and
+    // target each.
+    SearchButton* voiceSourceButton() const { return m_voiceSourceButton; }
+    SearchButton* voiceTargetButton() const { return m_voiceTargetButton; }
+    SearchButton* selectionSourceButton() const { return m_selectionSourceButton; }
+    SearchButton* selectionTargetButton() const { return m_selectionTargetButton; }
+    SearchButton* screenshotSourceButton() const { return m_screenshotSourceButton; }
+    SearchButton* screenshotTargetButton() const { return m_screenshotTargetButton; }
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void onSelectionSwitched(int state);
+    // The texts of the labels (the buttons keep theirs).
+    void retranslateLabels();
+
+    QLabel* m_voiceTitle = nullptr;
+    QLabel* m_voiceSourceLabel = nullptr;
+    QLabel* m_voiceTargetLabel = nullptr;
+    SearchButton* m_voiceSourceButton = nullptr;
+    SearchButton* m_voiceTargetButton = nullptr;
+    QLabel* m_selectionTitle = nullptr;
+    QLabel* m_selectionSourceLabel = nullptr;
+    QLabel* m_selectionTargetLabel = nullptr;
+    SearchButton* m_selectionSourceButton = nullptr;
+    SearchButton* m_selectionTargetButton = nullptr;
+    QLabel* m_screenshotTitle = nullptr;
+    QLabel* m_shortcutHint = nullptr;
+    QLabel* m_screenshotSourceLabel = nullptr;
+    QLabel* m_screenshotTargetLabel = nullptr;
+    SearchButton* m_screenshotSourceButton = nullptr;
+    SearchButton* m_screenshotTargetButton = nullptr;
+    el::Switch* m_selectionSwitch = nullptr;
+    el::Switch* m_screenshotSwitch = nullptr;
 };

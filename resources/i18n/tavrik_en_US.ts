@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>Smart settings</translation>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>Speech recognition</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>Add punctuation</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Source language</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Voice search</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>Search engine</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>Input mode</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>Live typing</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>Whole sentences</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>Translation settings</translation>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>Selected-text translation</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>Screenshot translation</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Source language</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>Target language</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>Shortcut: Alt+x</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>Ajustes inteligentes</translation>
+        <source>设置</source>
+        <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>Reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>Añadir puntuación</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Idioma de origen</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Búsqueda por voz</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>Motor de búsqueda</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>Entrada de texto</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>Modo de entrada</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Otro</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>Escritura en directo</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>Frases completas</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>Ajustes de traducción</translation>
+        <source>设置</source>
+        <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>Traducción de voz</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>Traducción del texto seleccionado</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>Traducción de capturas</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Idioma de origen</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>Idioma de destino</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>Atajo: Alt+x</translation>
     </message>
 </context>
 <context>

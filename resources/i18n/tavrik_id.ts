@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>Pengaturan cerdas</translation>
+        <source>设置</source>
+        <translation>Pilih</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>Pengenalan suara</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>Tambahkan tanda baca</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Bahasa sumber</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Pencarian suara</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>Mesin pencari</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>Pengaturan input</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>Mode input</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Lainnya</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>Ketik langsung</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>Kalimat utuh</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>Pengaturan terjemahan</translation>
+        <source>设置</source>
+        <translation>Pilih</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>Terjemahan suara</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>Terjemahan teks terpilih</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>Terjemahan tangkapan layar</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Bahasa sumber</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>Bahasa target</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>Pintasan: Alt+x</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>スマート設定</translation>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>音声認識の設定</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>句読点を付ける</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>認識言語</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>音声検索</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>検索エンジン</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>入力の設定</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>入力モード</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>リアルタイム入力</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>文単位で入力</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>翻訳設定</translation>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>音声翻訳の設定</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>選択テキストの翻訳</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>スクリーンショット翻訳の設定</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>認識言語</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>翻訳言語</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>ショートカット：Alt+x</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>스마트 설정</translation>
+        <source>设置</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>음성 인식 설정</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>문장 부호 추가</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>인식 언어</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>음성 검색</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>검색 엔진</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>입력 설정</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>입력 모드</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>기타</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>실시간 입력</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>문장 단위 입력</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>번역 설정</translation>
+        <source>设置</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>음성 번역 설정</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>선택한 텍스트 번역</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>스크린샷 번역 설정</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>인식 언어</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>번역 언어</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>단축키: Alt+x</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>Умные настройки</translation>
+        <source>设置</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>Распознавание речи</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>Расставлять знаки препинания</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Язык распознавания</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Голосовой поиск</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>Поисковая система</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>Ввод текста</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>Режим ввода</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Другая</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>Ввод по ходу речи</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>Целыми фразами</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>Настройки перевода</translation>
+        <source>设置</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>Перевод выделенного текста</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>Перевод снимка экрана</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Язык распознавания</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>Язык перевода</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>Сочетание клавиш: Alt+x</translation>
     </message>
 </context>
 <context>

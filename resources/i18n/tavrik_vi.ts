@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>Cài đặt thông minh</translation>
+        <source>设置</source>
+        <translation>Chọn</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>Nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>Thêm dấu câu</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Ngôn ngữ nhận dạng</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Tìm kiếm bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>Công cụ tìm kiếm</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>Cài đặt nhập</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>Chế độ nhập</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Khác</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>Gõ trực tiếp</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>Nhập cả câu</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>Cài đặt dịch</translation>
+        <source>设置</source>
+        <translation>Chọn</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>Dịch văn bản được chọn</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>Dịch ảnh chụp màn hình</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>Ngôn ngữ nhận dạng</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>Ngôn ngữ đích</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>Phím tắt: Alt+x</translation>
     </message>
 </context>
 <context>

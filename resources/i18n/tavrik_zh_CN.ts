@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>智能设置</translation>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>语音识别设置</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>识别带标点</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>识别语种</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>语音搜索</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>搜索引擎</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>输入设置</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>输入模式</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>百度</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>谷歌</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>必应</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>动态打字模式</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>整句输入</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>翻译设置</translation>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>语音翻译设置</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>划词翻译设置</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>截图翻译设置</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>识别语种</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>翻译语种</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>快捷键：Alt+x</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,64 @@
 <context>
     <name>AiSetting</name>
     <message>
-        <source>智能设置</source>
-        <translation>智慧設定</translation>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>语音识别设置</source>
+        <translation>語音識別設定</translation>
+    </message>
+    <message>
+        <source>识别带标点</source>
+        <translation>識別帶標點</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>識別語種</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>語音搜尋</translation>
+    </message>
+    <message>
+        <source>搜索引擎</source>
+        <translation>搜尋引擎</translation>
+    </message>
+    <message>
+        <source>输入设置</source>
+        <translation>輸入設定</translation>
+    </message>
+    <message>
+        <source>输入模式</source>
+        <translation>輸入模式</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>百度</translation>
+    </message>
+    <message>
+        <source>谷歌</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>必应</source>
+        <translation>Bing</translation>
+    </message>
+    <message>
+        <source>Yahoo</source>
+        <translation>Yahoo</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>动态打字模式</source>
+        <translation>動態打字模式</translation>
+    </message>
+    <message>
+        <source>整句输入</source>
+        <translation>整句輸入</translation>
     </message>
 </context>
 <context>
@@ -730,8 +786,32 @@
 <context>
     <name>TraSetting</name>
     <message>
-        <source>翻译设置</source>
-        <translation>翻譯設定</translation>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>语音翻译设置</source>
+        <translation>語音翻譯設定</translation>
+    </message>
+    <message>
+        <source>划词翻译设置</source>
+        <translation>劃詞翻譯設定</translation>
+    </message>
+    <message>
+        <source>截图翻译设置</source>
+        <translation>截圖翻譯設定</translation>
+    </message>
+    <message>
+        <source>识别语种</source>
+        <translation>識別語種</translation>
+    </message>
+    <message>
+        <source>翻译语种</source>
+        <translation>翻譯語種</translation>
+    </message>
+    <message>
+        <source>快捷键：Alt+x</source>
+        <translation>快捷鍵：Alt+x</translation>
     </message>
 </context>
 <context>

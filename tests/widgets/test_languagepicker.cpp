@@ -294,6 +294,10 @@ private slots:
             << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "id_ID"}, {"mscognition", "ko-KR"}}
             << "Korean (South Korea)" << "listenlangstr" << "ko-KR";
+        QTest::newRow("Azure keeps a listed language over mscognition") << int(VI)
+            << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
+                       {"listenlangstr", "ja-JP"}, {"mscognition", "ko-KR"}}
+            << "Japanese (Japan)" << "listenlangstr" << "ja-JP";
         QTest::newRow("Azure without mscognition keeps the language") << int(VI)
             << OptionValues{{"country", "id"}, {"asr_engine", "microsoft"}, {"sysLang", "en_US"},
                        {"listenlangstr", "ja-JP"}}

@@ -89,13 +89,27 @@ void SearchButton::setupForType()
     QString text = tr("设置");
     const int row = findLanguageRow(table, stored);
     if (row > 0) {
+        // A listed code is shown as it is and never rewritten.
         text = nameOf(row);
         qDebug().noquote() << "选中的文字：" << text;
     } else if (hasLanguages) {
-        // A stored code the table does not list: keep the same language where
-        // the table names it under another spelling, else take the first one.
-        const int match = findMatchingLanguageRow(table, stored);
-        const int chosen = match > 0 ? match : firstRow;
+        // A stored code the table does not list is repaired: with the Azure
+        // engine the recognition language comes back from mscognition; else
+        // the same language under another spelling; else the first one.
+        int chosen = -1;
+        if (microsoftEngine() && m_optionKey == QLatin1String("listenlangstr")) {
+            const QString ms = IniFileInf::getValue(QStringLiteral("mscognition"));
+            for (int i = 1; i < codes.size(); ++i) {
+                if (!ms.isEmpty() && codes.at(i) == ms) {
+                    chosen = i;
+                    qDebug().noquote() << "chang to ms:" << nameOf(i);
+                }
+            }
+        }
+        if (chosen < 0) {
+            const int match = findMatchingLanguageRow(table, stored);
+            chosen = match > 0 ? match : firstRow;
+        }
         text = nameOf(chosen);
         IniFileInf::setValue(m_optionKey, codes.value(chosen));
     }
@@ -104,22 +118,6 @@ void SearchButton::setupForType()
         const QString dialect = Options::get(OptionKey::dialect);
         if (!dialect.isEmpty())
             text = dialect;
-    }
-
-    if (microsoftEngine() && m_optionKey == QLatin1String(OptionKey::listenLang) && hasLanguages) {
-        const QString ms = Options::get(OptionKey::msCognition);
-        bool listed = false;
-        for (int i = 1; i < codes.size(); ++i) {
-            if (!ms.isEmpty() && codes.at(i) == ms) {
-                text = nameOf(i);
-                qDebug().noquote() << "chang to ms:" << text;
-                listed = true;
-            }
-        }
-        // An absent or unlisted Azure language never overwrites the
-        // recognition language.
-        if (listed)
-            Options::set(OptionKey::listenLang, ms);
     }
 
     qDebug().noquote() << "select item：" << text;

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/lang/languagelistwidget.h"
 #include "widgets/lang/languagetable.h"
 #include "base/options.h"
 
@@ -6,7 +7,6 @@
 
 #include <QPointer>
 
-class LanguageListWidget;
 class QListWidgetItem;
 
 // Button of the settings pages that shows the chosen language of one list
@@ -17,8 +17,8 @@ class SearchButton : public el::Button
 public:
     SearchButton(const QString& text, LanguageListWidgetType type);
 
-    // Sets key and title for the type, shows the stored language and repairs
-    // a stored code that the type's table does not list.
+    // Sets key and title for the type and shows the stored language. Writes
+    // only to repair a stored code that the type's table does not list.
     void setupForType();
 
     LanguageListWidgetType type() const { return m_type; }

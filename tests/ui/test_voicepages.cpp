@@ -1,0 +1,374 @@
+// The voice and translation settings pages: what each control writes, that
+// building a page writes nothing, the typing mode shown against the
+// dispatcher's, the mouse hook against the selection switch, and a change of
+// the interface language.
+#include "base/inifileinf.h"
+#include "device/input/globalmouse.h"
+#include "dispatch/funcontrolcenter.h"
+#include "dispatch/typingqueue.h"
+#include "platform/win32/win32sim.h"
+#include "tests/support/optionfile.h"
+#include "ui/aisetting.h"
+#include "ui/trasetting.h"
+#include "widgets/el/awesome.h"
+#include "widgets/el/input.h"
+#include "widgets/el/switch.h"
+#include "widgets/lang/searchbutton.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using Options = QHash<QString, QString>;
+
+namespace {
+
+// Valid stored options of a Chinese installation.
+Options chineseInstall()
+{
+    return {{"sysLang", "zh_CN"},           {"country", "cn"},
+            {"listenlangstr", "zh_cn"},     {"translatelangstr", "en"},
+            {"ocrsourcelangstr", "cn"},     {"ocrtargetlangstr", "en"},
+            {"screenlangstr", "cn"},        {"screentranlangstr", "en"},
+            {"searchnetstr", "www.baidu.com/s?ie=UTF-8&wd="}, {"akeyurl", "www.hao123.com"}};
+}
+
+Options with(Options base, const Options& more)
+{
+    for (auto it = more.begin(); it != more.end(); ++it)
+        base.insert(it.key(), it.value());
+    return base;
+}
+
+Options storedOptions()
+{
+    QSettings s(IniFileInf::optionFilePath(), QSettings::IniFormat);
+    Options out;
+    for (const QString& key : s.allKeys())
+        out.insert(key, s.value(key).toString());
+    return out;
+}
+
+QByteArray optionBytes()
+{
+    QFile f(IniFileInf::optionFilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const int kMouseHook = WH_MOUSE_LL;
+
+} // namespace
+
+class TestVoicePages : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    // Whether the dispatcher types a partial result at once (dynamic typing)
+    // rather than waiting for the whole sentence.
+    bool dispatcherTypesDynamically()
+    {
+        static int probe = 0;
+        FunControlCenter* d = FunControlCenter::instance().data();
+        TypingTaskQueue queue;
+        std::atomic<int> typed{0};
+        TypingTaskQueue::Actions a;
+        a.setClipboard = [&typed](const QString&) { ++typed; };
+        a.pressPaste = [] {};
+        a.releasePaste = [] {};
+        a.backspace = [] { return true; };
+        queue.setActions(a);
+        queue.setTiming({1, 1, 1, 1});
+        d->setTypingQueue(&queue);
+        d->meetProcessingRecognitionResults(true, QStringLiteral("probe %1").arg(++probe), QZASRResultType::Continue);
+        QTest::qWaitFor([&typed] { return typed > 0; }, 300);
+        d->setTypingQueue(TypingTaskQueue::instance());
+        return typed > 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
+        QVERIFY(win32sim::install());
+        QVERIFY(el::Awesome::instance()->initFontAwesome());
+    }
+
+    void cleanup()
+    {
+        GlobalMouse::instance()->uninstallMouseHook();
+    }
+
+    // Each control writes its own key, and only that key, at once.
+    void controlsWriteTheirKey_data()
+    {
+        QTest::addColumn<Options>("start");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("choice");  // selector entry; -1 clicks a switch
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const Options cn = chineseInstall();
+        QTest::newRow("punctuation on") << cn << "pttSwitch" << -1 << "ptt" << "1";
+        QTest::newRow("punctuation off") << with(cn, {{"ptt", "1"}}) << "pttSwitch" << -1 << "ptt" << "0";
+        QTest::newRow("Google") << cn << "engineSelect" << 1 << "searchnetstr" << "www.google.com/search?q=";
+        QTest::newRow("Bing") << cn << "engineSelect" << 2 << "searchnetstr" << "www.bing.com/search?q=";
+        QTest::newRow("Yahoo") << cn << "engineSelect" << 3 << "searchnetstr" << "search.yahoo.com/search?q=";
+        QTest::newRow("Baidu") << with(cn, {{"searchnetstr", "www.google.com/search?q="}}) << "engineSelect" << 0
+                               << "searchnetstr" << "www.baidu.com/s?ie=UTF-8&wd=";
+        QTest::newRow("Baidu over an unlisted address")
+            << with(cn, {{"searchnetstr", "duckduckgo.com/?q="}}) << "engineSelect" << 0 << "searchnetstr"
+            << "www.baidu.com/s?ie=UTF-8&wd=";
+        QTest::newRow("Baidu over another case")
+            << with(cn, {{"searchnetstr", "WWW.BAIDU.COM/s?ie=UTF-8&wd="}}) << "engineSelect" << 0 << "searchnetstr"
+            << "www.baidu.com/s?ie=UTF-8&wd=";
+        QTest::newRow("dynamic typing from absent") << cn << "typingModeSelect" << 0 << "input_model" << "dynamics";
+        QTest::newRow("dynamic typing from unknown")
+            << with(cn, {{"input_model", "Dynamics"}}) << "typingModeSelect" << 0 << "input_model" << "dynamics";
+        QTest::newRow("whole sentences") << with(cn, {{"input_model", "dynamics"}}) << "typingModeSelect" << 1
+                                         << "input_model" << "whole";
+        QTest::newRow("selection on") << cn << "screenwordSwitch" << -1 << "screenword" << "1";
+        QTest::newRow("selection off") << with(cn, {{"screenword", "1"}}) << "screenwordSwitch" << -1 << "screenword"
+                                       << "0";
+        QTest::newRow("shortcut on") << cn << "sysocrkeySwitch" << -1 << "sysocrkey" << "1";
+        QTest::newRow("shortcut off") << with(cn, {{"sysocrkey", "1"}}) << "sysocrkeySwitch" << -1 << "sysocrkey"
+                                      << "0";
+    }
+    void controlsWriteTheirKey()
+    {
+        QFETCH(Options, start);
+        QFETCH(QString, control);
+        QFETCH(int, choice);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        replaceOptions(start);
+        AiSetting ai;
+        TraSetting tra;
+        QCOMPARE(storedOptions(), start);
+
+        QWidget* widget = ai.findChild<QWidget*>(control);
+        if (!widget)
+            widget = tra.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        if (choice < 0) {
+            QTest::mouseClick(widget, Qt::LeftButton);
+        } else {
+            auto* select = qobject_cast<el::Select*>(widget);
+            QVERIFY(select);
+            QVERIFY(select->currentIndex() != choice);
+            select->setCurrentIndex(choice);
+        }
+        QCOMPARE(storedOptions(), with(start, {{key, value}}));
+    }
+
+    // Building the pages with any stored options leaves option.ini as it
+    // was, byte for byte.
+    void buildingWritesNothing_data()
+    {
+        QTest::addColumn<Options>("stored");
+        const Options cn = chineseInstall();
+        QTest::newRow("Chinese installation") << cn;
+        QTest::newRow("switches on, dynamic typing")
+            << with(cn, {{"ptt", "1"}, {"screenword", "1"}, {"sysocrkey", "1"}, {"input_model", "dynamics"}});
+        QTest::newRow("unlisted engine and mode")
+            << with(cn, {{"searchnetstr", "duckduckgo.com/?q="}, {"input_model", "typing"}});
+        QTest::newRow("absent engine and mode") << with(cn, {{"searchnetstr", ""}, {"input_model", ""}});
+        QTest::newRow("dialect") << with(cn, {{"listenlangstr", "16k_zh_dialect"}, {"dialect", "西安话"}});
+        QTest::newRow("Azure language and another mscognition")
+            << with(cn, {{"asr_engine", "microsoft"}, {"listenlangstr", "ja-JP"}, {"mscognition", "ko-KR"}});
+        QTest::newRow("English installation")
+            << Options{{"sysLang", "en_US"}, {"country", "en"}, {"listenlangstr", "en_us"},
+                       {"translatelangstr", "zh-Hans"}, {"searchnetstr", "www.google.com/search?q="}};
+    }
+    void buildingWritesNothing()
+    {
+        QFETCH(Options, stored);
+        replaceOptions(stored);
+        const QByteArray before = optionBytes();
+        {
+            AiSetting ai;
+            TraSetting tra;
+            ai.refresh();
+        }
+        QCOMPARE(optionBytes(), before);
+    }
+
+    // The one write before the user acts: a stored recognition language that
+    // the table does not list is replaced while the page is built.
+    void buildingRepairsOnlyAnUnlistedLanguage_data()
+    {
+        QTest::addColumn<Options>("stored");
+        QTest::addColumn<QString>("repaired");
+        QTest::addColumn<QString>("shown");
+        const Options cn = chineseInstall();
+        QTest::newRow("unknown code") << with(cn, {{"listenlangstr", "xx"}}) << "zh_cn" << "普通话（简体）";
+        QTest::newRow("absent code") << with(cn, {{"listenlangstr", ""}}) << "zh_cn" << "普通话（简体）";
+        QTest::newRow("Azure back to mscognition")
+            << with(cn, {{"asr_engine", "microsoft"}, {"mscognition", "ko-KR"}}) << "ko-KR" << "韩语（韩国）";
+    }
+    void buildingRepairsOnlyAnUnlistedLanguage()
+    {
+        QFETCH(Options, stored);
+        QFETCH(QString, repaired);
+        QFETCH(QString, shown);
+        replaceOptions(stored);
+        AiSetting ai;
+        TraSetting tra;
+        QCOMPARE(storedOptions(), with(stored, {{"listenlangstr", repaired}}));
+        QCOMPARE(ai.languageButton()->text(), shown);
+    }
+
+    // The entry shown is the mode the dispatcher types in, at start and after
+    // every pick.
+    void shownModeIsDispatchersMode_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("dynamic");
+        QTest::newRow("absent") << QString() << false;
+        QTest::newRow("whole") << "whole" << false;
+        QTest::newRow("dynamics") << "dynamics" << true;
+        QTest::newRow("contains dynamics") << "dynamics_v2" << true;
+        QTest::newRow("other case") << "Dynamics" << false;
+        QTest::newRow("unknown") << "typing" << false;
+    }
+    void shownModeIsDispatchersMode()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, dynamic);
+        Options options = chineseInstall();
+        if (!stored.isNull())
+            options.insert("input_model", stored);
+        replaceOptions(options);
+        // The dispatcher starts in the other mode, so the page must set it.
+        FunControlCenter::instance()->setDynamicTyping(!dynamic);
+        AiSetting ai;
+        el::Select* mode = ai.typingModeSelect();
+        QCOMPARE(mode->currentIndex(), dynamic ? 0 : 1);
+        QCOMPARE(dispatcherTypesDynamically(), dynamic);
+
+        mode->setCurrentIndex(dynamic ? 1 : 0);
+        QCOMPARE(dispatcherTypesDynamically(), !dynamic);
+        QCOMPARE(IniFileInf::getValue("input_model"), dynamic ? QString("whole") : QString("dynamics"));
+        mode->setCurrentIndex(dynamic ? 0 : 1);
+        QCOMPARE(dispatcherTypesDynamically(), dynamic);
+    }
+
+    // The engine shown is the address voice search uses.
+    void engineShown_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("index");
+        QTest::newRow("Baidu") << "www.baidu.com/s?ie=UTF-8&wd=" << 0;
+        QTest::newRow("Google") << "www.google.com/search?q=" << 1;
+        QTest::newRow("Bing") << "www.bing.com/search?q=" << 2;
+        QTest::newRow("Yahoo") << "search.yahoo.com/search?q=" << 3;
+        QTest::newRow("empty: the built-in Bing address") << "" << 2;
+        QTest::newRow("another case") << "www.Google.com/search?q=" << -1;
+        QTest::newRow("another host") << "duckduckgo.com/?q=" << -1;
+    }
+    void engineShown()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, index);
+        replaceOptions(with(chineseInstall(), {{"searchnetstr", stored}}));
+        AiSetting ai;
+        QCOMPARE(ai.engineSelect()->currentIndex(), index);
+    }
+
+    // The mouse hook runs exactly while screenword is "1": from the page's
+    // construction, and with every change of the switch.
+    void hookFollowsSelectionSwitch_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("on") << "1" << true;
+        QTest::newRow("off") << "0" << false;
+        QTest::newRow("absent") << QString() << false;
+        QTest::newRow("not 1") << "true" << false;
+    }
+    void hookFollowsSelectionSwitch()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, installed);
+        Options options = chineseInstall();
+        if (!stored.isNull())
+            options.insert("screenword", stored);
+        replaceOptions(options);
+        // A hook left from before is removed by a page built with the switch off.
+        QVERIFY(GlobalMouse::instance()->installMouseHook());
+        TraSetting tra;
+        QCOMPARE(tra.selectionSwitch()->isChecked(), installed);
+        QCOMPARE(GlobalMouse::mouseHookInstalled(), installed);
+        QCOMPARE(win32sim::hookCount(kMouseHook), installed ? 1 : 0);
+
+        QTest::mouseClick(tra.selectionSwitch(), Qt::LeftButton);
+        QCOMPARE(GlobalMouse::mouseHookInstalled(), !installed);
+        QCOMPARE(win32sim::hookCount(kMouseHook), installed ? 0 : 1);
+        QCOMPARE(IniFileInf::getValue("screenword"), installed ? QString("0") : QString("1"));
+        QTest::mouseClick(tra.selectionSwitch(), Qt::LeftButton);
+        QCOMPARE(GlobalMouse::mouseHookInstalled(), installed);
+        QCOMPARE(win32sim::hookCount(kMouseHook), installed ? 1 : 0);
+    }
+
+    // The switches and buttons show the stored state.
+    void pagesShowStoredState()
+    {
+        replaceOptions(with(chineseInstall(), {{"ptt", "1"}, {"sysocrkey", "1"}, {"screentranlangstr", "ja"}}));
+        AiSetting ai;
+        TraSetting tra;
+        QVERIFY(ai.punctuationSwitch()->isChecked());
+        QVERIFY(tra.screenshotSwitch()->isChecked());
+        QVERIFY(!tra.selectionSwitch()->isChecked());
+        QCOMPARE(ai.languageButton()->text(), QString("普通话（简体）"));
+        // The translation page shows the languages from its first visit on.
+        QCOMPARE(tra.selectionTargetButton()->text(), QString("设置"));
+        tra.refresh();
+        QCOMPARE(tra.selectionTargetButton()->text(), QString("日语"));
+        QCOMPARE(tra.voiceTargetButton()->text(), QString("英语"));
+        QCOMPARE(tra.screenshotSourceButton()->text(), QString("中文（简体）"));
+    }
+
+    // A change of the interface language re-sets every text and keeps the
+    // choices.
+    void languageChangeKeepsChoices()
+    {
+        replaceOptions(with(chineseInstall(), {{"sysLang", "en_US"}, {"searchnetstr", "search.yahoo.com/search?q="},
+                                               {"input_model", "dynamics"}}));
+        AiSetting ai;
+        TraSetting tra;
+        const QByteArray before = optionBytes();
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/resources/i18n/tavrik_en_US.qm")));
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::processEvents();
+        const auto texts = [](QWidget& page) {
+            QStringList out;
+            for (QLabel* l : page.findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    out << l->text();
+            return out;
+        };
+        const QStringList aiTexts = texts(ai);
+        const QStringList traTexts = texts(tra);
+        QCoreApplication::removeTranslator(&english);
+        QVERIFY(aiTexts.contains("Input mode"));
+        QVERIFY(traTexts.contains("Selected-text translation"));
+        for (const QString& t : aiTexts + traTexts)
+            QVERIFY2(!t.contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")), qPrintable(t));
+        QCOMPARE(ai.engineSelect()->currentIndex(), 3);
+        QCOMPARE(ai.typingModeSelect()->currentIndex(), 0);
+        QCOMPARE(ai.languageButton()->text(), QString("Mandarin"));
+        QCOMPARE(tra.selectionTargetButton()->text(), QString("English"));
+        QCOMPARE(optionBytes(), before);
+    }
+};
+
+QTEST_MAIN(TestVoicePages)
+#include "test_voicepages.moc"
