@@ -1,10 +1,112 @@
 #pragma once
-#include "ui/placeholderpage.h"
+#include "device/linkstate.h"
+#include "widgets/dialogs/dialogkit.h"
 
-// The key settings page: the connected mouse, its keys and their functions.
-class Setting : public PlaceholderPage
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class AKeySetting;
+class AspectRatioPixmapLabel;
+class IconButton;
+class MouseDevice;
+class QLabel;
+class RippleWave;
+class VoiceTraAssSetting;
+class WheelSetting;
+namespace el {
+class Button;
+class Select;
+}
+
+// The key settings page: while no mouse is connected a panel asks the user
+// to connect it; once a mouse reports its information, its picture, one tile
+// per configurable key (each opening that key's dialog) and its DPI
+// selector. A model connected for the first time gets the default functions
+// of its key table, <program dir>/device/<model>defaultkey.json.
+class Setting : public StackedWidgetBase
 {
     Q_OBJECT
 public:
+    // The mouse comes from the main window's device provider.
     explicit Setting(QWidget* parent = nullptr);
+    // The page of this mouse (may be null: the page then stays disconnected).
+    explicit Setting(MouseDevice* mouse, QWidget* parent = nullptr);
+    ~Setting() override;
+
+    void onDeviceInfo();
+    void onConnectState(LinkState state);
+    void retranslate();
+
+    // The "data" object of the model's key table; empty when the file is
+    // missing or broken. Only the sanitised model name reaches the path.
+    static QJsonObject loadDefaultKeys(const QString& model, const QString& productModel);
+    static QString defaultKeysPath(const QString& model, const QString& productModel);
+    static QString pictureFile(const QString& model);
+    // The DPI values of the current model (process-wide).
+    static QStringList& dpiList();
+
+    // Press modes (keys 130, 129, 131) a model gets with the current options.
+    struct KeyModes
+    {
+        int voice = 0;
+        int translation = 0;
+        int assistant = 0;
+    };
+    static KeyModes keyModesFor(const QString& model, const QString& productModel);
+
+    QWidget* keyPanel() const { return m_keyPanel; }
+    QWidget* disconnectedPanel() const { return m_disconnectedPanel; }
+    QWidget* hintColumn() const { return m_hintColumn; }
+    QLabel* unlinkedPicture() const { return m_unlinked; }
+    RippleWave* ripple() const { return m_ripple; }
+    el::Select* dpiSelector() const { return m_dpiSelect; }
+    IconButton* voiceTile() const { return m_voiceTile; }
+    IconButton* translationTile() const { return m_translationTile; }
+    IconButton* assistantTile() const { return m_assistantTile; }
+    IconButton* wheelTile() const { return m_wheelTile; }
+    IconButton* customTile() const { return m_customTile; }
+    VoiceTraAssSetting* voiceDialog() const { return m_voiceDialog; }
+    VoiceTraAssSetting* translationDialog() const { return m_translationDialog; }
+    VoiceTraAssSetting* assistantDialog() const { return m_assistantDialog; }
+    WheelSetting* wheelDialog() const { return m_wheelDialog; }
+    AKeySetting* customDialog() const { return m_customDialog; }
+    AspectRatioPixmapLabel* keyPicture() const { return m_keyPicture; }
+    QString currentModel() const { return m_currentModel; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void build();
+    void buildKeyPanel();
+    void buildDisconnectedPanel();
+    void setUpModel(const QString& model, const QString& productModel);
+
+    QPointer<MouseDevice> m_mouse;
+    QWidget* m_disconnectedPanel = nullptr;
+    QWidget* m_keyPanel = nullptr;
+    QWidget* m_hintColumn = nullptr;
+    AspectRatioPixmapLabel* m_keyPicture = nullptr;
+    QLabel* m_unlinked = nullptr;
+    IconButton* m_voiceTile = nullptr;
+    IconButton* m_translationTile = nullptr;
+    IconButton* m_assistantTile = nullptr;
+    IconButton* m_wheelTile = nullptr;
+    IconButton* m_customTile = nullptr;
+    RippleWave* m_ripple = nullptr;
+    QString m_currentModel;
+    bool m_aiKeyTile = false;   // the translation key is the AI key of this product
+    QLabel* m_title = nullptr;
+    QLabel* m_hints[3] = {nullptr, nullptr, nullptr};
+    el::Button* m_connectButton = nullptr;
+    el::Select* m_dpiSelect = nullptr;
+    QLabel* m_keyTitle = nullptr;
+    QLabel* m_dpiTitle = nullptr;
+    VoiceTraAssSetting* m_assistantDialog = nullptr;
+    AKeySetting* m_customDialog = nullptr;
+    WheelSetting* m_wheelDialog = nullptr;
+    VoiceTraAssSetting* m_voiceDialog = nullptr;
+    VoiceTraAssSetting* m_translationDialog = nullptr;
 };

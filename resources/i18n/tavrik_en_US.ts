@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
 <context>
+    <name>AKeySetting</name>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI model</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Voice input</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Voice assistant</translation>
+    </message>
+    <message>
+        <source>截屏翻译</source>
+        <translation>Screenshot translation</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>回退</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>返回桌面</source>
+        <translation>Show desktop</translation>
+    </message>
+    <message>
+        <source>一键百度</source>
+        <translation>Open search engine</translation>
+    </message>
+    <message>
+        <source>一键打开网页</source>
+        <translation>Open web page</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Custom key</translation>
+    </message>
+    <message>
+        <source>长按</source>
+        <translation>Long press</translation>
+    </message>
+    <message>
+        <source>短按</source>
+        <translation>Short press</translation>
+    </message>
+</context>
+<context>
     <name>AiSetting</name>
     <message>
         <source>设置</source>
@@ -722,8 +777,79 @@
 <context>
     <name>Setting</name>
     <message>
-        <source>鼠标设置</source>
-        <translation>Mouse settings</translation>
+        <source>语音键设置</source>
+        <translation>Voice key</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Translation key</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Assistant key</translation>
+    </message>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Wheel key</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Custom key</translation>
+    </message>
+    <message>
+        <source>AI键</source>
+        <translation>AI key</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Voice input</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Voice search</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>检查蓝牙是否打开</source>
+        <translation>Check that Bluetooth is on</translation>
+    </message>
+    <message>
+        <source>检查接收器是否被拔出</source>
+        <translation>Check that the receiver is plugged in</translation>
+    </message>
+    <message>
+        <source>检查设备是否开机</source>
+        <translation>Check that the mouse is switched on</translation>
+    </message>
+    <message>
+        <source>尝试连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Key settings</translation>
+    </message>
+    <message>
+        <source>DPI设置</source>
+        <translation>DPI</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutLineEdit</name>
+    <message>
+        <source>按下快捷键...</source>
+        <translation>Press a shortcut...</translation>
+    </message>
+    <message>
+        <source>清除快捷键</source>
+        <translation>Clear shortcut</translation>
     </message>
 </context>
 <context>
@@ -815,6 +941,85 @@
     </message>
 </context>
 <context>
+    <name>VoiceTraAssSetting</name>
+    <message>
+        <source>请选择</source>
+        <translation>Please choose</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Page up</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Page down</translation>
+    </message>
+    <message>
+        <source>显示桌面</source>
+        <translation>Show desktop</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Voice input</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Voice translation</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Voice assistant</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Key settings</translation>
+    </message>
+    <message>
+        <source>单击按键功能</source>
+        <translation>Single-click function</translation>
+    </message>
+    <message>
+        <source>长按按键功能</source>
+        <translation>Long-press function</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Translation key</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Assistant key</translation>
+    </message>
+    <message>
+        <source>语音键设置</source>
+        <translation>Voice key</translation>
+    </message>
+</context>
+<context>
     <name>WebAiNav</name>
     <message>
         <source>AI导航</source>
@@ -833,6 +1038,21 @@
     <message>
         <source>会议纪要</source>
         <translation>Meeting minutes</translation>
+    </message>
+</context>
+<context>
+    <name>WheelSetting</name>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Wheel key</translation>
+    </message>
+    <message>
+        <source>弹出网址</source>
+        <translation>Open the web address</translation>
+    </message>
+    <message>
+        <source>不弹出网址</source>
+        <translation>Do not open the web address</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es" sourcelanguage="zh_CN">
 <context>
+    <name>AKeySetting</name>
+    <message>
+        <source>AI大模型</source>
+        <translation>Modelo de IA</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Entrada de voz</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Traducción de voz</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Asistente de voz</translation>
+    </message>
+    <message>
+        <source>截屏翻译</source>
+        <translation>Traducir captura</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Intro</translation>
+    </message>
+    <message>
+        <source>回退</source>
+        <translation>Retroceso</translation>
+    </message>
+    <message>
+        <source>返回桌面</source>
+        <translation>Mostrar escritorio</translation>
+    </message>
+    <message>
+        <source>一键百度</source>
+        <translation>Abrir buscador</translation>
+    </message>
+    <message>
+        <source>一键打开网页</source>
+        <translation>Abrir página web</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Tecla personalizada</translation>
+    </message>
+    <message>
+        <source>长按</source>
+        <translation>Pulsación larga</translation>
+    </message>
+    <message>
+        <source>短按</source>
+        <translation>Pulsación corta</translation>
+    </message>
+</context>
+<context>
     <name>AiSetting</name>
     <message>
         <source>设置</source>
@@ -722,8 +777,79 @@
 <context>
     <name>Setting</name>
     <message>
-        <source>鼠标设置</source>
-        <translation>Ajustes del ratón</translation>
+        <source>语音键设置</source>
+        <translation>Tecla de voz</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Tecla de traducción</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Tecla del asistente</translation>
+    </message>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Tecla de rueda</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Tecla personalizada</translation>
+    </message>
+    <message>
+        <source>AI键</source>
+        <translation>Tecla IA</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Traducción de voz</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Entrada de voz</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Búsqueda por voz</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>Ningún dispositivo conectado</translation>
+    </message>
+    <message>
+        <source>检查蓝牙是否打开</source>
+        <translation>Compruebe que el Bluetooth esté activado</translation>
+    </message>
+    <message>
+        <source>检查接收器是否被拔出</source>
+        <translation>Compruebe que el receptor esté conectado</translation>
+    </message>
+    <message>
+        <source>检查设备是否开机</source>
+        <translation>Compruebe que el ratón esté encendido</translation>
+    </message>
+    <message>
+        <source>尝试连接</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Ajustes de teclas</translation>
+    </message>
+    <message>
+        <source>DPI设置</source>
+        <translation>DPI</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutLineEdit</name>
+    <message>
+        <source>按下快捷键...</source>
+        <translation>Pulse un atajo...</translation>
+    </message>
+    <message>
+        <source>清除快捷键</source>
+        <translation>Borrar atajo</translation>
     </message>
 </context>
 <context>
@@ -815,6 +941,85 @@
     </message>
 </context>
 <context>
+    <name>VoiceTraAssSetting</name>
+    <message>
+        <source>请选择</source>
+        <translation>Seleccione</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Intro</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Página anterior</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Página siguiente</translation>
+    </message>
+    <message>
+        <source>显示桌面</source>
+        <translation>Mostrar escritorio</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Entrada de voz</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Traducción de voz</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Asistente de voz</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>IA</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Ajustes de teclas</translation>
+    </message>
+    <message>
+        <source>单击按键功能</source>
+        <translation>Función de clic</translation>
+    </message>
+    <message>
+        <source>长按按键功能</source>
+        <translation>Función de pulsación larga</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Atajo</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Tecla de traducción</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Tecla del asistente</translation>
+    </message>
+    <message>
+        <source>语音键设置</source>
+        <translation>Tecla de voz</translation>
+    </message>
+</context>
+<context>
     <name>WebAiNav</name>
     <message>
         <source>AI导航</source>
@@ -833,6 +1038,21 @@
     <message>
         <source>会议纪要</source>
         <translation>Actas de reunión</translation>
+    </message>
+</context>
+<context>
+    <name>WheelSetting</name>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Tecla de rueda</translation>
+    </message>
+    <message>
+        <source>弹出网址</source>
+        <translation>Abrir la dirección web</translation>
+    </message>
+    <message>
+        <source>不弹出网址</source>
+        <translation>No abrir la dirección web</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko" sourcelanguage="zh_CN">
 <context>
+    <name>AKeySetting</name>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI 모델</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>음성 입력</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>음성 번역</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>음성 도우미</translation>
+    </message>
+    <message>
+        <source>截屏翻译</source>
+        <translation>스크린샷 번역</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>回退</source>
+        <translation>백스페이스</translation>
+    </message>
+    <message>
+        <source>返回桌面</source>
+        <translation>바탕 화면 보기</translation>
+    </message>
+    <message>
+        <source>一键百度</source>
+        <translation>검색 엔진 열기</translation>
+    </message>
+    <message>
+        <source>一键打开网页</source>
+        <translation>웹 페이지 열기</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>사용자 지정 키 설정</translation>
+    </message>
+    <message>
+        <source>长按</source>
+        <translation>길게 누르기</translation>
+    </message>
+    <message>
+        <source>短按</source>
+        <translation>짧게 누르기</translation>
+    </message>
+</context>
+<context>
     <name>AiSetting</name>
     <message>
         <source>设置</source>
@@ -722,8 +777,79 @@
 <context>
     <name>Setting</name>
     <message>
-        <source>鼠标设置</source>
-        <translation>마우스 설정</translation>
+        <source>语音键设置</source>
+        <translation>음성 키 설정</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>번역 키 설정</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>도우미 키 설정</translation>
+    </message>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>휠 키 설정</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>사용자 지정 키 설정</translation>
+    </message>
+    <message>
+        <source>AI键</source>
+        <translation>AI 키</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>음성 번역</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>음성 입력</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>음성 검색</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>연결된 장치 없음</translation>
+    </message>
+    <message>
+        <source>检查蓝牙是否打开</source>
+        <translation>블루투스가 켜져 있는지 확인하세요</translation>
+    </message>
+    <message>
+        <source>检查接收器是否被拔出</source>
+        <translation>수신기가 꽂혀 있는지 확인하세요</translation>
+    </message>
+    <message>
+        <source>检查设备是否开机</source>
+        <translation>마우스 전원이 켜져 있는지 확인하세요</translation>
+    </message>
+    <message>
+        <source>尝试连接</source>
+        <translation>연결 시도</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>키 설정</translation>
+    </message>
+    <message>
+        <source>DPI设置</source>
+        <translation>DPI 설정</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutLineEdit</name>
+    <message>
+        <source>按下快捷键...</source>
+        <translation>단축키를 누르세요...</translation>
+    </message>
+    <message>
+        <source>清除快捷键</source>
+        <translation>단축키 지우기</translation>
     </message>
 </context>
 <context>
@@ -815,6 +941,85 @@
     </message>
 </context>
 <context>
+    <name>VoiceTraAssSetting</name>
+    <message>
+        <source>请选择</source>
+        <translation>선택하세요</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>붙여넣기</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>이전 페이지</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>다음 페이지</translation>
+    </message>
+    <message>
+        <source>显示桌面</source>
+        <translation>바탕 화면 보기</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>음성 입력</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>음성 번역</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>음성 도우미</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>키 설정</translation>
+    </message>
+    <message>
+        <source>单击按键功能</source>
+        <translation>한 번 클릭 기능</translation>
+    </message>
+    <message>
+        <source>长按按键功能</source>
+        <translation>길게 누르기 기능</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>단축키</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>번역 키 설정</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>도우미 키 설정</translation>
+    </message>
+    <message>
+        <source>语音键设置</source>
+        <translation>음성 키 설정</translation>
+    </message>
+</context>
+<context>
     <name>WebAiNav</name>
     <message>
         <source>AI导航</source>
@@ -833,6 +1038,21 @@
     <message>
         <source>会议纪要</source>
         <translation>회의록</translation>
+    </message>
+</context>
+<context>
+    <name>WheelSetting</name>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>휠 키 설정</translation>
+    </message>
+    <message>
+        <source>弹出网址</source>
+        <translation>웹 주소 열기</translation>
+    </message>
+    <message>
+        <source>不弹出网址</source>
+        <translation>웹 주소 열지 않기</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="zh_CN">
 <context>
+    <name>AKeySetting</name>
+    <message>
+        <source>AI大模型</source>
+        <translation>ИИ-модель</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Голосовой ввод</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Голосовой помощник</translation>
+    </message>
+    <message>
+        <source>截屏翻译</source>
+        <translation>Перевод снимка экрана</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>回退</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>返回桌面</source>
+        <translation>Показать рабочий стол</translation>
+    </message>
+    <message>
+        <source>一键百度</source>
+        <translation>Открыть поиск</translation>
+    </message>
+    <message>
+        <source>一键打开网页</source>
+        <translation>Открыть веб-страницу</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Настраиваемая клавиша</translation>
+    </message>
+    <message>
+        <source>长按</source>
+        <translation>Долгое нажатие</translation>
+    </message>
+    <message>
+        <source>短按</source>
+        <translation>Короткое нажатие</translation>
+    </message>
+</context>
+<context>
     <name>AiSetting</name>
     <message>
         <source>设置</source>
@@ -722,8 +777,79 @@
 <context>
     <name>Setting</name>
     <message>
-        <source>鼠标设置</source>
-        <translation>Настройки мыши</translation>
+        <source>语音键设置</source>
+        <translation>Клавиша голоса</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Клавиша перевода</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Клавиша помощника</translation>
+    </message>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Клавиша колеса</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Настраиваемая клавиша</translation>
+    </message>
+    <message>
+        <source>AI键</source>
+        <translation>Клавиша ИИ</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Голосовой ввод</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Голосовой поиск</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>Устройство не подключено</translation>
+    </message>
+    <message>
+        <source>检查蓝牙是否打开</source>
+        <translation>Проверьте, включён ли Bluetooth</translation>
+    </message>
+    <message>
+        <source>检查接收器是否被拔出</source>
+        <translation>Проверьте, подключён ли приёмник</translation>
+    </message>
+    <message>
+        <source>检查设备是否开机</source>
+        <translation>Проверьте, включена ли мышь</translation>
+    </message>
+    <message>
+        <source>尝试连接</source>
+        <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Настройка клавиш</translation>
+    </message>
+    <message>
+        <source>DPI设置</source>
+        <translation>DPI</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutLineEdit</name>
+    <message>
+        <source>按下快捷键...</source>
+        <translation>Нажмите сочетание клавиш...</translation>
+    </message>
+    <message>
+        <source>清除快捷键</source>
+        <translation>Очистить сочетание</translation>
     </message>
 </context>
 <context>
@@ -815,6 +941,85 @@
     </message>
 </context>
 <context>
+    <name>VoiceTraAssSetting</name>
+    <message>
+        <source>请选择</source>
+        <translation>Выберите</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>显示桌面</source>
+        <translation>Показать рабочий стол</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Голосовой ввод</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Голосовой перевод</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Голосовой помощник</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>ИИ</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Настройка клавиш</translation>
+    </message>
+    <message>
+        <source>单击按键功能</source>
+        <translation>Функция одиночного нажатия</translation>
+    </message>
+    <message>
+        <source>长按按键功能</source>
+        <translation>Функция долгого нажатия</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Сочетание</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Клавиша перевода</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Клавиша помощника</translation>
+    </message>
+    <message>
+        <source>语音键设置</source>
+        <translation>Клавиша голоса</translation>
+    </message>
+</context>
+<context>
     <name>WebAiNav</name>
     <message>
         <source>AI导航</source>
@@ -833,6 +1038,21 @@
     <message>
         <source>会议纪要</source>
         <translation>Протокол встречи</translation>
+    </message>
+</context>
+<context>
+    <name>WheelSetting</name>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Клавиша колеса</translation>
+    </message>
+    <message>
+        <source>弹出网址</source>
+        <translation>Открывать веб-адрес</translation>
+    </message>
+    <message>
+        <source>不弹出网址</source>
+        <translation>Не открывать веб-адрес</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi" sourcelanguage="zh_CN">
 <context>
+    <name>AKeySetting</name>
+    <message>
+        <source>AI大模型</source>
+        <translation>Mô hình AI</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Nhập bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Trợ lý giọng nói</translation>
+    </message>
+    <message>
+        <source>截屏翻译</source>
+        <translation>Dịch ảnh chụp màn hình</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>回退</source>
+        <translation>Xóa lùi</translation>
+    </message>
+    <message>
+        <source>返回桌面</source>
+        <translation>Về màn hình nền</translation>
+    </message>
+    <message>
+        <source>一键百度</source>
+        <translation>Mở công cụ tìm kiếm</translation>
+    </message>
+    <message>
+        <source>一键打开网页</source>
+        <translation>Mở trang web</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Phím tùy chỉnh</translation>
+    </message>
+    <message>
+        <source>长按</source>
+        <translation>Nhấn giữ</translation>
+    </message>
+    <message>
+        <source>短按</source>
+        <translation>Nhấn nhanh</translation>
+    </message>
+</context>
+<context>
     <name>AiSetting</name>
     <message>
         <source>设置</source>
@@ -722,8 +777,79 @@
 <context>
     <name>Setting</name>
     <message>
-        <source>鼠标设置</source>
-        <translation>Cài đặt chuột</translation>
+        <source>语音键设置</source>
+        <translation>Phím giọng nói</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Phím dịch</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Phím trợ lý</translation>
+    </message>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Phím con lăn</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>Phím tùy chỉnh</translation>
+    </message>
+    <message>
+        <source>AI键</source>
+        <translation>Phím AI</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Nhập bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>Tìm kiếm bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>Chưa kết nối thiết bị</translation>
+    </message>
+    <message>
+        <source>检查蓝牙是否打开</source>
+        <translation>Kiểm tra Bluetooth đã bật chưa</translation>
+    </message>
+    <message>
+        <source>检查接收器是否被拔出</source>
+        <translation>Kiểm tra bộ thu có bị rút ra không</translation>
+    </message>
+    <message>
+        <source>检查设备是否开机</source>
+        <translation>Kiểm tra chuột đã bật chưa</translation>
+    </message>
+    <message>
+        <source>尝试连接</source>
+        <translation>Thử kết nối</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Cài đặt phím</translation>
+    </message>
+    <message>
+        <source>DPI设置</source>
+        <translation>DPI</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutLineEdit</name>
+    <message>
+        <source>按下快捷键...</source>
+        <translation>Nhấn phím tắt...</translation>
+    </message>
+    <message>
+        <source>清除快捷键</source>
+        <translation>Xóa phím tắt</translation>
     </message>
 </context>
 <context>
@@ -815,6 +941,85 @@
     </message>
 </context>
 <context>
+    <name>VoiceTraAssSetting</name>
+    <message>
+        <source>请选择</source>
+        <translation>Vui lòng chọn</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Xóa</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Sao chép</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Dán</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Trang trước</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Trang sau</translation>
+    </message>
+    <message>
+        <source>显示桌面</source>
+        <translation>Hiện màn hình nền</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>Nhập bằng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>Dịch giọng nói</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>Trợ lý giọng nói</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Cài đặt phím</translation>
+    </message>
+    <message>
+        <source>单击按键功能</source>
+        <translation>Chức năng nhấn một lần</translation>
+    </message>
+    <message>
+        <source>长按按键功能</source>
+        <translation>Chức năng nhấn giữ</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>Phím tắt</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>Phím dịch</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>Phím trợ lý</translation>
+    </message>
+    <message>
+        <source>语音键设置</source>
+        <translation>Phím giọng nói</translation>
+    </message>
+</context>
+<context>
     <name>WebAiNav</name>
     <message>
         <source>AI导航</source>
@@ -833,6 +1038,21 @@
     <message>
         <source>会议纪要</source>
         <translation>Biên bản cuộc họp</translation>
+    </message>
+</context>
+<context>
+    <name>WheelSetting</name>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>Phím con lăn</translation>
+    </message>
+    <message>
+        <source>弹出网址</source>
+        <translation>Mở địa chỉ web</translation>
+    </message>
+    <message>
+        <source>不弹出网址</source>
+        <translation>Không mở địa chỉ web</translation>
     </message>
 </context>
 <context>

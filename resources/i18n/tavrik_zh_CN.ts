@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
 <context>
+    <name>AKeySetting</name>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI大模型</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>语音输入</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>语音翻译</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>语音助手</translation>
+    </message>
+    <message>
+        <source>截屏翻译</source>
+        <translation>截屏翻译</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>回车</translation>
+    </message>
+    <message>
+        <source>回退</source>
+        <translation>回退</translation>
+    </message>
+    <message>
+        <source>返回桌面</source>
+        <translation>返回桌面</translation>
+    </message>
+    <message>
+        <source>一键百度</source>
+        <translation>一键百度</translation>
+    </message>
+    <message>
+        <source>一键打开网页</source>
+        <translation>一键打开网页</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>自定义键设置</translation>
+    </message>
+    <message>
+        <source>长按</source>
+        <translation>长按</translation>
+    </message>
+    <message>
+        <source>短按</source>
+        <translation>短按</translation>
+    </message>
+</context>
+<context>
     <name>AiSetting</name>
     <message>
         <source>设置</source>
@@ -722,8 +777,79 @@
 <context>
     <name>Setting</name>
     <message>
-        <source>鼠标设置</source>
-        <translation>鼠标设置</translation>
+        <source>语音键设置</source>
+        <translation>语音键设置</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>翻译键设置</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>助手键设置</translation>
+    </message>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>滚轮键设置</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>自定义键设置</translation>
+    </message>
+    <message>
+        <source>AI键</source>
+        <translation>AI键</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>语音翻译</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>语音输入</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>语音搜索</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>未连接设备</translation>
+    </message>
+    <message>
+        <source>检查蓝牙是否打开</source>
+        <translation>检查蓝牙是否打开</translation>
+    </message>
+    <message>
+        <source>检查接收器是否被拔出</source>
+        <translation>检查接收器是否被拔出</translation>
+    </message>
+    <message>
+        <source>检查设备是否开机</source>
+        <translation>检查设备是否开机</translation>
+    </message>
+    <message>
+        <source>尝试连接</source>
+        <translation>尝试连接</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按键设置</translation>
+    </message>
+    <message>
+        <source>DPI设置</source>
+        <translation>DPI设置</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutLineEdit</name>
+    <message>
+        <source>按下快捷键...</source>
+        <translation>按下快捷键...</translation>
+    </message>
+    <message>
+        <source>清除快捷键</source>
+        <translation>清除快捷键</translation>
     </message>
 </context>
 <context>
@@ -815,6 +941,85 @@
     </message>
 </context>
 <context>
+    <name>VoiceTraAssSetting</name>
+    <message>
+        <source>请选择</source>
+        <translation>请选择</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>回车</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>显示桌面</source>
+        <translation>显示桌面</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>语音输入</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>语音翻译</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>语音助手</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按键设置</translation>
+    </message>
+    <message>
+        <source>单击按键功能</source>
+        <translation>单击按键功能</translation>
+    </message>
+    <message>
+        <source>长按按键功能</source>
+        <translation>长按按键功能</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>翻译键设置</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>助手键设置</translation>
+    </message>
+    <message>
+        <source>语音键设置</source>
+        <translation>语音键设置</translation>
+    </message>
+</context>
+<context>
     <name>WebAiNav</name>
     <message>
         <source>AI导航</source>
@@ -833,6 +1038,21 @@
     <message>
         <source>会议纪要</source>
         <translation>会议纪要</translation>
+    </message>
+</context>
+<context>
+    <name>WheelSetting</name>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>滚轮键设置</translation>
+    </message>
+    <message>
+        <source>弹出网址</source>
+        <translation>弹出网址</translation>
+    </message>
+    <message>
+        <source>不弹出网址</source>
+        <translation>不弹出网址</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hant" sourcelanguage="zh_CN">
 <context>
+    <name>AKeySetting</name>
+    <message>
+        <source>AI大模型</source>
+        <translation>AI大模型</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>語音輸入</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>語音翻譯</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>語音助手</translation>
+    </message>
+    <message>
+        <source>截屏翻译</source>
+        <translation>截屏翻譯</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>回退</source>
+        <translation>退格</translation>
+    </message>
+    <message>
+        <source>返回桌面</source>
+        <translation>返回桌面</translation>
+    </message>
+    <message>
+        <source>一键百度</source>
+        <translation>一鍵百度</translation>
+    </message>
+    <message>
+        <source>一键打开网页</source>
+        <translation>一鍵開啟網頁</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>自訂鍵設定</translation>
+    </message>
+    <message>
+        <source>长按</source>
+        <translation>長按</translation>
+    </message>
+    <message>
+        <source>短按</source>
+        <translation>短按</translation>
+    </message>
+</context>
+<context>
     <name>AiSetting</name>
     <message>
         <source>设置</source>
@@ -722,8 +777,79 @@
 <context>
     <name>Setting</name>
     <message>
-        <source>鼠标设置</source>
-        <translation>滑鼠設定</translation>
+        <source>语音键设置</source>
+        <translation>語音鍵設定</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>翻譯鍵設定</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>助手鍵設定</translation>
+    </message>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>滾輪鍵設定</translation>
+    </message>
+    <message>
+        <source>自定义键设置</source>
+        <translation>自訂鍵設定</translation>
+    </message>
+    <message>
+        <source>AI键</source>
+        <translation>AI鍵</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>語音翻譯</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>語音輸入</translation>
+    </message>
+    <message>
+        <source>语音搜索</source>
+        <translation>語音搜尋</translation>
+    </message>
+    <message>
+        <source>未连接设备</source>
+        <translation>未連接裝置</translation>
+    </message>
+    <message>
+        <source>检查蓝牙是否打开</source>
+        <translation>檢查藍牙是否開啟</translation>
+    </message>
+    <message>
+        <source>检查接收器是否被拔出</source>
+        <translation>檢查接收器是否被拔出</translation>
+    </message>
+    <message>
+        <source>检查设备是否开机</source>
+        <translation>檢查裝置是否開機</translation>
+    </message>
+    <message>
+        <source>尝试连接</source>
+        <translation>嘗試連接</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按鍵設定</translation>
+    </message>
+    <message>
+        <source>DPI设置</source>
+        <translation>DPI設定</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutLineEdit</name>
+    <message>
+        <source>按下快捷键...</source>
+        <translation>按下快捷鍵...</translation>
+    </message>
+    <message>
+        <source>清除快捷键</source>
+        <translation>清除快捷鍵</translation>
     </message>
 </context>
 <context>
@@ -815,6 +941,85 @@
     </message>
 </context>
 <context>
+    <name>VoiceTraAssSetting</name>
+    <message>
+        <source>请选择</source>
+        <translation>請選擇</translation>
+    </message>
+    <message>
+        <source>回车</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>貼上</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>显示桌面</source>
+        <translation>顯示桌面</translation>
+    </message>
+    <message>
+        <source>语音输入</source>
+        <translation>語音輸入</translation>
+    </message>
+    <message>
+        <source>语音翻译</source>
+        <translation>語音翻譯</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>語音助手</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按鍵設定</translation>
+    </message>
+    <message>
+        <source>单击按键功能</source>
+        <translation>單擊按鍵功能</translation>
+    </message>
+    <message>
+        <source>长按按键功能</source>
+        <translation>長按按鍵功能</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>快捷鍵</translation>
+    </message>
+    <message>
+        <source>翻译键设置</source>
+        <translation>翻譯鍵設定</translation>
+    </message>
+    <message>
+        <source>助手键设置</source>
+        <translation>助手鍵設定</translation>
+    </message>
+    <message>
+        <source>语音键设置</source>
+        <translation>語音鍵設定</translation>
+    </message>
+</context>
+<context>
     <name>WebAiNav</name>
     <message>
         <source>AI导航</source>
@@ -833,6 +1038,21 @@
     <message>
         <source>会议纪要</source>
         <translation>會議紀要</translation>
+    </message>
+</context>
+<context>
+    <name>WheelSetting</name>
+    <message>
+        <source>滚轮键设置</source>
+        <translation>滾輪鍵設定</translation>
+    </message>
+    <message>
+        <source>弹出网址</source>
+        <translation>彈出網址</translation>
+    </message>
+    <message>
+        <source>不弹出网址</source>
+        <translation>不彈出網址</translation>
     </message>
 </context>
 <context>

@@ -25,12 +25,12 @@
 #include <atomic>
 #include <memory>
 
-using Options = QHash<QString, QString>;
+using OptionValues = QHash<QString, QString>;
 
 namespace {
 
 // Valid stored options of a Chinese installation.
-Options chineseInstall()
+OptionValues chineseInstall()
 {
     return {{"sysLang", "zh_CN"},           {"country", "cn"},
             {"listenlangstr", "zh_cn"},     {"translatelangstr", "en"},
@@ -39,17 +39,17 @@ Options chineseInstall()
             {"searchnetstr", "www.baidu.com/s?ie=UTF-8&wd="}, {"akeyurl", "www.hao123.com"}};
 }
 
-Options with(Options base, const Options& more)
+OptionValues with(OptionValues base, const OptionValues& more)
 {
     for (auto it = more.begin(); it != more.end(); ++it)
         base.insert(it.key(), it.value());
     return base;
 }
 
-Options storedOptions()
+OptionValues storedOptions()
 {
     QSettings s(IniFileInf::optionFilePath(), QSettings::IniFormat);
-    Options out;
+    OptionValues out;
     for (const QString& key : s.allKeys())
         out.insert(key, s.value(key).toString());
     return out;
@@ -110,12 +110,12 @@ private slots:
     // Each control writes its own key, and only that key, at once.
     void controlsWriteTheirKey_data()
     {
-        QTest::addColumn<Options>("start");
+        QTest::addColumn<OptionValues>("start");
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("choice");  // selector entry; -1 clicks a switch
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        const Options cn = chineseInstall();
+        const OptionValues cn = chineseInstall();
         QTest::newRow("punctuation on") << cn << "pttSwitch" << -1 << "ptt" << "1";
         QTest::newRow("punctuation off") << with(cn, {{"ptt", "1"}}) << "pttSwitch" << -1 << "ptt" << "0";
         QTest::newRow("Google") << cn << "engineSelect" << 1 << "searchnetstr" << "www.google.com/search?q=";
@@ -143,7 +143,7 @@ private slots:
     }
     void controlsWriteTheirKey()
     {
-        QFETCH(Options, start);
+        QFETCH(OptionValues, start);
         QFETCH(QString, control);
         QFETCH(int, choice);
         QFETCH(QString, key);
@@ -172,8 +172,8 @@ private slots:
     // was, byte for byte.
     void buildingWritesNothing_data()
     {
-        QTest::addColumn<Options>("stored");
-        const Options cn = chineseInstall();
+        QTest::addColumn<OptionValues>("stored");
+        const OptionValues cn = chineseInstall();
         QTest::newRow("Chinese installation") << cn;
         QTest::newRow("switches on, dynamic typing")
             << with(cn, {{"ptt", "1"}, {"screenword", "1"}, {"sysocrkey", "1"}, {"input_model", "dynamics"}});
@@ -184,12 +184,12 @@ private slots:
         QTest::newRow("Azure language and another mscognition")
             << with(cn, {{"asr_engine", "microsoft"}, {"listenlangstr", "ja-JP"}, {"mscognition", "ko-KR"}});
         QTest::newRow("English installation")
-            << Options{{"sysLang", "en_US"}, {"country", "en"}, {"listenlangstr", "en_us"},
+            << OptionValues{{"sysLang", "en_US"}, {"country", "en"}, {"listenlangstr", "en_us"},
                        {"translatelangstr", "zh-Hans"}, {"searchnetstr", "www.google.com/search?q="}};
     }
     void buildingWritesNothing()
     {
-        QFETCH(Options, stored);
+        QFETCH(OptionValues, stored);
         replaceOptions(stored);
         const QByteArray before = optionBytes();
         {
@@ -204,10 +204,10 @@ private slots:
     // the table does not list is replaced while the page is built.
     void buildingRepairsOnlyAnUnlistedLanguage_data()
     {
-        QTest::addColumn<Options>("stored");
+        QTest::addColumn<OptionValues>("stored");
         QTest::addColumn<QString>("repaired");
         QTest::addColumn<QString>("shown");
-        const Options cn = chineseInstall();
+        const OptionValues cn = chineseInstall();
         QTest::newRow("unknown code") << with(cn, {{"listenlangstr", "xx"}}) << "zh_cn" << "普通话（简体）";
         QTest::newRow("absent code") << with(cn, {{"listenlangstr", ""}}) << "zh_cn" << "普通话（简体）";
         QTest::newRow("Azure back to mscognition")
@@ -215,7 +215,7 @@ private slots:
     }
     void buildingRepairsOnlyAnUnlistedLanguage()
     {
-        QFETCH(Options, stored);
+        QFETCH(OptionValues, stored);
         QFETCH(QString, repaired);
         QFETCH(QString, shown);
         replaceOptions(stored);
@@ -242,7 +242,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, dynamic);
-        Options options = chineseInstall();
+        OptionValues options = chineseInstall();
         if (!stored.isNull())
             options.insert("input_model", stored);
         replaceOptions(options);
@@ -297,7 +297,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, installed);
-        Options options = chineseInstall();
+        OptionValues options = chineseInstall();
         if (!stored.isNull())
             options.insert("screenword", stored);
         replaceOptions(options);

@@ -444,6 +444,8 @@ Stats stats()
     produceAudio(s);
     Stats out = s.stats;
     out.overlappingCalls = g_overlappingCalls;
+    out.dpi = s.config.dpi;
+    out.wheel = s.config.wheel;
     return out;
 }
 

@@ -52,6 +52,8 @@ struct Stats
     long reportsRead = 0;     // reports taken by hid_read
     long overlappingCalls = 0; // hidapi calls made while another was running
     bool recording = false;
+    int dpi = 0;              // resolution the mouse holds now
+    int wheel = 0;            // wheel switch the mouse holds now
 };
 
 // Replaces the configuration with the file's content (defaults for absent

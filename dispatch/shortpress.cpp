@@ -1,0 +1,300 @@
+#include "dispatch/shortpress.h"
+
+#include "base/options.h"
+#include "base/servicesettings.h"
+#include "device/input/keyinjection.h"
+#include "device/mousedevice.h"
+#include "device/mousekey.h"
+#include "dispatch/funcontrolcenter.h"
+#include "dispatch/keydispatch.h"
+#include "platform/win32/win32.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QPointer>
+#include <QUrl>
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned int kVkBack = 0x08;
+constexpr unsigned int kVkReturn = 0x0D;
+constexpr unsigned int kVkShift = 0x10;
+constexpr unsigned int kVkControl = 0x11;
+constexpr unsigned int kVkMenu = 0x12;
+constexpr unsigned int kVkPrior = 0x21;
+constexpr unsigned int kVkNext = 0x22;
+constexpr unsigned int kVkLWin = 0x5B;   // Meta: the left Windows key
+constexpr unsigned int kVkRWin = 0x5C;
+constexpr unsigned int kVkC = 0x43;
+constexpr unsigned int kVkD = 0x44;
+constexpr unsigned int kVkV = 0x56;
+
+// Product models whose translation key is the AI key.
+bool aiKeyModel(const QString& productModel)
+{
+    return productModel == QLatin1String("WyK518") || productModel == QLatin1String("WyK260")
+        || productModel == QLatin1String("WyBT5.2 Mouse");
+}
+
+INPUT keyInput(WORD vk, WORD scan, DWORD flags)
+{
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = scan;
+    in.ki.dwFlags = flags;
+    return in;
+}
+
+void logShortfall(UINT sent, UINT wanted)
+{
+    if (sent == wanted)
+        return;
+    const DWORD error = GetLastError();
+    if (sent == 0)
+        qWarning() << "SendInput injected nothing, error" << error;
+    else
+        qWarning() << "SendInput injected" << sent << "of" << wanted << "inputs, HRESULT"
+                   << Qt::hex << (error ? (0x80070000u | (error & 0xFFFF)) : 0u);
+}
+
+// keybd_event of a modifier and a key: modifier down, key down, key up, modifier up.
+void tapWith(unsigned int modifier, unsigned int key)
+{
+    keybd_event(BYTE(modifier), 0, 0, 0);
+    keybd_event(BYTE(key), 0, 0, 0);
+    keybd_event(BYTE(key), 0, KEYEVENTF_KEYUP, 0);
+    keybd_event(BYTE(modifier), 0, KEYEVENTF_KEYUP, 0);
+}
+
+void tap(unsigned int key)
+{
+    keybd_event(BYTE(key), 0, 0, 0);
+    keybd_event(BYTE(key), 0, KEYEVENTF_KEYUP, 0);
+}
+
+} // namespace
+
+ShortPress::ShortPress(QObject* parent) : QObject(parent) {}
+
+ShortPress* ShortPress::instance(FunControlCenter* dispatcher, MouseDevice* mouse)
+{
+    static QPointer<ShortPress> table;
+    if (table)
+        return table;
+    table = new ShortPress(dispatcher);
+    QPointer<FunControlCenter> d = dispatcher;
+    QPointer<MouseDevice> m = mouse;
+    Hooks h;
+    h.productModel = [m] { return m ? m->productModel() : QString(); };
+    h.connectionKind = [m] { return m ? m->connectionKind() : 0; };
+    h.linkModel = [m] { return m ? m->linkModel() : 0; };
+    h.isChunkedTranscription = [d] { return d && d->isChunkedTranscription(); };
+    h.setWavChunking = [m](bool on) {
+        if (m)
+            m->setWavChunking(on);
+    };
+    h.startRecord = [m] {
+        if (m)
+            m->startRecord();
+    };
+    h.stopRecord = [m] {
+        if (m)
+            m->stopRecord();
+    };
+    h.startVoiceInput = [d] {
+        if (d)
+            d->startVoiceInput();
+    };
+    h.stopRecognition = [d] {
+        if (d)
+            d->stopRecognition();
+    };
+    h.startCapture = [d] {
+        if (d)
+            d->startScreenCapture();
+    };
+    h.openAiWindow = [d] {
+        if (d)
+            emit d->LongPressAiGpt(6);
+    };
+    table->setHooks(h);
+    return table;
+}
+
+void ShortPress::onShortPress(int key)
+{
+    switch (static_cast<MouseKey>(key)) {
+    case MouseKey::Translation: onTranslationKeyShortPress(); break;
+    case MouseKey::Voice: onVoiceKeyShortPress(); break;
+    case MouseKey::Assistant: onAssistantKeyShortPress(); break;
+    default: qDebug() << "no short-press function for key" << key; break;
+    }
+}
+
+void ShortPress::onVoiceKeyShortPress()
+{
+    runFunction(Options::get(OptionKey::voiceShort));
+}
+
+void ShortPress::onAssistantKeyShortPress()
+{
+    runFunction(Options::get(OptionKey::assistantShort));
+}
+
+void ShortPress::onTranslationKeyShortPress()
+{
+    const QString value = Options::get(OptionKey::translationShort);
+    if (aiKeyModel(m_hooks.productModel ? m_hooks.productModel() : QString())) {
+        if (m_hooks.openAiWindow)
+            m_hooks.openAiWindow();
+        return;
+    }
+    runFunction(value);
+}
+
+QString ShortPress::webAddress(const QString& stored)
+{
+    const QString text = stored.trimmed();
+    // A scheme is letters, digits, "+", "-" or "." after a letter, then "://".
+    const int colon = text.indexOf(QLatin1String("://"));
+    bool hasScheme = colon > 0 && text.at(0).isLetter();
+    for (int i = 0; hasScheme && i < colon; ++i) {
+        const QChar c = text.at(i);
+        hasScheme = c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.');
+    }
+    return hasScheme ? text : QStringLiteral("http://") + text;
+}
+
+QString ShortPress::searchHomePage()
+{
+    return ServiceSettings::value(QStringLiteral("search/homePage"), QStringLiteral("https://www.baidu.com"));
+}
+
+bool ShortPress::voiceInputOn() const
+{
+    return voiceInputToggled;
+}
+
+bool ShortPress::linkUsable() const
+{
+    return KeyDispatch::linkUsable(m_hooks.connectionKind ? m_hooks.connectionKind() : 0,
+                                   m_hooks.linkModel ? m_hooks.linkModel() : 0);
+}
+
+void ShortPress::sendKeyPair(unsigned int virtualKey)
+{
+    const INPUT inputs[2] = {keyInput(WORD(virtualKey), 0, 0), keyInput(WORD(virtualKey), 0, KEYEVENTF_KEYUP)};
+    logShortfall(SendInput(2, inputs, sizeof(INPUT)), 2);
+}
+
+// Voice input on and off, in the order of a long press: the recogniser
+// starts before the recording, and the recording stops before the
+// recogniser, so the recording's files are complete when it is read.
+void ShortPress::toggleVoiceInput()
+{
+    if (!voiceInputToggled) {
+        if (!linkUsable()) {
+            qInfo() << "voiceInput: the mouse has no usable link";
+            if (m_hooks.linkUnusable)
+                m_hooks.linkUnusable();
+            return;
+        }
+        if (m_hooks.startVoiceInput)
+            m_hooks.startVoiceInput();
+        if (m_hooks.setWavChunking)
+            m_hooks.setWavChunking(m_hooks.isChunkedTranscription && m_hooks.isChunkedTranscription());
+        if (m_hooks.startRecord)
+            m_hooks.startRecord();
+        voiceInputToggled = true;
+    } else {
+        if (m_hooks.stopRecord)
+            m_hooks.stopRecord();
+        if (m_hooks.stopRecognition)
+            m_hooks.stopRecognition();
+        voiceInputToggled = false;
+    }
+}
+
+void ShortPress::runFunction(const QString& keyword)
+{
+    qDebug() << "runFunction" << keyword;
+    if (keyword == QLatin1String("enter")) {
+        sendKeyPair(kVkReturn);
+    } else if (keyword == QLatin1String("delete")) {
+        sendKeyPair(kVkBack);
+    } else if (keyword == QLatin1String("copy")) {
+        tapWith(kVkControl, kVkC);
+    } else if (keyword == QLatin1String("pac")) {
+        tapWith(kVkControl, kVkV);
+    } else if (keyword == QLatin1String("pageUp")) {
+        tap(kVkPrior);
+    } else if (keyword == QLatin1String("pageDown")) {
+        tap(kVkNext);
+    } else if (keyword == QLatin1String("aigpt")) {
+        if (m_hooks.openAiWindow)
+            m_hooks.openAiWindow();
+    } else if (keyword == QLatin1String("backspace")) {
+        tap(kVkBack);
+    } else if (keyword == QLatin1String("aiocrkey")) {
+        if (m_hooks.startCapture)
+            m_hooks.startCapture();
+    } else if (keyword == QLatin1String("home")) {
+        qDebug() << "keyDesktop";
+        pressVirtualKey(kVkRWin);
+        pressVirtualKey(kVkD);
+        releaseVirtualKey(kVkRWin);
+        releaseVirtualKey(kVkD);
+    } else if (keyword == QLatin1String("baidu")) {
+        QDesktopServices::openUrl(QUrl(searchHomePage()));
+    } else if (keyword == QLatin1String("web")) {
+        QDesktopServices::openUrl(QUrl(webAddress(Options::get(OptionKey::aKeyUrl))));
+    } else if (keyword == QLatin1String("makezuzu") || keyword == QLatin1String("noOp")) {
+        // Nothing bound.
+    } else if (keyword == QLatin1String("voiceInput")) {
+        toggleVoiceInput();
+    } else {
+        sendKeySequence(QKeySequence::fromString(keyword, QKeySequence::PortableText));
+    }
+}
+
+int ShortPress::sendKeySequence(const QKeySequence& sequence)
+{
+    qDebug() << "sendKeySequence, combinations:" << sequence.count();
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](unsigned int vk, bool up) {
+        inputs.push_back(keyInput(0, WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)),
+                                  KEYEVENTF_SCANCODE | (up ? KEYEVENTF_KEYUP : 0)));
+    };
+    for (int i = 0; i < sequence.count(); ++i) {
+        const int combination = sequence[i];
+        const int key = combination & ~int(Qt::KeyboardModifierMask);
+        const unsigned int vk = key == Qt::Key_unknown ? 0 : qtKeyToVirtualKey(key);
+        if (vk == 0)
+            continue;
+        std::vector<unsigned int> modifiers;
+        if (combination & Qt::ControlModifier)
+            modifiers.push_back(kVkControl);
+        if (combination & Qt::AltModifier)
+            modifiers.push_back(kVkMenu);
+        if (combination & Qt::ShiftModifier)
+            modifiers.push_back(kVkShift);
+        if (combination & Qt::MetaModifier)
+            modifiers.push_back(kVkLWin);
+        for (unsigned int m : modifiers)
+            add(m, false);
+        add(vk, false);
+        add(vk, true);
+        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+            add(*it, true);
+    }
+    if (inputs.empty()) {
+        qWarning() << "未找到有效的主键";
+        return 0;
+    }
+    const UINT sent = SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+    logShortfall(sent, UINT(inputs.size()));
+    return int(sent);
+}

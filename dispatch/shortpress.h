@@ -1,0 +1,76 @@
+#pragma once
+// The short-press functions of the mouse's keys: a short press runs the
+// function bound to the key in the key settings, either a keyword of a fixed
+// table ("enter", "copy", "web", "voiceInput", ...) or a key sequence, which
+// is typed into the focused application. Key sequences are stored and read
+// in QKeySequence's portable text ("Ctrl+Shift+A", "Ctrl+K, Ctrl+S").
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class FunControlCenter;
+class MouseDevice;
+
+class ShortPress : public QObject
+{
+    Q_OBJECT
+public:
+    // What the functions ask of the dispatcher and the mouse; empty members
+    // do nothing (product model: empty, link: not usable).
+    struct Hooks
+    {
+        std::function<QString()> productModel;
+        std::function<int()> connectionKind;   // 1 receiver, 2 Bluetooth LE
+        std::function<int()> linkModel;        // 2, 3 Bluetooth LE; 4, 5 receiver
+        std::function<bool()> isChunkedTranscription;
+        std::function<void(bool)> setWavChunking;
+        std::function<void()> startRecord;
+        std::function<void()> stopRecord;
+        std::function<void()> startVoiceInput;
+        std::function<void()> stopRecognition;
+        std::function<void()> startCapture;    // does nothing while the dispatcher is busy
+        std::function<void()> openAiWindow;
+        std::function<void()> linkUnusable;    // a voice function found no usable link
+    };
+
+    explicit ShortPress(QObject* parent = nullptr);
+
+    // The process's table, wired to the dispatcher and the mouse (either may
+    // be null), on first use.
+    static ShortPress* instance(FunControlCenter* dispatcher = nullptr, MouseDevice* mouse = nullptr);
+
+    void setHooks(const Hooks& hooks) { m_hooks = hooks; }
+
+    // The short release of a mouse key (129, 130 or 131; others are ignored).
+    void onShortPress(int key);
+    void onVoiceKeyShortPress();
+    void onAssistantKeyShortPress();
+    void onTranslationKeyShortPress();
+
+    // Runs one binding: a keyword (exact, case included) or a key sequence.
+    void runFunction(const QString& keyword);
+
+    // Types the key combinations of the sequence one after the other, in one
+    // injection: each combination's modifiers down (Control, Alt, Shift,
+    // Meta), its key down and up, its modifiers up in reverse order.
+    // Combinations without a known key are skipped. Returns the number of
+    // inputs injected; 0 when there was nothing to type.
+    static int sendKeySequence(const QKeySequence& sequence);
+
+    // The address "web" opens: the stored address with "http://" in front
+    // unless it already names a scheme.
+    static QString webAddress(const QString& stored);
+    // The home page "baidu" opens (service.ini search/homePage).
+    static QString searchHomePage();
+
+    bool voiceInputOn() const;
+
+private:
+    void toggleVoiceInput();
+    void sendKeyPair(unsigned int virtualKey);
+    bool linkUsable() const;
+
+    Hooks m_hooks;
+};
