@@ -32,12 +32,22 @@ QString meetingSite() { return value(QStringLiteral("maker/meetingSite")); }
 QString cloudSite() { return value(QStringLiteral("maker/cloudSite")); }
 QString updateProductKey() { return value(QStringLiteral("maker/updateProductKey")); }
 
-QString caFile()
+namespace {
+QString filePathValue(const QString& key)
 {
-    const QString f = value(QStringLiteral("tls/caFile"));
+    const QString f = value(key);
     if (f.isEmpty())
         return f;
     return QFileInfo(f).isRelative() ? QDir(appDir()).absoluteFilePath(f) : f;
+}
+} // namespace
+
+QString updatePublisher() { return value(QStringLiteral("update/publisher")); }
+QString updateCaFile() { return filePathValue(QStringLiteral("update/caFile")); }
+
+QString caFile()
+{
+    return filePathValue(QStringLiteral("tls/caFile"));
 }
 
 QSslConfiguration sslConfiguration()

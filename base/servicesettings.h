@@ -25,6 +25,14 @@ QString meetingSite();      // maker/meetingSite
 QString cloudSite();        // maker/cloudSite
 QString updateProductKey(); // maker/updateProductKey
 
+// The downloaded installer must be signed by this publisher (the common name
+// or one-line subject of its certificate): update/publisher. With no value
+// no installer is trusted.
+QString updatePublisher();
+// Roots trusted for the installer's signature in addition to the system's
+// (PEM): update/caFile, relative to the program directory when relative.
+QString updateCaFile();
+
 // An extra CA certificate file (PEM) trusted in addition to the system's,
 // by Qt and by libcurl: tls/caFile. Empty when not set.
 QString caFile();
