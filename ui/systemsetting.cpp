@@ -1,6 +1,7 @@
 #include "ui/systemsetting.h"
 
 #include "base/inifileinf.h"
+#include "base/options.h"
 #include "base/startup.h"
 #include "platform/system/autostart.h"
 #include "ui/updatedialogue.h"
@@ -110,13 +111,13 @@ SystemSetting::SystemSetting(QWidget* parent) : StackedWidgetBase(parent)
     m_bootUpLabel = rowLabel();
     m_bootUpSwitch = new el::Switch;
     m_bootUpSwitch->setObjectName(QStringLiteral("bootUpSwitch"));
-    m_bootUpSwitch->setChecked(IniFileInf::getValue(QStringLiteral("BootUp")) == QLatin1String("1"));
+    m_bootUpSwitch->setChecked(IniFileInf::getValue(QLatin1String(OptionKey::bootUp)) == QLatin1String("1"));
     addRow(column, m_bootUpLabel, m_bootUpSwitch, FormItem::FT_P2);
 
     m_logLabel = rowLabel();
     m_logSwitch = new el::Switch;
     m_logSwitch->setObjectName(QStringLiteral("logSwitch"));
-    m_logSwitch->setChecked(IniFileInf::getValue(QStringLiteral("isLog")).toInt() == 1);
+    m_logSwitch->setChecked(IniFileInf::getValue(QLatin1String(OptionKey::isLog)).toInt() == 1);
     addRow(column, m_logLabel, m_logSwitch, FormItem::FT_P2);
 
     m_logUploadLabel = rowLabel();
@@ -158,7 +159,7 @@ SystemSetting::SystemSetting(QWidget* parent) : StackedWidgetBase(parent)
     QHash<QString, int> indexOf;
     for (int i = 0; i < m_languageBox->count(); ++i)
         indexOf.insert(QLocale(m_languageBox->itemData(i).toString()).name(), i);
-    const QString sysLang = IniFileInf::getValue(QStringLiteral("sysLang"));
+    const QString sysLang = IniFileInf::getValue(QLatin1String(OptionKey::sysLang));
     const QString stored = QLocale(sysLang).name();
     if (!sysLang.isEmpty() && indexOf.contains(stored))
         m_languageBox->setCurrentIndex(indexOf.value(stored));
@@ -219,7 +220,7 @@ QString SystemSetting::translationLocaleFor(const QString& name)
 void SystemSetting::loadLanguage()
 {
     const QString name = m_languageBox->currentData().toString();
-    IniFileInf::setValue(QStringLiteral("sysLang"), name);
+    IniFileInf::setValue(QLatin1String(OptionKey::sysLang), name);
     QCoreApplication::removeTranslator(m_translator);
     const QString fileLocale = translationLocaleFor(name);
     if (loadTavrikTranslation(*m_translator, QLocale(fileLocale))) {
@@ -245,7 +246,7 @@ void SystemSetting::setBootUp(bool on)
     const QString path = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     const auto showStored = [this] {
         const QSignalBlocker block(m_bootUpSwitch);
-        m_bootUpSwitch->setChecked(IniFileInf::getValue(QStringLiteral("BootUp")) == QLatin1String("1"));
+        m_bootUpSwitch->setChecked(IniFileInf::getValue(QLatin1String(OptionKey::bootUp)) == QLatin1String("1"));
     };
     if (!platform::isAutostartWritable()) {
         qWarning() << "boot up failed";
@@ -258,20 +259,20 @@ void SystemSetting::setBootUp(bool on)
             showStored();
             return;
         }
-        IniFileInf::setValue(QStringLiteral("BootUp"), QStringLiteral("1"));
+        IniFileInf::setValue(QLatin1String(OptionKey::bootUp), QStringLiteral("1"));
     } else {
         if (!platform::removeAutostartValue(name)) {
             qWarning() << "boot up failed";
             showStored();
             return;
         }
-        IniFileInf::setValue(QStringLiteral("BootUp"), QStringLiteral("0"));
+        IniFileInf::setValue(QLatin1String(OptionKey::bootUp), QStringLiteral("0"));
     }
 }
 
 void SystemSetting::logSwitch(bool checked)
 {
-    IniFileInf::setValue(QStringLiteral("isLog"), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    IniFileInf::setValue(QLatin1String(OptionKey::isLog), checked ? QStringLiteral("1") : QStringLiteral("0"));
     emit logSwitchSign(checked);
 }
 
