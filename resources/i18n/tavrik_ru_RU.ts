@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>日志记录</source>
-        <translation>Журнал</translation>
+        <translation>Запись журнала</translation>
     </message>
     <message>
         <source>日志</source>
