@@ -65,6 +65,16 @@ QString logFilePath()
     return path;
 }
 
+bool copyLogFile(const QString& target)
+{
+    QMutexLocker lock(&logMutex());
+    const QString path = logFilePath();
+    if (!QFile::exists(path))
+        return false;
+    QFile::remove(target);
+    return QFile::copy(path, target);
+}
+
 QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     QString fileName = context.file ? QString::fromLocal8Bit(context.file) : QString();

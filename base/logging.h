@@ -14,6 +14,10 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
 // Builds the Log.txt line (without its line end) for one message.
 QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message);
 QString logFilePath();
+// Copies Log.txt as it stands to target, between two lines of the file
+// handler, so that an upload reads a whole file whatever logs meanwhile.
+// False when there is no log file or the copy fails.
+bool copyLogFile(const QString& target);
 
 constexpr qint64 kLogRotateSize = 10485760;   // 10 MiB
 constexpr qint64 kLogKeepSize = 1048576;      // 1 MiB

@@ -33,12 +33,22 @@ QString cloudSite() { return value(QStringLiteral("maker/cloudSite")); }
 QString updateProductKey() { return value(QStringLiteral("maker/updateProductKey")); }
 QString imageHost() { return value(QStringLiteral("capture/imageHost"), QStringLiteral("127.0.0.1:36677")); }
 
-QString caFile()
+namespace {
+QString filePathValue(const QString& key)
 {
-    const QString f = value(QStringLiteral("tls/caFile"));
+    const QString f = value(key);
     if (f.isEmpty())
         return f;
     return QFileInfo(f).isRelative() ? QDir(appDir()).absoluteFilePath(f) : f;
+}
+} // namespace
+
+QString updatePublisher() { return value(QStringLiteral("update/publisher")); }
+QString updateCaFile() { return filePathValue(QStringLiteral("update/caFile")); }
+
+QString caFile()
+{
+    return filePathValue(QStringLiteral("tls/caFile"));
 }
 
 QSslConfiguration sslConfiguration()

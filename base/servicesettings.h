@@ -28,6 +28,13 @@ QString updateProductKey(); // maker/updateProductKey
 // The local image host that takes the capture tool's uploads (plain HTTP on
 // this machine): capture/imageHost, "host:port", default 127.0.0.1:36677.
 QString imageHost();
+// The downloaded installer must be signed by this publisher (the common name
+// or one-line subject of its certificate): update/publisher. With no value
+// no installer is trusted.
+QString updatePublisher();
+// Roots trusted for the installer's signature in addition to the system's
+// (PEM): update/caFile, relative to the program directory when relative.
+QString updateCaFile();
 
 // An extra CA certificate file (PEM) trusted in addition to the system's,
 // by Qt and by libcurl: tls/caFile. Empty when not set.

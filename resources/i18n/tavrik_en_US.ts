@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>Software settings</translation>
+        <source>通用设置</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>Display language</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>Software version</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Start with system</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>Logging</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>Upload log</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>Also upload your most recent recording? It is used only to investigate recognition problems.</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>Upload recording</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>Don't upload</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>The server is busy. Please try again later.</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>No log file was detected.</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Upload </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>Shortcut: Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>New version available: </translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>You have the latest version</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>Network error: </translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>The update service is not configured</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>A new version was found</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>Download now</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>Invalid download address</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>Cannot create the file</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>The installer failed its signature check. It was deleted and will not run.</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>Cannot start the installer</translation>
     </message>
 </context>
 <context>

@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>Ajustes del programa</translation>
+        <source>通用设置</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>Versión del software</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Iniciar con el sistema</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Registro</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>Versión del firmware</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Número de serie</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>Subir registro</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>¿Subir también la grabación más reciente? Solo se usa para investigar problemas de reconocimiento.</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>Subir grabación</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>No subir</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>El servidor está ocupado. Inténtelo de nuevo más tarde.</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>No se encontró ningún archivo de registro.</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>Error desconocido</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Subida </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>correcta</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>fallida</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>Atajo: Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>Comprobando...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>Nueva versión disponible: </translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>Ya tiene la última versión</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>Error de red: </translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>El servicio de actualizaciones no está configurado</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>Se encontró una nueva versión</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Actualizaciones</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>Descargar ahora</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>Dirección de descarga no válida</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>No se puede crear el archivo</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>El instalador no superó la comprobación de firma. Se eliminó y no se ejecutará.</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>No se puede iniciar el instalador</translation>
     </message>
 </context>
 <context>

@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>Pengaturan perangkat lunak</translation>
+        <source>通用设置</source>
+        <translation>Umum</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>Perangkat keras</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>Bahasa tampilan</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>Versi perangkat lunak</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Mulai bersama sistem</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>Pencatatan log</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>Versi firmware</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Nomor seri</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Periksa pembaruan</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>Unggah log</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Salin</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>Unggah juga rekaman terakhir Anda? Rekaman hanya dipakai untuk menyelidiki masalah pengenalan.</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>Unggah rekaman</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>Jangan unggah</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>Server sedang sibuk. Silakan coba lagi nanti.</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>Tidak ada file log yang ditemukan.</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>Kesalahan tidak dikenal</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Unggahan </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>berhasil</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>gagal</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>Pintasan: Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>Memeriksa...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>Versi baru tersedia: </translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>Anda sudah memakai versi terbaru</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>Kesalahan jaringan: </translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>Layanan pembaruan belum dikonfigurasi</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>Versi baru ditemukan</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Periksa pembaruan</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>Unduh sekarang</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Kesalahan</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>Alamat unduhan tidak valid</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>Tidak dapat membuat file</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>Penginstal gagal dalam pemeriksaan tanda tangan. File dihapus dan tidak akan dijalankan.</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>Tidak dapat memulai penginstal</translation>
     </message>
 </context>
 <context>

@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>ソフトウェア設定</translation>
+        <source>通用设置</source>
+        <translation>一般設定</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>ハードウェア情報</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>表示言語</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>ソフトウェアバージョン</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>システム起動時に開始</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>ログ記録</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>ログ</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>ファームウェアバージョン</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>シリアル番号</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>更新を確認</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>ログをアップロード</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>最新の録音も一緒にアップロードしますか？録音は認識の問題を調べるためだけに使われます。</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>録音をアップロード</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>アップロードしない</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>サーバーが混雑しています。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>ログファイルが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>不明なエラー</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>アップロード</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>ショートカット：Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>確認中...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>新しいバージョンがあります：</translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>最新バージョンです</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>ネットワークエラー：</translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>更新サービスが設定されていません</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>新しいバージョンが見つかりました</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>更新を確認</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>今すぐダウンロード</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>ダウンロードアドレスが正しくありません</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>ファイルを作成できません</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>インストーラーは署名の検証に失敗しました。削除され、実行されません。</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>インストーラーを起動できません</translation>
     </message>
 </context>
 <context>

@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>소프트웨어 설정</translation>
+        <source>通用设置</source>
+        <translation>일반 설정</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>하드웨어 정보</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>표시 언어</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>소프트웨어 버전</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>시스템 시작 시 실행</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>로그 기록</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>로그</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>펌웨어 버전</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>일련번호</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>업데이트 확인</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>로그 업로드</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>최근 녹음도 함께 업로드할까요? 녹음은 인식 문제를 조사하는 데에만 사용됩니다.</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>녹음 업로드</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>업로드 안 함</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>서버가 사용 중입니다. 잠시 후 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>로그 파일을 찾을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>알 수 없는 오류</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>업로드 </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>성공</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>실패</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>단축키: Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>확인 중...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>새 버전이 있습니다: </translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>최신 버전입니다</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>네트워크 오류: </translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>업데이트 서비스가 설정되지 않았습니다</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>새 버전을 찾았습니다</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>업데이트 확인</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>지금 다운로드</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>오류</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>다운로드 주소가 잘못되었습니다</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>파일을 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>설치 프로그램이 서명 검사를 통과하지 못했습니다. 삭제되었으며 실행되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>설치 프로그램을 시작할 수 없습니다</translation>
     </message>
 </context>
 <context>

@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>Настройки программы</translation>
+        <source>通用设置</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>Оборудование</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>Язык интерфейса</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>Версия программы</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Автозапуск</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>Запись журнала</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>Версия прошивки</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>Отправить журнал</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>Отправить также последнюю запись голоса? Она нужна только для поиска проблем распознавания.</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>Отправить запись</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>Не отправлять</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>Сервер занят. Повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>Файл журнала не найден.</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Отправка </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>выполнена</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>не удалась</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>Сочетание клавиш: Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>Проверка...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>Доступна новая версия: </translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>Установлена последняя версия</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>Ошибка сети: </translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>Служба обновлений не настроена</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>Найдена новая версия</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Обновления</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>Неверный адрес загрузки</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>Не удаётся создать файл</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>Установщик не прошёл проверку подписи. Он удалён и не будет запущен.</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>Не удаётся запустить установщик</translation>
     </message>
 </context>
 <context>

@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>Cài đặt phần mềm</translation>
+        <source>通用设置</source>
+        <translation>Cài đặt chung</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>Phần cứng</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>Ngôn ngữ hiển thị</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>Phiên bản phần mềm</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Khởi động cùng hệ thống</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>Ghi nhật ký</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>Nhật ký</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>Phiên bản firmware</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Số sê-ri</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Kiểm tra cập nhật</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>Tải nhật ký lên</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Sao chép</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>Tải lên cả bản ghi âm gần nhất? Bản ghi chỉ dùng để tìm lỗi nhận dạng.</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>Tải bản ghi lên</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>Không tải lên</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>Máy chủ đang bận. Vui lòng thử lại sau.</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>Không tìm thấy tệp nhật ký.</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>Lỗi không xác định</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>Tải lên </translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>thành công</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>thất bại</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>Phím tắt: Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>Đang kiểm tra...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>Có phiên bản mới: </translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>Bạn đang dùng phiên bản mới nhất</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>Lỗi mạng: </translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>Dịch vụ cập nhật chưa được cấu hình</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>Đã tìm thấy phiên bản mới</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>Kiểm tra cập nhật</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>Tải xuống ngay</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Lỗi</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>Địa chỉ tải xuống không hợp lệ</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>Không thể tạo tệp</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>Trình cài đặt không vượt qua kiểm tra chữ ký. Đã bị xóa và sẽ không chạy.</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>Không thể khởi động trình cài đặt</translation>
     </message>
 </context>
 <context>

@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>软件设置</translation>
+        <source>通用设置</source>
+        <translation>通用设置</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>硬件信息</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>显示语言</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>软件版本号</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>开机启动</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>日志记录</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>固件版本号</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>日志上传</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>是否同时上传最近一次的录音？录音只用于排查识别问题。</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>上传录音</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>不上传</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>The server is busy. Please try again later.</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>No log file was detected.</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>Unknow Error</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>快捷键：Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>正在检查...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>检测到有最新的版本：</translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>已经是最新的了</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>网络错误：</translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>更新服务未配置</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>检查到新版了</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>立即下载</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>地址错误</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>无法创建文件</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>安装程序未通过签名校验，已删除，不会运行。</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>无法启动安装程序</translation>
     </message>
 </context>
 <context>

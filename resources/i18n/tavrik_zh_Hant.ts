@@ -855,8 +855,92 @@
 <context>
     <name>SystemSetting</name>
     <message>
-        <source>软件设置</source>
-        <translation>軟體設定</translation>
+        <source>通用设置</source>
+        <translation>通用設定</translation>
+    </message>
+    <message>
+        <source>硬件信息</source>
+        <translation>硬體資訊</translation>
+    </message>
+    <message>
+        <source>显示语言</source>
+        <translation>顯示語言</translation>
+    </message>
+    <message>
+        <source>软件版本号</source>
+        <translation>軟體版本號</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>開機啟動</translation>
+    </message>
+    <message>
+        <source>日志记录</source>
+        <translation>日誌記錄</translation>
+    </message>
+    <message>
+        <source>日志</source>
+        <translation>日誌</translation>
+    </message>
+    <message>
+        <source>固件版本号</source>
+        <translation>韌體版本號</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>日志上传</source>
+        <translation>日誌上傳</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>是否同时上传最近一次的录音？录音只用于排查识别问题。</source>
+        <translation>是否同時上傳最近一次的錄音？錄音只用於排查辨識問題。</translation>
+    </message>
+    <message>
+        <source>上传录音</source>
+        <translation>上傳錄音</translation>
+    </message>
+    <message>
+        <source>不上传</source>
+        <translation>不上傳</translation>
+    </message>
+    <message>
+        <source>The server is busy. Please try again later.</source>
+        <translation>伺服器忙碌，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>No log file was detected.</source>
+        <translation>未偵測到日誌檔案。</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>未知錯誤</translation>
+    </message>
+    <message>
+        <source>上传</source>
+        <translation>上傳</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
@@ -938,6 +1022,61 @@
     <message>
         <source>快捷键：Alt+x</source>
         <translation>快捷鍵：Alt+x</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogue</name>
+    <message>
+        <source>正在检查...</source>
+        <translation>正在檢查...</translation>
+    </message>
+    <message>
+        <source>检测到有最新的版本：</source>
+        <translation>偵測到最新版本：</translation>
+    </message>
+    <message>
+        <source>已经是最新的了</source>
+        <translation>已經是最新版本了</translation>
+    </message>
+    <message>
+        <source>网络错误：</source>
+        <translation>網路錯誤：</translation>
+    </message>
+    <message>
+        <source>更新服务未配置</source>
+        <translation>更新服務未設定</translation>
+    </message>
+    <message>
+        <source>检查到新版了</source>
+        <translation>檢查到新版了</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>立即下载</source>
+        <translation>立即下載</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>地址错误</source>
+        <translation>位址錯誤</translation>
+    </message>
+    <message>
+        <source>无法创建文件</source>
+        <translation>無法建立檔案</translation>
+    </message>
+    <message>
+        <source>安装程序未通过签名校验，已删除，不会运行。</source>
+        <translation>安裝程式未通過簽章驗證，已刪除，不會執行。</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序</source>
+        <translation>無法啟動安裝程式</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,169 @@
+// Start with the system (XDG autostart entries), the machine id and the
+// installer signature check.
+#include "platform/system/autostart.h"
+#include "platform/system/codesignature.h"
+#include "platform/system/machineid.h"
+#include "tests/support/signedinstaller.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSystemStandIns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        QVERIFY2(m_kit.isValid(), qPrintable(m_kit.error()));
+    }
+
+    void execLine_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "/opt/tavrik/tavrik" << R"("/opt/tavrik/tavrik")";
+        QTest::newRow("spaces") << "/home/a b/My Apps/tavrik" << R"("/home/a b/My Apps/tavrik")";
+        QTest::newRow("reserved") << "/x/\"q\"/$HOME/`id`/50%/back\\slash"
+                                  << R"("/x/\\"q\\"/\\$HOME/\\`id\\`/50%%/back\\\\slash")";
+    }
+    void execLine()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, exec);
+        QCOMPARE(platform::execLineFor(path), exec);
+        QCOMPARE(platform::execProgramPath(exec), path);
+    }
+
+    void entryWrittenAndRemoved()
+    {
+        const QString name = QStringLiteral("tavrik");
+        const QString path = QStringLiteral("/home/user name/Tavrik App/tavrik");
+        const QString file = m_config.path() + QStringLiteral("/autostart/tavrik.desktop");
+        QCOMPARE(platform::autostartEntryPath(name), file);
+        QVERIFY(platform::autostartValue(name).isEmpty());
+        QVERIFY(platform::isAutostartWritable());
+        QVERIFY(platform::setAutostartValue(name, path));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.startsWith("[Desktop Entry]\n"));
+        QVERIFY(text.contains("\nType=Application\n"));
+        QVERIFY2(text.contains("\nExec=\"/home/user name/Tavrik App/tavrik\"\n"), qPrintable(text));
+        QCOMPARE(platform::autostartValue(name), path);
+        QVERIFY(platform::removeAutostartValue(name));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(platform::removeAutostartValue(name));
+    }
+
+    void notWritable()
+    {
+        // A file where the folder should be.
+        QTemporaryDir other;
+        QFile blocker(other.path() + QStringLiteral("/autostart"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
+        QVERIFY(!platform::isAutostartWritable());
+        QVERIFY(!platform::setAutostartValue(QStringLiteral("tavrik"), QStringLiteral("/bin/true")));
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    }
+
+    void machineId_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("id") << QByteArray("0123456789abcdef0123456789abcdef\n") << true;
+        QTest::newRow("upper") << QByteArray("0123456789ABCDEF0123456789ABCDEF") << true;
+        QTest::newRow("short") << QByteArray("0123456789abcdef") << false;
+        QTest::newRow("not hex") << QByteArray("0123456789abcdef0123456789abcdeg") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void machineId()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("machine-id"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        platform::overrideMachineIdFiles({f.fileName()});
+        const QString uuid = platform::machineUuid();
+        platform::overrideMachineIdFiles({});
+        if (!valid) {
+            QVERIFY(uuid.isEmpty());
+            return;
+        }
+        QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
+                    .match(uuid)
+                    .hasMatch());
+        // Stable, and not the raw id.
+        QCOMPARE(platform::machineUuidFrom(text), uuid);
+        QVERIFY(!QString(uuid).remove(QLatin1Char('-')).contains(QString::fromLatin1(text.trimmed()), Qt::CaseInsensitive));
+        QVERIFY(platform::machineUuidFrom("fedcba9876543210fedcba9876543210") != platform::machineUuidFrom(text));
+    }
+
+    void signature_data()
+    {
+        QTest::addColumn<QString>("signer");    // empty: unsigned
+        QTest::addColumn<QString>("publisher"); // pinned
+        QTest::addColumn<bool>("tamper");
+        QTest::addColumn<bool>("trusted");
+        const QString maker = SignedInstallerKit::makerPublisher();
+        QTest::newRow("maker") << "maker" << maker << false << true;
+        QTest::newRow("maker, whole subject") << "maker" << "/CN=Tavrik Test Maker/O=Test Maker Ltd" << false << true;
+        QTest::newRow("unsigned") << "" << maker << false << false;
+        QTest::newRow("other publisher, trusted root") << "foreign" << maker << false << false;
+        QTest::newRow("same name, unknown root") << "stranger" << maker << false << false;
+        QTest::newRow("altered after signing") << "maker" << maker << true << false;
+        QTest::newRow("no publisher pinned") << "maker" << "" << false << false;
+        QTest::newRow("name part is not the publisher") << "maker" << "Tavrik" << false << false;
+    }
+    void signature()
+    {
+        QFETCH(QString, signer);
+        QFETCH(QString, publisher);
+        QFETCH(bool, tamper);
+        QFETCH(bool, trusted);
+        QByteArray bytes = signer.isEmpty() ? SignedInstallerKit::tinyPe() : m_kit.signedBy(signer);
+        QVERIFY2(!bytes.isEmpty(), qPrintable(m_kit.error()));
+        if (tamper)
+            bytes[0x201] = char(0x90);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("Update.exe"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        platform::CodeSignaturePolicy policy;
+        policy.publisher = publisher;
+        policy.extraCaFile = m_kit.rootCaPath();
+        const auto r = platform::verifyCodeSignature(f.fileName(), policy);
+        QVERIFY2(r.trusted == trusted, qPrintable(r.error));
+        if (!trusted)
+            QVERIFY(!r.error.isEmpty());
+    }
+
+    void signatureNeedsTheRoot()
+    {
+        // Without the extra root the maker's test signature chains nowhere.
+        QTemporaryDir dir;
+        QFile f(dir.filePath("Update.exe"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_kit.signedBy("maker"));
+        f.close();
+        platform::CodeSignaturePolicy policy;
+        policy.publisher = SignedInstallerKit::makerPublisher();
+        QVERIFY(!platform::verifyCodeSignature(f.fileName(), policy).trusted);
+        QVERIFY(!platform::verifyCodeSignature(dir.filePath("missing.exe"), policy).trusted);
+    }
+
+private:
+    QTemporaryDir m_config;
+    SignedInstallerKit m_kit;
+};
+
+QTEST_GUILESS_MAIN(TestSystemStandIns)
+#include "test_systemstandins.moc"

@@ -1,0 +1,88 @@
+#pragma once
+#include "widgets/framelesswindow.h"
+
+#include <QJsonValue>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QFile;
+class QLabel;
+class QNetworkAccessManager;
+class QProgressBar;
+
+namespace el {
+class Button;
+}
+
+// Asks the maker's update service for a newer release, and on request
+// downloads its installer to "Update.exe" in the program directory, checks
+// its code signature against the pinned publisher, starts it and quits.
+// One per process.
+class UpdateDialogue : public FramelessWindow<QWidget>
+{
+    Q_OBJECT
+public:
+    static std::shared_ptr<UpdateDialogue> instance(QWidget* parent = nullptr);
+    explicit UpdateDialogue(QWidget* parent = nullptr);
+    ~UpdateDialogue() override;
+
+    void checkUpdate(const QString& currentVersion);
+    void parseUpdateReply(const QByteArray& body);
+
+    // Orders two dotted versions component by component ("5.0.54" < "5.1.0");
+    // a missing component counts as 0. Negative, 0 or positive as a is older,
+    // equal or newer; *ok false when either is not a dotted number.
+    static int compareVersions(const QString& a, const QString& b, bool* ok = nullptr);
+    // Whether the service's "versions" names a release newer than current.
+    // A dotted text compares by component; a plain number is the service's
+    // integer form, which counts the current version with its dots removed.
+    static bool isNewerRelease(const QString& current, const QJsonValue& versions);
+
+    QLabel* statusLabel() const { return m_statusLabel; }
+    el::Button* downloadButton() const { return m_startButton; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+    QString downloadAddress() const { return m_downloadAddress; }
+    bool isDownloading() const { return m_downloadReply != nullptr; }
+    QString installerPath() const;
+
+signals:
+    // The verified installer was started; the program quits next.
+    void installerStarted(const QString& path);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void finishedSlot(QNetworkReply* reply);
+    void on_startButton_clicked();
+    void replyFinished(QNetworkReply* reply);
+    void loadError(QNetworkReply::NetworkError error);
+    void loadProgress(qlonglong bytesSent, qlonglong bytesTotal);
+    void readContent();
+
+private:
+    void retranslateUi();
+    void warn(const QString& text);
+    void setStatus(const QString& text);
+    void finishDownload(QNetworkReply* reply);
+
+    QLabel* m_iconLabel = nullptr;
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    el::Button* m_startButton = nullptr;
+    QNetworkAccessManager* m_queryManager = nullptr;
+    QPointer<QNetworkReply> m_queryReply;
+    QString m_currentVersion;
+    QNetworkAccessManager* m_downloadManager = nullptr;
+    QNetworkReply* m_downloadReply = nullptr;
+    QFile* m_installerFile = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QString m_downloadAddress;
+    // The status as a source text and its argument, so that a language
+    // change can re-translate it.
+    const char* m_statusSource = nullptr;
+    QString m_statusArgument;
+};
