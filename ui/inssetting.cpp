@@ -75,12 +75,16 @@ InsSetting::InsSetting(QWidget* parent)
         "QTableWidget::item:selected{background: #6DBED2;}"));
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_table->setColumnWidth(0, 130);
+    m_table->setColumnWidth(1, 160);
     m_table->setColumnWidth(3, 100);
     m_table->setColumnWidth(4, 100);
     header->setEnabled(false);
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
-    header->setStyleSheet(QStringLiteral("QHeaderView::section:hover { background-color: transparent; border: none; }"));
+    // The header takes no clicks; its labels keep the text colour.
+    header->setStyleSheet(QStringLiteral("QHeaderView::section:hover { background-color: transparent; border: none; }"
+                                         "QHeaderView::section { color: #606266; }"));
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(40);
     column->addWidget(m_table);
