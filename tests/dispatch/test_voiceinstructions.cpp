@@ -4,6 +4,7 @@
 // XDG tree (HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DATA_DIRS).
 #include "base/inifileinf.h"
 #include "dispatch/voiceinstructions.h"
+#include "tests/support/urlsink.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -14,16 +15,6 @@
 Q_DECLARE_METATYPE(QList<VoiceInstruction>)
 
 namespace {
-
-// Records every address handed to QDesktopServices.
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 struct Started
 {
@@ -66,8 +57,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", path("home/.config").toLocal8Bit());
         qputenv("XDG_DATA_HOME", path("data").toLocal8Bit());
         qputenv("XDG_DATA_DIRS", (path("sys1") + ":" + path("sys2")).toLocal8Bit());
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_sink, "open");
+        m_sink.install();
         m_vi.setProcessStarter([this](const QString& program, const QStringList& args, const QString&) {
             m_started << Started{program, args};
             return true;

@@ -4,23 +4,13 @@
 // handler) and the result dialog shows what the instruction reports.
 #include "dispatch/tradialogue.h"
 #include "dispatch/voiceinstructions.h"
+#include "tests/support/urlsink.h"
 #include "tests/support/voicefixture.h"
 
 #include <QDesktopServices>
 #include <QTextEdit>
 
 using namespace voicefixture;
-
-namespace {
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-} // namespace
 
 class TestVoiceSearchInstructions : public QObject
 {
@@ -53,8 +43,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_services.start());
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_sink, "open");
+        m_sink.install();
         TraDialogue::instance()->setAutoHideDelay(60000);
     }
     void init()
