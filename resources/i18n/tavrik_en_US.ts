@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>Voice command + choose a folder path → say the command to open the folder</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>Voice command + choose an application file (e.g. .exe) → say the command to start the application</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>Voice command + enter the full address (e.g. https://...) → say the command to open the web page</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>The voice command and the target cannot contain “|”</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>Add a custom command</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>Add a voice command</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>Select a Directory</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Voice command</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Create</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>Cloud commands</translation>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+Add command</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Voice command</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>Cannot start the installer</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>The command %1 failed, please check its target</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>Comando de voz + ruta de carpeta → diga el comando para abrir la carpeta</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>Comando de voz + archivo de aplicación (p. ej. .exe) → diga el comando para iniciar la aplicación</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>Comando de voz + dirección completa (p. ej. https://...) → diga el comando para abrir la página</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>El comando de voz y el destino no pueden contener «|»</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>Añadir un comando personalizado</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>Añadir un comando de voz</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>Seleccione una carpeta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Comando de voz</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Aplicación</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Sitio web</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Crear</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>Comandos en la nube</translation>
+        <source>文件夹</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Aplicación</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Sitio web</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+Añadir comando</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Comando de voz</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Formulario</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>No se puede iniciar el instalador</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>El comando %1 falló; compruebe la ruta</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Abrir</translation>
     </message>
 </context>
 <context>

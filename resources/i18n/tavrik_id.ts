@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>Perintah suara + pilih jalur folder → ucapkan perintah untuk membuka folder</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>Perintah suara + pilih file aplikasi (mis. .exe) → ucapkan perintah untuk menjalankan aplikasi</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>Perintah suara + masukkan alamat lengkap (mis. https://...) → ucapkan perintah untuk membuka halaman web</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>Perintah suara dan target tidak boleh berisi “|”</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>Tambah perintah khusus</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>Tambah perintah suara</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>Pilih folder</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Buka</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Jenis</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Perintah suara</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Aplikasi</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Situs web</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Buat</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>Perintah cloud</translation>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Aplikasi</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Situs web</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+Tambah perintah</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Jenis</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Perintah suara</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Formulir</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>Tidak dapat memulai penginstal</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>Perintah %1 gagal, periksa jalur target</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Buka</translation>
     </message>
 </context>
 <context>

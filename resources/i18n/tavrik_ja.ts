@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>音声コマンド + フォルダーのパスを選択 → コマンドを話すとフォルダーが開きます</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>音声コマンド + アプリのファイルを選択（例: .exe） → コマンドを話すとアプリが起動します</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>音声コマンド + 完全なURLを入力（例: https://...） → コマンドを話すとページが開きます</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>音声コマンドと実行対象に「|」は使えません</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>カスタムコマンドを追加</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>音声コマンドを追加</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>フォルダーを選択</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>ダイアログ</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>音声コマンド</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>実行対象</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>アプリ</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>ウェブサイト</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>作成</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>クラウドコマンド設定</translation>
+        <source>文件夹</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>アプリ</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>ウェブサイト</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+コマンドを追加</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>音声コマンド</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>実行対象</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>フォーム</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>インストーラーを起動できません</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>コマンド「%1」の実行に失敗しました。実行パスを確認してください</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>開いて</translation>
     </message>
 </context>
 <context>

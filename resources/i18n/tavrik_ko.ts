@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>음성 명령 + 폴더 경로 선택 → 명령을 말하면 폴더가 열립니다</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>음성 명령 + 앱 파일 선택(예: .exe) → 명령을 말하면 앱이 실행됩니다</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>음성 명령 + 전체 주소 입력(예: https://...) → 명령을 말하면 웹 페이지로 이동합니다</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>음성 명령과 실행 대상에는 “|”를 사용할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>사용자 명령 추가</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>음성 명령 추가</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>폴더 선택</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>대화 상자</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>명령 유형</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>음성 명령</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>실행 대상</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>앱</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>웹사이트</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>만들기</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>클라우드 명령 설정</translation>
+        <source>文件夹</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>앱</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>웹사이트</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+명령 추가</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>명령 유형</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>음성 명령</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>실행 대상</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>양식</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>설치 프로그램을 시작할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>%1 명령 실행에 실패했습니다. 실행 경로를 확인하세요</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>열기</translation>
     </message>
 </context>
 <context>

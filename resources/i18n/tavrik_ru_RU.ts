@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>Голосовая команда + путь к папке → произнесите команду, чтобы открыть папку</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>Голосовая команда + файл приложения (например, .exe) → произнесите команду, чтобы запустить приложение</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>Голосовая команда + полный адрес (например, https://...) → произнесите команду, чтобы открыть страницу</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>Голосовая команда и цель не могут содержать «|»</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>Добавить свою команду</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>Добавить голосовую команду</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>Выберите папку</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Голосовая команда</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Цель</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Приложение</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Сайт</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Создать</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>Облачные команды</translation>
+        <source>文件夹</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Приложение</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Сайт</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+Добавить команду</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Голосовая команда</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Цель</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Форма</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>Не удаётся запустить установщик</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>Команда «%1» не выполнена, проверьте путь</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Открыть</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>Lệnh thoại + chọn đường dẫn thư mục → nói lệnh để mở thư mục</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>Lệnh thoại + chọn tệp ứng dụng (ví dụ .exe) → nói lệnh để khởi động ứng dụng</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>Lệnh thoại + nhập địa chỉ đầy đủ (ví dụ https://...) → nói lệnh để mở trang web</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>Lệnh thoại và mục tiêu không được chứa “|”</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>Thêm lệnh tùy chỉnh</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>Thêm lệnh thoại</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Chỉnh sửa</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>Chọn thư mục</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Mở</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Hộp thoại</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Loại lệnh</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Lệnh thoại</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Mục tiêu</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Thư mục</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Ứng dụng</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Trang web</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Tạo</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>Lệnh đám mây</translation>
+        <source>文件夹</source>
+        <translation>Thư mục</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Ứng dụng</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Trang web</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+Thêm lệnh</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>Loại lệnh</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>Lệnh thoại</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>Mục tiêu</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Biểu mẫu</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>Không thể khởi động trình cài đặt</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>Lệnh %1 thực hiện thất bại, vui lòng kiểm tra đường dẫn</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Mở</translation>
     </message>
 </context>
 <context>

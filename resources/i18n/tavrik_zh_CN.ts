@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>语音指令和执行目标不能包含“|”</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>添加个性化指令</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>添加语音指令</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>Select a Directory</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>指令类别</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>语音指令</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>执行目标</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>网站</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>云指令设置</translation>
+        <source>文件夹</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>网站</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+添加指令</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>指令类别</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>语音指令</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>执行目标</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>无法启动安装程序</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>%1指令执行失败，请检查执行路径</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>打开</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,81 @@
     </message>
 </context>
 <context>
+    <name>DialogIns</name>
+    <message>
+        <source>语音指令 + 选择文件夹路径 → 说出指令词直接打开目标文件夹</source>
+        <translation>語音指令 + 選擇資料夾路徑 → 說出指令詞直接開啟目標資料夾</translation>
+    </message>
+    <message>
+        <source>语音指令 + 选择应用文件（如 .exe） → 说出指令词自动启动应用</source>
+        <translation>語音指令 + 選擇應用程式檔案（如 .exe） → 說出指令詞自動啟動應用程式</translation>
+    </message>
+    <message>
+        <source>语音指令 + 输入完整网址（如 https://...） → 说出指令词即刻跳转至网页</source>
+        <translation>語音指令 + 輸入完整網址（如 https://...） → 說出指令詞立即跳轉至網頁</translation>
+    </message>
+    <message>
+        <source>语音指令和执行目标不能包含“|”</source>
+        <translation>語音指令和執行目標不能包含「|」</translation>
+    </message>
+    <message>
+        <source>添加个性化指令</source>
+        <translation>新增個人化指令</translation>
+    </message>
+    <message>
+        <source>添加语音指令</source>
+        <translation>新增語音指令</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Select a Directory</source>
+        <translation>選擇資料夾</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>Dialog</source>
+        <translation>對話框</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>指令類別</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>語音指令</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>執行目標</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用程式</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>網站</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>建立</translation>
+    </message>
+</context>
+<context>
     <name>FunControlCenter</name>
     <message>
         <source>识别文字为空</source>
@@ -315,8 +390,36 @@
 <context>
     <name>InsSetting</name>
     <message>
-        <source>云指令设置</source>
-        <translation>雲指令設定</translation>
+        <source>文件夹</source>
+        <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用程式</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>網站</translation>
+    </message>
+    <message>
+        <source>+添加指令</source>
+        <translation>+新增指令</translation>
+    </message>
+    <message>
+        <source>指令类别</source>
+        <translation>指令類別</translation>
+    </message>
+    <message>
+        <source>语音指令</source>
+        <translation>語音指令</translation>
+    </message>
+    <message>
+        <source>执行目标</source>
+        <translation>執行目標</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>表單</translation>
     </message>
 </context>
 <context>
@@ -1077,6 +1180,17 @@
     <message>
         <source>无法启动安装程序</source>
         <translation>無法啟動安裝程式</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceInstructions</name>
+    <message>
+        <source>%1指令执行失败，请检查执行路径</source>
+        <translation>%1指令執行失敗，請檢查執行路徑</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>打開</translation>
     </message>
 </context>
 <context>
