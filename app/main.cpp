@@ -9,6 +9,7 @@
 #include "platform/cef/qcefconfig.h"
 #include "platform/cef/qcefcontext.h"
 #include "platform/crashdump/crashdump.h"
+#include "ui/downloadmanager.h"
 #include "ui/mainwindow.h"
 #include "widgets/el/awesome.h"
 
@@ -101,7 +102,8 @@ int main(int argc, char** argv)
     msbcDecoder();
 
     // 13. The embedded browser. Its pages may use the bridge only from the
-    // maker's sites of service.ini (and local pages).
+    // maker's sites of service.ini (and local pages). Only the configuration
+    // happens here: the engine starts when a web page is first shown.
     QCefConfig config;
     config.setUserAgent(QStringLiteral("QCefViewTest"));
     config.setLogLevel(0);
@@ -137,6 +139,8 @@ int main(int argc, char** argv)
     // Shutdown, in reverse order. Background transfers on the pool finish
     // before libcurl is cleaned up.
     window.reset();
+    // Downloads still running end before the browser context does.
+    DownloadManager::shutdown();
     QThreadPool::globalInstance()->waitForDone();
     curl_global_cleanup();
     qInstallMessageHandler(nullptr);

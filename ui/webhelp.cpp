@@ -1,19 +1,71 @@
 #include "ui/webhelp.h"
 
-WebHelp::WebHelp(QWidget* parent)
-    : PlaceholderPage(QStringLiteral("WebHelp"), tr("使用指南"), parent)
+#include "base/inifileinf.h"
+#include "base/options.h"
+#include "base/servicesettings.h"
+#include "platform/cef/qcefsetting.h"
+#include "platform/cef/qcefview.h"
+#include "ui/webpageframe.h"
+
+
+namespace {
+
+QString sysLang()
 {
+    return IniFileInf::getValue(QString::fromLatin1(OptionKey::sysLang));
 }
 
-void WebHelp::reload() {}
+bool isRealModel(const QString& model)
+{
+    return !model.isEmpty() && model != QLatin1String("unknown");
+}
+
+} // namespace
+
+WebHelp::WebHelp(QWidget* parent) : StackedWidgetBase(parent)
+{
+    setObjectName(QStringLiteral("WebHelp"));
+    const QCefSetting setting = WebPageFrame::whiteSetting();
+    m_view = new QCefView(QString(), &setting);
+    m_frame = WebPageFrame::addToPage(this, m_view, QStringLiteral("maker/helpSite"));
+    navigate(QStringLiteral("/helps/#/article/ZE08"));
+}
+
+void WebHelp::navigate(const QString& path)
+{
+    m_frame->showAddress(ServiceSettings::helpSite(), path);
+}
+
+void WebHelp::showModelArticle()
+{
+    navigate(QStringLiteral("/helps/#/article/%1/%2").arg(m_model, sysLang()));
+}
+
+void WebHelp::reload()
+{
+    m_view->browserReload();
+}
 
 void WebHelp::setModel(const QString& model)
 {
-    Q_UNUSED(model)
+    if (model == m_model || !isRealModel(model))
+        return;
+    m_model = model;
+    showModelArticle();
 }
 
-void WebHelp::showProductArticle() {}
+void WebHelp::showProductArticle()
+{
+    if (isRealModel(m_model))
+        showModelArticle();
+}
 
-void WebHelp::showAiArticle() {}
+void WebHelp::showAiArticle()
+{
+    navigate(QStringLiteral("/helps/#/article/AI/%1").arg(sysLang()));
+}
 
-void WebHelp::refreshLanguage() {}
+void WebHelp::refreshLanguage()
+{
+    showModelArticle();
+}

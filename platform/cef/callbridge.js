@@ -78,6 +78,7 @@
           else if (typeof q.onFailure === "function") q.onFailure(error, response);
         } catch (e) { console.error(e); }
       });
+      host.ready();
       var now = waiting; waiting = [];
       now.forEach(function (fn) { fn(); });
       scheduleRegions();

@@ -39,6 +39,8 @@ public slots:
     void invoke(const QString& method, const QVariantList& arguments) { emit invoked(method, arguments); }
     void query(double id, const QString& request) { emit queried(qint64(id), request); }
     void regions(const QVariantList& drag, const QVariantList& noDrag) { emit regionsReported(drag, noDrag); }
+    // The page listens for events now.
+    void ready() { emit bridgeReady(); }
 
 signals:
     // To the page.
@@ -48,6 +50,7 @@ signals:
     void invoked(const QString& method, const QVariantList& arguments);
     void queried(qint64 id, const QString& request);
     void regionsReported(const QVariantList& drag, const QVariantList& noDrag);
+    void bridgeReady();
 };
 
 } // namespace CefBridge

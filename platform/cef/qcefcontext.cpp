@@ -54,7 +54,19 @@ QCefContext::QCefContext(QApplication* app, int argc, char** argv, const QCefCon
     addEngineSwitches(CefBridge::engineSwitches(m_config, root, gpu));
     qDebug() << "QCefContext: sandbox" << (root ? "off (running as root)" : "on")
              << ", gpu" << (gpu ? "on" : "off");
+}
 
+QCefContext::~QCefContext()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+QWebEngineProfile* QCefContext::profile()
+{
+    if (m_profile)
+        return m_profile;
+    qDebug() << "QCefContext: starting the browser";
     if (m_config.cachePath().isEmpty()) {
         m_profile = new QWebEngineProfile(this); // off the record
     } else {
@@ -72,12 +84,8 @@ QCefContext::QCefContext(QApplication* app, int argc, char** argv, const QCefCon
         m_config.acceptLanguageList().isEmpty() ? m_config.locale() : m_config.acceptLanguageList());
     if (!languages.isEmpty())
         m_profile->setHttpAcceptLanguage(languages);
-}
-
-QCefContext::~QCefContext()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
+    emit browserStarted();
+    return m_profile;
 }
 
 QCefContext* QCefContext::instance()

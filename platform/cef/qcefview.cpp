@@ -30,7 +30,7 @@ const QCefConfig& activeConfig()
 
 QWebEngineProfile* activeProfile()
 {
-    const QCefContext* context = QCefContext::instance();
+    QCefContext* context = QCefContext::instance();
     return context ? context->profile() : QWebEngineProfile::defaultProfile();
 }
 
@@ -86,12 +86,15 @@ QRegion viewRegion(const QVariantList& rects, double zoom)
 
 } // namespace
 
-// Remembers how the next main-frame load was started.
+// Remembers how the next main-frame load was started, and keeps the
+// engine's modal boxes (alert, confirm, prompt) away from pages: a page
+// could otherwise open them in a loop.
 class QCefView::Page : public QWebEnginePage
 {
 public:
     using QWebEnginePage::QWebEnginePage;
     int nextTransition = TT_EXPLICIT;
+    bool dialogLogged = false;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
@@ -100,27 +103,78 @@ protected:
             nextTransition = transitionFor(type);
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
+    void javaScriptAlert(const QUrl& origin, const QString& text) override
+    {
+        refuseDialog(origin, "alert", text);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& text) override
+    {
+        refuseDialog(origin, "confirm", text);
+        return false;
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString&, QString*) override
+    {
+        refuseDialog(origin, "prompt", text);
+        return false;
+    }
+
+private:
+    void refuseDialog(const QUrl& origin, const char* kind, const QString& text)
+    {
+        if (dialogLogged)
+            return;
+        dialogLogged = true;
+        qInfo().noquote() << QStringLiteral("QCefView: no %1 box for page %2 (text length %3)")
+                                 .arg(QLatin1String(kind), CefBridge::originText(origin))
+                                 .arg(text.size());
+    }
 };
 
 QCefView::QCefView(const QString& url, const QCefSetting* setting, QWidget* parent)
-    : QWidget(parent), m_browserId(++s_nextBrowserId)
+    : QWidget(parent), m_browserId(++s_nextBrowserId), m_pendingUrl(url)
 {
     qRegisterMetaType<QCefQuery>("QCefQuery");
+    QColor background = setting ? setting->backgroundColor() : QColor();
+    if (!background.isValid())
+        background = activeConfig().backgroundColor();
+    m_background = background;
+    // The view's colour until the page paints.
+    if (m_background.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, m_background);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void QCefView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    createBrowser();
+}
+
+QString QCefView::currentUrl() const
+{
+    if (!m_page)
+        return m_pendingUrl.isEmpty() ? QString() : QUrl::fromUserInput(m_pendingUrl).toString();
+    return m_page->requestedUrl().isEmpty() ? m_page->url().toString() : m_page->requestedUrl().toString();
+}
+
+void QCefView::createBrowser()
+{
+    if (m_page)
+        return;
     const QCefConfig& config = activeConfig();
 
     m_view = new QWebEngineView(this);
     m_page = new Page(activeProfile(), m_view);
     m_view->setPage(m_page);
-    QColor background = setting ? setting->backgroundColor() : QColor();
-    if (!background.isValid())
-        background = config.backgroundColor();
-    if (background.isValid())
-        m_page->setBackgroundColor(background);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_view);
+    if (m_background.isValid())
+        m_page->setBackgroundColor(m_background);
+    layout()->addWidget(m_view);
     m_view->installEventFilter(this);
 
     // The bridge: a channel object under the configured name, and the
@@ -142,11 +196,14 @@ QCefView::QCefView(const QString& url, const QCefSetting* setting, QWidget* pare
     connect(m_host, &CefBridge::Host::invoked, this, &QCefView::onInvoked);
     connect(m_host, &CefBridge::Host::queried, this, &QCefView::onQueried);
     connect(m_host, &CefBridge::Host::regionsReported, this, &QCefView::onRegions);
+    connect(m_host, &CefBridge::Host::bridgeReady, this, &QCefView::onBridgeReady);
 
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         ++m_generation;
         m_queries.clear();
         m_refusalsLogged.clear();
+        m_bridgeReady = false;
+        m_page->dialogLogged = false;
         m_loading = true;
         emit loadingStateChanged(m_browserId, true, browserCanGoBack(), browserCanGoForward());
         emit loadStart(m_browserId, MainFrameID, true, m_page->nextTransition);
@@ -167,6 +224,8 @@ QCefView::QCefView(const QString& url, const QCefSetting* setting, QWidget* pare
     connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
             &QCefView::onDownloadRequested);
 
+    const QString url = m_pendingUrl;
+    m_pendingUrl.clear();
     if (!url.isEmpty())
         navigateToUrl(url);
 }
@@ -176,50 +235,63 @@ QCefView::~QCefView()
     // The page goes before the channel and the host it uses.
     delete m_view;
     m_view = nullptr;
+    m_page = nullptr;
 }
 
-QWebEnginePage* QCefView::page() const
+QWebEnginePage* QCefView::page()
 {
+    createBrowser();
     return m_page;
 }
 
 void QCefView::navigateToUrl(const QString& url)
 {
+    if (!m_page) {
+        m_pendingUrl = url;
+        return;
+    }
     m_page->load(QUrl::fromUserInput(url));
 }
 
 void QCefView::browserReload()
 {
-    m_page->triggerAction(QWebEnginePage::Reload);
+    // Not started yet: the first load is still to come.
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 void QCefView::browserStopLoad()
 {
-    m_page->triggerAction(QWebEnginePage::Stop);
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 bool QCefView::browserCanGoBack() const
 {
-    return m_page->history()->canGoBack();
+    return m_page && m_page->history()->canGoBack();
 }
 
 bool QCefView::browserCanGoForward() const
 {
-    return m_page->history()->canGoForward();
+    return m_page && m_page->history()->canGoForward();
 }
 
 void QCefView::browserGoBack()
 {
-    m_page->triggerAction(QWebEnginePage::Back);
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void QCefView::browserGoForward()
 {
-    m_page->triggerAction(QWebEnginePage::Forward);
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Forward);
 }
 
 bool QCefView::pageAllowed(const char* what)
 {
+    if (!m_page)
+        return false;
     if (originAllowed(m_page->url()))
         return true;
     // Logged once per kind and page load, so a page cannot flood the log.
@@ -233,10 +305,45 @@ bool QCefView::pageAllowed(const char* what)
 
 bool QCefView::broadcastEvent(const QCefEvent& event)
 {
-    if (event.eventName().isEmpty() || !pageAllowed("event"))
+    if (event.eventName().isEmpty())
         return false;
-    emit m_host->eventRaised(event.eventName(), event.arguments());
+    if (m_page && m_bridgeReady) {
+        if (!pageAllowed("event"))
+            return false;
+        emit m_host->eventRaised(event.eventName(), event.arguments());
+        return true;
+    }
+    // A page of a refused origin on show gets nothing, not even later.
+    if (m_page && !m_page->url().isEmpty() && !m_loading && !pageAllowed("event"))
+        return false;
+    // Kept in order for the page to come; a page that never comes up
+    // cannot make the list grow without end.
+    constexpr int kMaxWaiting = 1000;
+    if (m_waitingEvents.size() >= kMaxWaiting) {
+        m_waitingEvents.removeFirst();
+        if (!m_waitingOverflowLogged) {
+            m_waitingOverflowLogged = true;
+            qWarning() << "QCefView: page not ready, oldest waiting events dropped";
+        }
+    }
+    m_waitingEvents << event;
     return true;
+}
+
+void QCefView::onBridgeReady()
+{
+    m_bridgeReady = true;
+    if (m_waitingEvents.isEmpty())
+        return;
+    const QList<QCefEvent> waiting = m_waitingEvents;
+    m_waitingEvents.clear();
+    m_waitingOverflowLogged = false;
+    if (!pageAllowed("event")) {
+        qWarning() << "QCefView:" << waiting.size() << "waiting events not given to the page";
+        return;
+    }
+    for (const QCefEvent& event : waiting)
+        emit m_host->eventRaised(event.eventName(), event.arguments());
 }
 
 void QCefView::onInvoked(const QString& method, const QVariantList& arguments)
@@ -274,7 +381,7 @@ bool QCefView::responseQCefQuery(const QCefQuery& query)
 bool QCefView::executeJavascript(qint64 frameId, const QString& code, const QString& url)
 {
     Q_UNUSED(url)
-    if (frameId != MainFrameID || code.isEmpty())
+    if (!m_page || frameId != MainFrameID || code.isEmpty())
         return false;
     m_page->runJavaScript(code, QWebEngineScript::MainWorld);
     return true;
@@ -284,7 +391,7 @@ bool QCefView::executeJavascriptWithResult(qint64 frameId, const QString& code, 
                                            qint64 context)
 {
     Q_UNUSED(url)
-    if (frameId != MainFrameID || code.isEmpty())
+    if (!m_page || frameId != MainFrameID || code.isEmpty())
         return false;
     QPointer<QCefView> self(this);
     m_page->runJavaScript(code, QWebEngineScript::MainWorld, [self, frameId, context](const QVariant& result) {

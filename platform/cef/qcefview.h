@@ -4,7 +4,9 @@
 #include "platform/cef/qcefquery.h"
 #include "platform/cef/qcefsetting.h"
 
+#include <QColor>
 #include <QHash>
+#include <QList>
 #include <QRegion>
 #include <QSet>
 #include <QSharedPointer>
@@ -31,6 +33,11 @@ namespace CefBridge { class Host; }
 //                                                     -> cefQueryRequest
 // Elements with the CSS "-webkit-app-region: drag" (or the attribute
 // data-app-region="drag") make the draggable region; "no-drag" cuts holes.
+//
+// The browser behind a view starts when the view is first shown (or
+// createBrowser() is called): until then navigations are remembered and
+// events wait in order, and they reach the page once its bridge is up.
+// Pages cannot open the engine's modal alert, confirm or prompt boxes.
 class QCefView : public QWidget
 {
     Q_OBJECT
@@ -48,6 +55,12 @@ public:
 
     int browserId() const { return m_browserId; }
 
+    // Starts the browser of this view now (showing the view does it too).
+    void createBrowser();
+    bool isBrowserCreated() const { return m_page != nullptr; }
+    // The address the view shows or will show once started.
+    QString currentUrl() const;
+
     void navigateToUrl(const QString& url);
     void browserReload();
     void browserStopLoad();
@@ -57,8 +70,10 @@ public:
     void browserGoForward();
     bool browserIsLoading() const { return m_loading; }
 
-    // Sends the event to the page's listeners, shown or hidden. False when
-    // the page may not receive events.
+    // Sends the event to the page's listeners, shown or hidden. Until the
+    // page's bridge is up (browser not started yet, page loading) events
+    // wait, in order, and are delivered when it is. False when the page
+    // shown may not receive events.
     bool broadcastEvent(const QCefEvent& event);
     // Answers a query of cefQueryRequest; a query is answered once, later
     // answers return false.
@@ -69,7 +84,8 @@ public:
     bool executeJavascriptWithResult(qint64 frameId, const QString& code, const QString& url,
                                      qint64 context);
 
-    QWebEnginePage* page() const;
+    // The engine's page; starts the browser.
+    QWebEnginePage* page();
 
 signals:
     void loadingStateChanged(int browserId, bool isLoading, bool canGoBack, bool canGoForward);
@@ -93,6 +109,7 @@ protected:
     virtual void onUpdateDownloadItem(const QSharedPointer<QCefDownloadItem>& item);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     class Page;
@@ -100,12 +117,19 @@ private:
     void onInvoked(const QString& method, const QVariantList& arguments);
     void onQueried(qint64 pageQueryId, const QString& request);
     void onRegions(const QVariantList& drag, const QVariantList& noDrag);
+    void onBridgeReady();
+    void deliverEvent(const QCefEvent& event);
     void onDownloadRequested(QWebEngineDownloadItem* download);
     void updateDownload(int id);
 
     struct PendingQuery { qint64 pageId; quint64 generation; };
 
     int m_browserId = 0;
+    QColor m_background;
+    QString m_pendingUrl;
+    bool m_bridgeReady = false;
+    QList<QCefEvent> m_waitingEvents;
+    bool m_waitingOverflowLogged = false;
     QWebEngineView* m_view = nullptr;
     Page* m_page = nullptr;
     QWebChannel* m_channel = nullptr;

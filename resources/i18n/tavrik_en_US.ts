@@ -1273,24 +1273,14 @@
     </message>
 </context>
 <context>
-    <name>WebAiNav</name>
+    <name>WebPageFrame</name>
     <message>
-        <source>AI导航</source>
-        <translation>AI navigation</translation>
+        <source>网页地址未配置</source>
+        <translation>Web address not configured</translation>
     </message>
-</context>
-<context>
-    <name>WebHelp</name>
     <message>
-        <source>使用指南</source>
-        <translation>User guide</translation>
-    </message>
-</context>
-<context>
-    <name>WebMeeting</name>
-    <message>
-        <source>会议纪要</source>
-        <translation>Meeting minutes</translation>
+        <source>此页面的网站地址尚未设置。请在程序目录的 service.ini 中填写 %1，然后重新启动程序。</source>
+        <translation>The site address of this page is not set. Fill in %1 in service.ini in the program folder, then restart the program.</translation>
     </message>
 </context>
 <context>

@@ -1273,24 +1273,14 @@
     </message>
 </context>
 <context>
-    <name>WebAiNav</name>
+    <name>WebPageFrame</name>
     <message>
-        <source>AI导航</source>
-        <translation>Navegación IA</translation>
+        <source>网页地址未配置</source>
+        <translation>Dirección web no configurada</translation>
     </message>
-</context>
-<context>
-    <name>WebHelp</name>
     <message>
-        <source>使用指南</source>
-        <translation>Guía de uso</translation>
-    </message>
-</context>
-<context>
-    <name>WebMeeting</name>
-    <message>
-        <source>会议纪要</source>
-        <translation>Actas de reunión</translation>
+        <source>此页面的网站地址尚未设置。请在程序目录的 service.ini 中填写 %1，然后重新启动程序。</source>
+        <translation>La dirección del sitio de esta página no está definida. Indique %1 en service.ini, en la carpeta del programa, y reinicie el programa.</translation>
     </message>
 </context>
 <context>

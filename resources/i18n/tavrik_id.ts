@@ -1273,24 +1273,14 @@
     </message>
 </context>
 <context>
-    <name>WebAiNav</name>
+    <name>WebPageFrame</name>
     <message>
-        <source>AI导航</source>
-        <translation>Navigasi AI</translation>
+        <source>网页地址未配置</source>
+        <translation>Alamat web belum dikonfigurasi</translation>
     </message>
-</context>
-<context>
-    <name>WebHelp</name>
     <message>
-        <source>使用指南</source>
-        <translation>Panduan penggunaan</translation>
-    </message>
-</context>
-<context>
-    <name>WebMeeting</name>
-    <message>
-        <source>会议纪要</source>
-        <translation>Notulen rapat</translation>
+        <source>此页面的网站地址尚未设置。请在程序目录的 service.ini 中填写 %1，然后重新启动程序。</source>
+        <translation>Alamat situs halaman ini belum diatur. Isi %1 di service.ini pada folder program, lalu mulai ulang program.</translation>
     </message>
 </context>
 <context>

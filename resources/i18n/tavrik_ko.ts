@@ -1273,24 +1273,14 @@
     </message>
 </context>
 <context>
-    <name>WebAiNav</name>
+    <name>WebPageFrame</name>
     <message>
-        <source>AI导航</source>
-        <translation>AI 내비게이션</translation>
+        <source>网页地址未配置</source>
+        <translation>웹 주소가 설정되지 않았습니다</translation>
     </message>
-</context>
-<context>
-    <name>WebHelp</name>
     <message>
-        <source>使用指南</source>
-        <translation>사용 안내</translation>
-    </message>
-</context>
-<context>
-    <name>WebMeeting</name>
-    <message>
-        <source>会议纪要</source>
-        <translation>회의록</translation>
+        <source>此页面的网站地址尚未设置。请在程序目录的 service.ini 中填写 %1，然后重新启动程序。</source>
+        <translation>이 페이지의 사이트 주소가 설정되지 않았습니다. 프로그램 폴더의 service.ini에 %1을(를) 입력한 후 프로그램을 다시 시작하세요.</translation>
     </message>
 </context>
 <context>

@@ -1273,24 +1273,14 @@
     </message>
 </context>
 <context>
-    <name>WebAiNav</name>
+    <name>WebPageFrame</name>
     <message>
-        <source>AI导航</source>
-        <translation>AI-навигация</translation>
+        <source>网页地址未配置</source>
+        <translation>Адрес веб-страницы не настроен</translation>
     </message>
-</context>
-<context>
-    <name>WebHelp</name>
     <message>
-        <source>使用指南</source>
-        <translation>Руководство</translation>
-    </message>
-</context>
-<context>
-    <name>WebMeeting</name>
-    <message>
-        <source>会议纪要</source>
-        <translation>Протокол встречи</translation>
+        <source>此页面的网站地址尚未设置。请在程序目录的 service.ini 中填写 %1，然后重新启动程序。</source>
+        <translation>Адрес сайта этой страницы не задан. Укажите %1 в файле service.ini в папке программы и перезапустите программу.</translation>
     </message>
 </context>
 <context>

@@ -1273,24 +1273,14 @@
     </message>
 </context>
 <context>
-    <name>WebAiNav</name>
+    <name>WebPageFrame</name>
     <message>
-        <source>AI导航</source>
-        <translation>Điều hướng AI</translation>
+        <source>网页地址未配置</source>
+        <translation>Chưa cấu hình địa chỉ trang web</translation>
     </message>
-</context>
-<context>
-    <name>WebHelp</name>
     <message>
-        <source>使用指南</source>
-        <translation>Hướng dẫn sử dụng</translation>
-    </message>
-</context>
-<context>
-    <name>WebMeeting</name>
-    <message>
-        <source>会议纪要</source>
-        <translation>Biên bản cuộc họp</translation>
+        <source>此页面的网站地址尚未设置。请在程序目录的 service.ini 中填写 %1，然后重新启动程序。</source>
+        <translation>Chưa đặt địa chỉ trang web của trang này. Hãy điền %1 trong service.ini ở thư mục chương trình, rồi khởi động lại chương trình.</translation>
     </message>
 </context>
 <context>

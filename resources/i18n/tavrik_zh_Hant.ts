@@ -1273,24 +1273,14 @@
     </message>
 </context>
 <context>
-    <name>WebAiNav</name>
+    <name>WebPageFrame</name>
     <message>
-        <source>AI导航</source>
-        <translation>AI導航</translation>
+        <source>网页地址未配置</source>
+        <translation>網頁地址未設定</translation>
     </message>
-</context>
-<context>
-    <name>WebHelp</name>
     <message>
-        <source>使用指南</source>
-        <translation>使用指南</translation>
-    </message>
-</context>
-<context>
-    <name>WebMeeting</name>
-    <message>
-        <source>会议纪要</source>
-        <translation>會議紀要</translation>
+        <source>此页面的网站地址尚未设置。请在程序目录的 service.ini 中填写 %1，然后重新启动程序。</source>
+        <translation>此頁面的網站地址尚未設定。請在程式目錄的 service.ini 中填寫 %1，然後重新啟動程式。</translation>
     </message>
 </context>
 <context>

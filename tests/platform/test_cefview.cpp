@@ -63,6 +63,7 @@ private:
     QTemporaryDir m_dir;
     TestView* m_view = nullptr;   // hidden, on the local test page
     QCefView* m_other = nullptr;  // for pages of other origins
+    QCefView* m_late = nullptr;   // not shown until a test shows it
 
     QVariant runScript(QCefView* view, const QString& code)
     {
@@ -91,13 +92,27 @@ private slots:
         page.write(kPage);
         page.close();
 
+        // Views that were never shown start no browser; their events wait.
+        const QString pageUrl = QUrl::fromLocalFile(page.fileName()).toString();
+        m_late = new QCefView(pageUrl, nullptr);
+        QVERIFY(m_late->broadcastEvent(QCefEvent(QStringLiteral("voiceChange"), {QStringLiteral("eins")})));
+        QVERIFY(m_late->broadcastEvent(QCefEvent(QStringLiteral("voiceChange"), {QStringLiteral("zwei")})));
+        m_late->browserReload();
+        QTest::qWait(300);
+        QVERIFY(!QCefContext::instance()->isBrowserStarted());
+        QVERIFY(!m_late->isBrowserCreated());
+        QCOMPARE(m_late->currentUrl(), pageUrl);
+
         QCefSetting setting;
         setting.setBackgroundColor(Qt::white);
         m_view = new TestView(QString(), &setting);
         m_view->resize(400, 300);
         QSignalSpy start(m_view, &QCefView::loadStart);
         QSignalSpy end(m_view, &QCefView::loadEnd);
-        m_view->navigateToUrl(QUrl::fromLocalFile(page.fileName()).toString());
+        QSignalSpy started(QCefContext::instance(), &QCefContext::browserStarted);
+        m_view->navigateToUrl(pageUrl);
+        m_view->createBrowser();
+        QCOMPARE(started.size(), 1);
         QVERIFY(end.wait(30000));
         QCOMPARE(start.size(), 1);
         QCOMPARE(start.first().at(0).toInt(), m_view->browserId());
@@ -110,6 +125,60 @@ private slots:
     {
         delete m_view;
         delete m_other;
+        delete m_late;
+    }
+
+    void waitingEventsReachThePageWhenFirstShown()
+    {
+        QSignalSpy calls(m_late, &QCefView::invokeMethod);
+        QVERIFY(!m_late->isBrowserCreated());
+        m_late->resize(200, 100);
+        m_late->show();
+        QVERIFY(m_late->isBrowserCreated());
+        QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 2, 20000);
+        QCOMPARE(calls.at(0).at(3).toList(), QVariantList{QStringLiteral("eins")});
+        QCOMPARE(calls.at(1).at(3).toList(), QVariantList{QStringLiteral("zwei")});
+        // Delivered once: a later event adds exactly one call.
+        m_late->hide();
+        QVERIFY(m_late->broadcastEvent(QCefEvent(QStringLiteral("voiceChange"), {QStringLiteral("drei")})));
+        QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 3, 10000);
+        QTest::qWait(200);
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls.at(2).at(3).toList(), QVariantList{QStringLiteral("drei")});
+    }
+
+    void eventsSentWhileLoadingWaitForTheNewPage()
+    {
+        QSignalSpy calls(m_late, &QCefView::invokeMethod);
+        QSignalSpy end(m_late, &QCefView::loadEnd);
+        m_late->browserReload();
+        QVERIFY(m_late->broadcastEvent(QCefEvent(QStringLiteral("voiceChange"), {QStringLiteral("vier")})));
+        QVERIFY(end.wait(15000));
+        QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 10000);
+        QCOMPARE(calls.first().at(3).toList(), QVariantList{QStringLiteral("vier")});
+    }
+
+    void pagesOpenNoModalBoxes()
+    {
+        // A box would block here until closed; the page goes on at once.
+        LogCapture log;
+        QSignalSpy calls(m_other, &QCefView::invokeMethod);
+        QVERIFY(loadHtml(m_other, QStringLiteral(
+            "<script>for (var i = 0; i < 5; ++i) alert('secret ' + i);"
+            "var c = confirm('sure?'); var p = prompt('name?', 'x');"
+            "CallBridge.invokeMethod('after', c, p);</script>"),
+            QUrl(QStringLiteral("http://127.0.0.1/boxes"))));
+        QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 10000);
+        const QVariantList answers = calls.first().at(3).toList();
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(answers.at(0), QVariant(false));  // confirm refused
+        QVERIFY(answers.at(1).isNull());           // prompt gave nothing
+        int lines = 0;
+        for (const QString& line : log.lines()) {
+            QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
+            lines += line.contains(QLatin1String("QCefView: no alert box for page http://127.0.0.1"));
+        }
+        QCOMPARE(lines, 1);
     }
 
     void invokeMethodCarriesArguments()

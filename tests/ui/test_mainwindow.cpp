@@ -2,11 +2,13 @@
 #include "device/input/globalmouse.h"
 #include "device/input/myglobalshortcut.h"
 #include "platform/win32/win32sim.h"
+#include "tests/support/localwebserver.h"
 #include "tests/support/logcapture.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
 #include "ui/mainwindow.h"
 #include "ui/aiwindow.h"
+#include "ui/cefviewwidget.h"
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/messagebox.h"
@@ -79,6 +81,15 @@ private slots:
         QVERIFY(el::Awesome::instance()->initFontAwesome());
         // No mouse: the window must work without a device object.
         MainWindow::setDeviceProvider([] { return nullptr; });
+        // The AI web application: a local page that tells the program every
+        // event it hears.
+        m_web.setPage("/id", R"(<!doctype html><body><script>
+            ["voiceChange", "onSendData", "retranslateUi"].forEach(function (name) {
+              CallBridge.addEventListener(name, function (text) { CallBridge.invokeMethod("heard", name, text); });
+            });</script></body>)");
+        QFile ini(m_dir.filePath("service.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[maker]\naiWebApp=" + m_web.base().toUtf8() + "\n");
     }
     void init()
     {
@@ -572,16 +583,14 @@ private slots:
         w.setDelays(d);
         AiWindow* ai = w.aiWindow();
         QVERIFY(ai);
-        QSignalSpy events(ai, &AiWindow::eventSent);
+        PageEvents events(ai);
         LogCapture log;
         w.onVoiceAiText("first");
         w.onVoiceAiText("second");
         QVERIFY(ai->isVisible());
-        QVERIFY(events.isEmpty());
-        QTRY_COMPARE(events.size(), 4);
-        QStringList got;
-        for (const auto& e : events)
-            got << e.at(0).toString() + " " + e.at(1).toString();
+        QVERIFY(events.heard().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(events.heard().size(), 4, 20000);
+        const QStringList got = events.heard();
         QCOMPARE(got, QStringList({"voiceChange first", "voiceChange second", "onSendData first",
                                    "onSendData second"}));
         for (const QString& line : log.lines())
@@ -598,7 +607,7 @@ private slots:
         d.aiSendData = 1;
         w.setDelays(d);
         AiWindow* ai = w.aiWindow();
-        QSignalSpy events(ai, &AiWindow::eventSent);
+        PageEvents events(ai);
 
         // The assistant key's short press opens the AI entry.
         w.applyDeviceInfo(receiverInfo(80));
@@ -607,7 +616,8 @@ private slots:
         QVERIFY(w.navButton(MainWindow::NavAiModel)->isChecked());
 
         emit w.dispatcher()->voiceAICallback("question");
-        QTRY_COMPARE(events.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(events.heard(), QStringList({"voiceChange question", "onSendData question"}),
+                                  20000);
 
         // Word translation and OCR results reach the result dialog.
         TraDialogue* dialog = TraDialogue::instance().data();
@@ -632,7 +642,25 @@ private slots:
     }
 
 private:
+    // The events the AI window's page received, as "name text", in order.
+    struct PageEvents
+    {
+        explicit PageEvents(AiWindow* ai) : spy(ai->view(), &QCefView::invokeMethod) {}
+        QStringList heard() const
+        {
+            QStringList out;
+            for (const auto& call : spy) {
+                const QVariantList args = call.at(3).toList();
+                if (call.at(2).toString() == "heard" && args.value(0).toString() != "retranslateUi")
+                    out << args.value(0).toString() + " " + args.value(1).toString();
+            }
+            return out;
+        }
+        QSignalSpy spy;
+    };
+
     QTemporaryDir m_dir;
+    LocalWebServer m_web;
     FakePrompts m_prompts;
 };
 
