@@ -28,6 +28,13 @@ QString opensslError()
     return QString::fromLatin1(buf);
 }
 
+// The service takes audio at most at real-time rate: "send 40 ms of audio
+// every 40 ms (a 1:1 real-time rate); sending faster than 1:1 may make the
+// engine fail and the service close the connection". So audio held while
+// connecting is sent on at that rate, never faster.
+constexpr qint64 kBytesPerMs = 32;      // 16 kHz, 16-bit, mono
+constexpr qint64 kPacketBytes = 1280;   // 40 ms of audio
+
 // True for characters of scripts written without blanks between sentences.
 bool isWideScript(QChar c)
 {
@@ -134,6 +141,13 @@ TencentCloudSpeech::TencentCloudSpeech(QObject* parent)
     setSecretKey(ServiceSettings::value(QStringLiteral("tencent/secretKey")));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &TencentCloudSpeech::onTimeout);
+    m_paceTimer.setInterval(10);
+    connect(&m_paceTimer, &QTimer::timeout, this, &TencentCloudSpeech::sendPaced);
+}
+
+void TencentCloudSpeech::setPacingInterval(int ms)
+{
+    m_paceTimer.setInterval(qMax(1, ms));
 }
 
 TencentCloudSpeech::~TencentCloudSpeech()
@@ -204,6 +218,7 @@ void TencentCloudSpeech::startRecognition(const QString& engineModel)
     // not taken for a failure of the new one.
     m_state = State::Idle;
     m_timer.stop();
+    m_paceTimer.stop();
     if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->abort();
 
@@ -244,7 +259,8 @@ void TencentCloudSpeech::sendAudioFrame(const QByteArray& pcm)
 {
     if (pcm.isEmpty() || m_ending)
         return;
-    if (m_state == State::Connecting)
+    // Behind a backlog that is still being sent, audio waits its turn.
+    if (m_state == State::Connecting || (m_state == State::Streaming && !m_pending.isEmpty()))
         m_pending.append(pcm);
     else if (m_state == State::Streaming && m_socket && m_socket->isValid())
         m_socket->sendBinaryMessage(pcm);
@@ -256,7 +272,7 @@ void TencentCloudSpeech::sendEndFrame()
     if (m_ending || (m_state != State::Connecting && m_state != State::Streaming))
         return;
     m_ending = true;
-    if (m_state == State::Streaming)
+    if (m_state == State::Streaming && m_pending.isEmpty())
         sendEnd();
 }
 
@@ -274,15 +290,40 @@ void TencentCloudSpeech::onConnected()
         return;
     m_state = State::Streaming;
     m_timer.stop();
-    int bytes = 0;
-    for (const QByteArray& chunk : qAsConst(m_pending)) {
-        m_socket->sendBinaryMessage(chunk);
-        bytes += chunk.size();
+    if (m_pending.isEmpty()) {
+        if (m_ending)
+            sendEnd();
+        return;
     }
+    qDebug() << "TencentCloudSpeech: sending" << m_pending.size() << "chunks held while connecting";
+    m_paceClock.start();
+    m_pacedBytes = 0;
+    sendPaced();
     if (!m_pending.isEmpty())
-        qDebug() << "TencentCloudSpeech: sent" << m_pending.size() << "chunks," << bytes
-                 << "bytes held while connecting";
-    m_pending.clear();
+        m_paceTimer.start();
+}
+
+// Sends held audio, whole chunks in order, so that what has gone out since
+// the paced sending began never runs ahead of real time by more than one
+// 40 ms packet. The end message follows the last chunk.
+void TencentCloudSpeech::sendPaced()
+{
+    if (m_state != State::Streaming || !m_socket) {
+        m_paceTimer.stop();
+        return;
+    }
+    const qint64 due = m_paceClock.elapsed() * kBytesPerMs;
+    while (!m_pending.isEmpty()) {
+        const int size = m_pending.first().size();
+        // A chunk longer than a packet goes once the rate has caught up.
+        if (m_pacedBytes + size > due + kPacketBytes && m_pacedBytes > due)
+            return;
+        if (m_pacedBytes + size > due + kPacketBytes && size <= kPacketBytes)
+            return;
+        m_socket->sendBinaryMessage(m_pending.takeFirst());
+        m_pacedBytes += size;
+    }
+    m_paceTimer.stop();
     if (m_ending)
         sendEnd();
 }
@@ -401,6 +442,7 @@ void TencentCloudSpeech::fail(const QString& text)
 {
     m_state = State::Done;
     m_timer.stop();
+    m_paceTimer.stop();
     m_pending.clear();
     emit asrResult(true, text, QZASRResultType::Error);
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -93,6 +94,10 @@ public:
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     void setFinalTimeout(int ms) { m_finalTimeoutMs = ms; }
 
+    // How often audio held while connecting is sent on (ms); it goes out no
+    // faster than real time, as the service asks.
+    void setPacingInterval(int ms);
+
     // The text that the end message carries.
     static QByteArray endMessage();
 
@@ -121,6 +126,7 @@ private:
     void sendEnd();
     void fail(const QString& text);
     QString runningText() const;
+    void sendPaced();
 
     QByteArray m_servicePath;
     QString m_appId;
@@ -130,7 +136,10 @@ private:
 
     State m_state = State::Idle;
     bool m_ending = false;           // the end message was asked for
-    QList<QByteArray> m_pending;     // audio waiting for the connection
+    QList<QByteArray> m_pending;     // audio waiting for the connection or its turn
+    QTimer m_paceTimer;              // sends m_pending on at real-time rate
+    QElapsedTimer m_paceClock;       // since the paced sending began
+    qint64 m_pacedBytes = 0;         // sent since then
     QMap<int, QString> m_sentences;  // sentence index -> its latest text
     QTimer m_timer;
     int m_connectTimeoutMs = 10000;

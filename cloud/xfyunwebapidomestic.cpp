@@ -11,6 +11,7 @@ using namespace IflytekIat;
 
 namespace {
 constexpr int kMinFrameBytes = 960; // 30 ms of 16 kHz 16-bit mono audio
+constexpr int kBytesPerMs = 32;     // 16 kHz, 16-bit, mono
 }
 
 XFYunWebApiDomestic::XFYunWebApiDomestic(QObject* parent)
@@ -25,6 +26,10 @@ XFYunWebApiDomestic::XFYunWebApiDomestic(QObject* parent)
     reopenTimer.setParent(this);
     reopenTimer.setSingleShot(true);
     connect(&reopenTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::reopenLongAudio);
+    finalTimer.setParent(this);
+    finalTimer.setSingleShot(true);
+    finalTimer.setInterval(10000);
+    connect(&finalTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::onFinalTimeout);
     clock = [] { return QDateTime::currentDateTimeUtc(); };
     region = QStringLiteral("cn");
     ptt = 1;
@@ -78,6 +83,16 @@ void XFYunWebApiDomestic::setReconnectPolicy(int maxAttempts, int delayMs)
 {
     maxReopenAttempts = qMax(1, maxAttempts);
     reopenDelayMs = qMax(0, delayMs);
+}
+
+void XFYunWebApiDomestic::setLongAudioSessionLimit(int ms)
+{
+    longAudioSessionMs = qMax(1, ms);
+}
+
+void XFYunWebApiDomestic::setFinalTimeout(int ms)
+{
+    finalTimer.setInterval(qMax(1, ms));
 }
 
 // ---- session ---------------------------------------------------------------
@@ -153,6 +168,8 @@ void XFYunWebApiDomestic::openSocket()
     qInfo().noquote() << "iat endpoint:" << endpoint << "language:" << language;
 
     replaceSocket();
+    finalTimer.stop();
+    sessionAudioBytes = 0;
     everConnected = false;
     errorReported = false;
     sessionAnswered = false;
@@ -258,7 +275,8 @@ void XFYunWebApiDomestic::sendNextFrame()
         pacingTimer.stop();
         return;
     }
-    if (!longAudioUrl.isEmpty() && framesSent >= longAudioFrameLimit) {
+    if (!longAudioUrl.isEmpty()
+        && (framesSent >= longAudioFrameLimit || (!frameQueue.isEmpty() && sessionFull(frameQueue.head())))) {
         frameStatus = LastFrame;
         sendFrame(LastFrame, QByteArray());
         pacingTimer.stop();
@@ -291,6 +309,31 @@ void XFYunWebApiDomestic::sendFrame(int status, const QByteArray& pcm)
     }
     socket->sendBinaryMessage(serialise(frame));
     qDebug().noquote() << name << pcm.size() << socket->state();
+    sessionAudioBytes += pcm.size();
+    if (status == LastFrame)
+        finalTimer.start();
+}
+
+// A long-audio session ends before its audio would pass the service's limit;
+// a session's first frame always goes out, however long.
+bool XFYunWebApiDomestic::sessionFull(const QByteArray& next) const
+{
+    return sessionAudioBytes > 0 && sessionAudioBytes + next.size() > qint64(longAudioSessionMs) * kBytesPerMs;
+}
+
+// The service took the last frame and never answered: the session ends with
+// one Error instead of waiting for ever.
+void XFYunWebApiDomestic::onFinalTimeout()
+{
+    if (!socket)
+        return;
+    qWarning() << "iat: no last reply in" << finalTimer.interval() << "ms";
+    lastFailure = tr("语音识别服务没有响应");
+    sessionFailure = lastFailure;
+    if (longAudioUrl.isEmpty() && !errorReported)
+        emitError(lastFailure);
+    // The disconnection ends the session (a long recording goes on in a new one).
+    socket->abort();
 }
 
 void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
@@ -321,6 +364,7 @@ void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
         handlePlain(reply);
 
     if (reply.status == 2) {
+        finalTimer.stop();
         if (!longAudioUrl.isEmpty() && frameQueue.isEmpty() && isEnd)
             emitEndOfAudio();
         // Close the connection that delivered the reply; when the next
@@ -404,6 +448,7 @@ void XFYunWebApiDomestic::onDisconnected()
     if (!isCurrent(sender()))
         return;
     pacingTimer.stop();
+    finalTimer.stop();
     sendGate.invalidate();
     qInfo() << "iat disconnected: text" << m_complete.size() << m_completeNoFix.size() << "queued"
             << frameQueue.size() << "end" << isEnd << "long audio" << !longAudioUrl.isEmpty();

@@ -58,6 +58,12 @@ public:
     void setPacingInterval(int ms);                    // 25 ms
     void setLongAudioFrameLimit(int frames);           // 2500 frames per long-audio session
     void setReconnectPolicy(int maxAttempts, int delayMs); // long-audio reopen: 3 attempts, 500 ms apart
+    // Audio per long-audio session: the service takes at most 60 s, so a
+    // session is ended before its audio would pass this (55 s).
+    void setLongAudioSessionLimit(int ms);
+    // How long the service may take for its last reply after the last frame
+    // (10 s); then the session ends with an Error.
+    void setFinalTimeout(int ms);
 
 signals:
     void mAudioResultBlock(bool check, QString message, QZASRResultType type);
@@ -97,6 +103,8 @@ private:
     void scheduleLongAudioReopen();
     void reopenLongAudio();
     void emitEndOfAudio();
+    void onFinalTimeout();
+    bool sessionFull(const QByteArray& next) const;
 
     QWebSocket* socket = nullptr;
     QString language;
@@ -134,6 +142,8 @@ private:
     int reopenFailures = 0;
     QString lastFailure;
     QTimer reopenTimer;
+    QTimer finalTimer;             // armed by the last frame of a session
+    qint64 sessionAudioBytes = 0;  // audio sent in the current session
 
     AudioSourceProvider audioSource;
     std::function<QDateTime()> clock;
@@ -141,4 +151,5 @@ private:
     int longAudioFrameLimit = 2500;
     int maxReopenAttempts = 3;
     int reopenDelayMs = 500;
+    int longAudioSessionMs = 55000;
 };

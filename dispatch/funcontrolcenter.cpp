@@ -1,6 +1,7 @@
 #include "dispatch/funcontrolcenter.h"
 
 #include "base/inifileinf.h"
+#include "base/options.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
 #include "cloud/xunfeiocr.h"
@@ -51,6 +52,9 @@ FunControlCenter::FunControlCenter(QObject* parent)
     registerAsrResultType();
 
     resultDialog = TraDialogue::instance();
+    // The typing mode of the option store; the voice settings page pushes
+    // later changes through setDynamicTyping.
+    dynamicTyping = Options::dynamicTyping();
 
     // The recognisers, one per kind of chooseRecogniser.
     auto* dictation = new DictationRecogniser(this);

@@ -156,6 +156,8 @@ public:
     static QString effectiveAsrMode(const QString& value);
     // The log name of a result kind.
     static QString kindName(int type);
+    // The service's error code in a translator's error text, empty without one.
+    static QString translationErrorCode(const QString& message);
 
     void setTiming(const Timing& timing) { m_timing = timing; }
     void setPasteKeys(const PasteKeys& keys) { m_pasteKeys = keys; }
@@ -201,6 +203,8 @@ private:
     bool startRecogniser(const QString& language);
     // Tells the recogniser the options choose that the audio has ended.
     void endRecogniser();
+    // Types the edit from what dynamic typing has typed to text.
+    void typeRunningText(const QString& text);
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
     void trace(const QString& call) const;
@@ -224,7 +228,7 @@ private:
     XunfeiOCR* xfOcr = nullptr;
     MicrosoftOCR* msOcr = nullptr;
     CaMainWindow* captureWindow = nullptr;
-    bool dynamicTyping = true;
+    bool dynamicTyping = false;
     bool typeTranslation = true;
     AppConfig config;
     int busy = 0;

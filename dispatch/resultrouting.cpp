@@ -111,35 +111,44 @@ void FunControlCenter::queueTask(int type, const QString& text, int delCount)
         m_typingQueue->addTask(task);
 }
 
+// Dynamic typing follows the whole running text of the utterance (ShowText,
+// then Finish), never its pieces: previousText is what has been typed, and
+// every new running text deletes where the two differ and types the rest.
+// So any correction, however many earlier results it replaces, leaves
+// exactly the service's text in the window. Continue and Confirm carry only
+// pieces of it and type nothing.
 void FunControlCenter::typingTextResult(const QString& text, QZASRResultType type)
 {
     switch (type) {
-    case QZASRResultType::Continue: {
-        // Computed on whole characters, never by splitting a script text:
-        // the recognised text may itself contain the script's delimiters.
-        const TypingEdit edit = kxTypingHelper::edit(previousText, text);
-        qDebug() << "typingTextResult Continue length" << text.size() << "delete" << edit.deleteCount
-                 << "add length" << edit.add.size();
-        if (edit.deleteCount > 0)
-            queueTask(2, QString(), edit.deleteCount);
-        if (!edit.add.isEmpty())
-            queueTask(1, edit.add);
-        previousText = text;
-        return;
-    }
-    case QZASRResultType::Confirm:
-        qDebug() << "typingTextResult Confirm length" << text.size();
-        previousText = text;
-        queueTask(1, text);
+    case QZASRResultType::ShowText:
+        typeRunningText(text);
         return;
     case QZASRResultType::Finish:
         qDebug() << "typingTextResult Finish";
+        typeRunningText(text);
+        // The utterance is in the window; a next one while the key stays
+        // held is typed after it.
+        previousText.clear();
         if (!voiceInputToggled)
             queueTask(3);
         return;
     default:
         return;
     }
+}
+
+void FunControlCenter::typeRunningText(const QString& text)
+{
+    // Computed on whole characters, never by splitting a script text: the
+    // recognised text may itself contain the script's delimiters.
+    const TypingEdit edit = kxTypingHelper::edit(previousText, text);
+    qDebug() << "typingTextResult running text length" << text.size() << "delete" << edit.deleteCount
+             << "add length" << edit.add.size();
+    if (edit.deleteCount > 0)
+        queueTask(2, QString(), edit.deleteCount);
+    if (!edit.add.isEmpty())
+        queueTask(1, edit.add);
+    previousText = text;
 }
 
 void FunControlCenter::onTypingFinished()

@@ -10,6 +10,8 @@
 #include "cloud/xunfeitranslator.h"
 
 #include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 
 void FunControlCenter::askTranslator(const QString& text, const QString& target)
@@ -80,9 +82,29 @@ void FunControlCenter::onTranslationFinished(const QString& text)
     }
 }
 
+// The service's code in a translator's error text ("<kind>: <body>"): the
+// body's "code", or that of its "error" object; empty when there is none.
+QString FunControlCenter::translationErrorCode(const QString& message)
+{
+    const int colon = message.indexOf(QLatin1String(": "));
+    const QJsonObject body =
+        QJsonDocument::fromJson(message.mid(colon < 0 ? 0 : colon + 2).toUtf8()).object();
+    for (const QJsonObject& obj : {body, body.value(QLatin1String("error")).toObject()}) {
+        const QJsonValue code = obj.value(QLatin1String("code"));
+        if (code.isDouble())
+            return QString::number(code.toInt());
+        if (code.isString())
+            return code.toString().left(16);
+    }
+    return QString();
+}
+
 void FunControlCenter::onTranslationError(const QString& message)
 {
-    qWarning() << "Error:" << message;
+    // The body may echo the text sent for translation: only its size and code.
+    const QString code = translationErrorCode(message);
+    qWarning().noquote() << "Error: length" << message.size() << "code"
+                         << (code.isEmpty() ? QStringLiteral("none") : code);
     emit speechWindowText(message);
 }
 

@@ -1308,6 +1308,10 @@
         <source>您好像没有说话或者按键时间过短</source>
         <translation>It seems you did not speak, or the key was held too briefly</translation>
     </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>The speech recognition service is not responding</translation>
+    </message>
 </context>
 <context>
     <name>tipsDlg</name>

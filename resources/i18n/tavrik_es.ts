@@ -1308,6 +1308,10 @@
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Parece que no ha hablado o que mantuvo la tecla pulsada muy poco tiempo</translation>
     </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>El servicio de reconocimiento de voz no responde</translation>
+    </message>
 </context>
 <context>
     <name>tipsDlg</name>

@@ -1308,6 +1308,10 @@
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Sepertinya Anda tidak berbicara atau menekan tombol terlalu singkat</translation>
     </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>Layanan pengenalan suara tidak merespons</translation>
+    </message>
 </context>
 <context>
     <name>tipsDlg</name>

@@ -1308,6 +1308,10 @@
         <source>您好像没有说话或者按键时间过短</source>
         <translation>発話がなかったか、キーを押す時間が短すぎたようです</translation>
     </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>音声認識サービスが応答しません</translation>
+    </message>
 </context>
 <context>
     <name>tipsDlg</name>

@@ -1308,6 +1308,10 @@
         <source>您好像没有说话或者按键时间过短</source>
         <translation>말씀하지 않으셨거나 키를 너무 짧게 누르신 것 같습니다</translation>
     </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>음성 인식 서비스가 응답하지 않습니다</translation>
+    </message>
 </context>
 <context>
     <name>tipsDlg</name>

@@ -1308,6 +1308,10 @@
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Có vẻ bạn chưa nói gì hoặc giữ phím quá ngắn</translation>
     </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>Dịch vụ nhận dạng giọng nói không phản hồi</translation>
+    </message>
 </context>
 <context>
     <name>tipsDlg</name>

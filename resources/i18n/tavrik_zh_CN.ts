@@ -1308,6 +1308,10 @@
         <source>您好像没有说话或者按键时间过短</source>
         <translation>您好像没有说话或者按键时间过短</translation>
     </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>语音识别服务没有响应</translation>
+    </message>
 </context>
 <context>
     <name>tipsDlg</name>

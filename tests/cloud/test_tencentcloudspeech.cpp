@@ -364,6 +364,54 @@ private slots:
         QCOMPARE(fake->audio(), expected);
     }
 
+    // Audio held while connecting goes out no faster than real time (40 ms
+    // of audio per 40 ms, the most the service takes), and live audio queues
+    // behind it; the end message follows the last chunk.
+    void heldAudioIsSentAtRealTimeRate_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("600 ms in 240-byte chunks") << 600 << 240;
+        QTest::newRow("900 ms in 960-byte chunks") << 900 << 960;
+    }
+    void heldAudioIsSentAtRealTimeRate()
+    {
+        QFETCH(int, heldMs);
+        QFETCH(int, chunk);
+        auto fake = makeFake();
+        fake->addFinalResult(0, QStringLiteral("你好"));
+        auto c = makeClient(fake->host());
+        QSignalSpy accepted(fake.get(), &FakeTencentAsr::accepted);
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        QByteArray expected;
+        for (int i = 0; expected.size() < heldMs * 32; ++i) {
+            const QByteArray piece = pcm(chunk, char('a' + i % 26));
+            c->speech->sendAudioFrame(piece);
+            expected += piece;
+        }
+        QVERIFY(accepted.wait(10000));
+        const QByteArray live = pcm(960, 'L');
+        c->speech->sendAudioFrame(live);
+        expected += live;
+        c->speech->sendEndFrame();
+        settle(*c->spy);
+        QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
+        QCOMPARE(fake->audio(), expected);
+        QCOMPARE(fake->audioAfterEnd(), 0);
+        // From the first arrival on, the audio received never runs ahead of
+        // real time by more than two 40 ms packets (one, plus loopback slack).
+        const auto arrivals = fake->audioArrivals();
+        QVERIFY(!arrivals.isEmpty());
+        const qint64 start = arrivals.first().first;
+        qint64 bytes = 0;
+        for (const auto& a : arrivals) {
+            bytes += a.second;
+            const qint64 allowed = (a.first - start) * 32 + 2 * 1280;
+            QVERIFY2(bytes <= allowed, qPrintable(QStringLiteral("%1 bytes at %2 ms").arg(bytes).arg(a.first - start)));
+        }
+        QVERIFY(arrivals.last().first - start >= heldMs - 100);
+    }
+
     // Each way a recognition can go wrong ends it with exactly one Error.
     void failuresEndWithOneError_data()
     {

@@ -504,6 +504,59 @@ private slots:
         QCOMPARE(m_fake->sessions().size(), 2);
     }
 
+    // A long recording goes to the service in sessions of less than the 60 s
+    // it recognises, so nothing past a session's limit is lost.
+    void longAudioSessionsStayUnderTheServiceLimit()
+    {
+        m_client->setPacingInterval(1);
+        m_fake->setDefaultScript(IatScript().atLastFrame().send(IatReply::result(1, "段", true, 2, "apd")));
+        m_client->startRecognition(QStringLiteral("zh_cn"), true);
+        QByteArray pcm(150 * 32000, '\0');
+        for (int i = 0; i < pcm.size(); i += 2)
+            pcm[i] = char(i / 2 % 251);   // every sample tells where it belongs
+        feed(pcm, 9600);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 3, 20000);
+        m_client->stopRecognition();
+        QTRY_COMPARE_WITH_TIMEOUT(count(QZASRResultType::EndOfAudio), 1, 20000);
+        QByteArray recognised;
+        for (const IatSessionRecord& session : m_fake->sessions()) {
+            QVERIFY2(session.audio().size() <= IatSessionRecord::kMaxSessionAudioBytes,
+                     qPrintable(QString::number(session.audio().size())));
+            recognised += session.recognisedAudio();
+        }
+        QCOMPARE(recognised.size(), pcm.size());
+        QVERIFY(recognised == pcm);
+        QCOMPARE(count(QZASRResultType::Error), 0);
+    }
+
+    // The service takes the last frame and never answers: after the bound
+    // the session ends with one Error, whatever came before.
+    void silentAfterLastFrame_data()
+    {
+        QTest::addColumn<bool>("partial");
+        QTest::newRow("nothing recognised") << false;
+        QTest::newRow("partial text") << true;
+    }
+    void silentAfterLastFrame()
+    {
+        QFETCH(bool, partial);
+        m_client->setFinalTimeout(150);
+        IatScript script;
+        if (partial)
+            script.atFrame(1).send(IatReply::result(1, "半句", false, 1, "apd"));
+        m_fake->addSession(script);
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        feed(speechLikePcm(200));
+        m_client->stopRecognition();
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
+        QTRY_COMPARE(m_fake->sessions().at(0).lastFrames(), 1);
+        QTRY_COMPARE(count(QZASRResultType::Error), 1);
+        QTRY_VERIFY(m_fake->sessions().at(0).closed);
+        QTest::qWait(200);
+        QCOMPARE(texts(QZASRResultType::Error), QStringList{QStringLiteral("语音识别服务没有响应")});
+        QCOMPARE(count(QZASRResultType::Finish), 0);
+    }
+
     // Released while a rolled-over session is still closing, with audio
     // queued: that audio and the end marker still go out in a new session.
     void longAudioReleasedDuringRollover()

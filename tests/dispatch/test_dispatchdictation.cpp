@@ -106,6 +106,62 @@ private slots:
         QCOMPARE(field.value(), kSentence);
         QVERIFY(field.pastes >= 3);   // typed piece by piece, not at the end
     }
+
+    // Whatever earlier results a correction replaces, the window ends with
+    // exactly the service's text. A step is "apd|text" or "rpl|first|last|text",
+    // numbered from 1 in order; the last one ends the utterance.
+    void dynamicTypingFollowsCorrections_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("range over two, then one")
+            << QStringList{"apd|今天", "apd|天汽", "rpl|1|2|今天天气", "apd|很好", "rpl|4|4|很好。"}
+            << "今天天气很好。";
+        QTest::newRow("range over one")
+            << QStringList{"apd|今天", "apd|天汽", "rpl|2|2|天气", "apd|不错。"} << "今天天气不错。";
+        QTest::newRow("range over three")
+            << QStringList{"apd|我", "apd|们去", "apd|公圆", "rpl|1|3|我们去公园", "apd|玩。"} << "我们去公园玩。";
+        QTest::newRow("first result replaced")
+            << QStringList{"apd|天汽", "rpl|1|1|天气", "apd|很好。"} << "天气很好。";
+        QTest::newRow("after punctuation")
+            << QStringList{"apd|你好。", "apd|今田", "rpl|2|2|今天", "apd|见。"} << "你好。今天见。";
+        QTest::newRow("punctuation corrected")
+            << QStringList{"apd|你好。", "apd|今天", "rpl|1|2|你好，今天", "apd|见。"} << "你好，今天见。";
+        QTest::newRow("shorter replacement")
+            << QStringList{"apd|一二三", "apd|四五", "rpl|1|2|一", "apd|六。"} << "一六。";
+    }
+    void dynamicTypingFollowsCorrections()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, expected);
+        using namespace IatReply;
+        IatScript script;
+        for (int i = 0; i < steps.size(); ++i) {
+            const QStringList f = steps.at(i).split('|');
+            const bool last = i == steps.size() - 1;
+            if (last)
+                script.atLastFrame();
+            else
+                script.atFrame(2 + 2 * i);
+            if (f.first() == "apd")
+                script.send(result(i + 1, f.at(1), last, last ? 2 : 1, "apd"));
+            else
+                script.send(result(i + 1, f.at(3), last, last ? 2 : 1, "rpl", f.at(1).toInt(), f.at(2).toInt()));
+        }
+        m_services.iat->addSession(script);
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        TextField field;
+        TypingTaskQueue queue;
+        field.typeFor(fcc, queue);
+        QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
+        QSignalSpy shown(&fcc, &FunControlCenter::speechWindowText);
+
+        m_services.speak(fcc, 900);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QCOMPARE(shown.last().at(0).toString(), expected);
+        QCOMPARE(field.value(), expected);
+    }
 };
 
 QTEST_MAIN(TestDispatchDictation)

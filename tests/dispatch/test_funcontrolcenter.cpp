@@ -79,6 +79,7 @@ private slots:
         // Routing tests start functions on a recogniser that answers at once
         // and never later; the choice tests select iFlytek themselves.
         setOption("asr_engine", QStringLiteral("microsoft"));
+        setOption("input_model", QStringLiteral("dynamics"));
         m_fcc.reset(new FunControlCenter);
         m_keys = new Keyboard;
         m_queue.reset(new TypingTaskQueue);
@@ -347,20 +348,63 @@ private slots:
         QVERIFY(m_keys->list().isEmpty());
     }
 
-    // Dynamic typing: every result becomes the exact typing tasks.
+    // Dynamic typing: every running text becomes the exact typing tasks;
+    // the pieces (Continue, Confirm) type nothing.
     void dynamicTypingSequence()
     {
         m_fcc->startVoiceInput();
         QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abc"), Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcde"), Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdx"), Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdxy"), Kind::Confirm);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abc"), Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("de"), Kind::Confirm);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcde"), Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("x"), Kind::Continue);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdx"), Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("xy"), Kind::Confirm);
         m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdxy"), Kind::Finish);
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).value<SENCE_TYPE>(), VOICE_INPUT);
         QCOMPARE(m_keys->list(), (QStringList{"clip:abc", "paste", "clip:de", "paste", "bs", "clip:x", "paste",
-                                              "clip:abcdxy", "paste"}));
+                                              "clip:y", "paste"}));
+    }
+
+    // The typing mode comes from input_model when the dispatcher is built:
+    // dynamic exactly when the value contains "dynamics".
+    void typingModeFollowsInputModel_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("dynamic");
+        QTest::newRow("absent") << QString() << false;
+        QTest::newRow("whole") << "whole" << false;
+        QTest::newRow("dynamics") << "dynamics" << true;
+        QTest::newRow("contains dynamics") << "input_dynamics_on" << true;
+        QTest::newRow("dynamic") << "dynamic" << false;
+        QTest::newRow("other case") << "Dynamics" << false;
+    }
+    void typingModeFollowsInputModel()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, dynamic);
+        QFile::remove(IniFileInf::optionFilePath());
+        setOption("listenlangstr", QStringLiteral("zh_cn"));
+        setOption("asr_engine", QStringLiteral("microsoft"));
+        if (!value.isNull())
+            setOption("input_model", value);
+        m_fcc.reset(new FunControlCenter);
+        m_fcc->setTypingQueue(m_queue.get());
+        FunControlCenter::Timing t;
+        t.finishDelayMs = 20;
+        t.pasteDelayMs = 10;
+        m_fcc->setTiming(t);
+        int pastes = 0;
+        m_fcc->setPasteKeys({[&pastes] { ++pastes; }, [] {}});
+        QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
+        m_fcc->startVoiceInput();
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("ab"), Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("ab"), Kind::Finish);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(pastes, dynamic ? 0 : 1);
+        const QStringList typed = dynamic ? QStringList{"clip:ab", "paste"} : QStringList();
+        QCOMPARE(m_keys->list(), typed);
     }
 
     void dynamicTypingEdits_data()
@@ -382,8 +426,8 @@ private slots:
         QFETCH(QStringList, keys);
         m_fcc->startVoiceInput();
         QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
-        m_fcc->meetProcessingRecognitionResults(true, before, Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, after, Kind::Continue);
+        m_fcc->meetProcessingRecognitionResults(true, before, Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, after, Kind::ShowText);
         m_fcc->meetProcessingRecognitionResults(true, after, Kind::Finish);
         QTRY_COMPARE(finished.count(), 1);
         QStringList got = m_keys->list();
@@ -397,7 +441,7 @@ private slots:
         m_fcc->startVoiceInput();
         voiceInputToggled = true;
         QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("ab"), Kind::Continue);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("ab"), Kind::ShowText);
         m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("ab"), Kind::Finish);
         QTRY_COMPARE(m_keys->list().size(), 2);
         QTest::qWait(100);
@@ -679,13 +723,12 @@ private slots:
         };
         m_queue->setActions(actions);
         QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abc"), Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcde"), Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdx"), Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdxy"), Kind::Confirm);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abc"), Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcde"), Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdx"), Kind::ShowText);
         m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdxy"), Kind::Finish);
         QTRY_COMPARE(finished.count(), 1);
-        QCOMPARE(pasted, (QStringList{"abc", "de", "x", "abcdxy"}));
+        QCOMPARE(pasted, (QStringList{"abc", "de", "x", "y"}));
         const QString paste = QStringLiteral("+11 +56 -56 -11");
         QCOMPARE(win32sim::injectedKeyTrace(),
                  QStringList({paste, paste, QStringLiteral("+08 -08"), paste, paste}).join(' '));
@@ -792,12 +835,41 @@ private slots:
         QCOMPARE(text.count(), 0);
     }
 
+    // A translator's error is shown as it stands, but only its length and
+    // the service's code reach the log: the body may echo the user's text.
+    void translationErrorLogsLengthAndCode_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("iflytek business error")
+            << R"(Result error: {"code":10163,"message":"secretword"})" << "10163";
+        QTest::newRow("azure error object")
+            << R"(Translation failed: {"error":{"code":400036,"message":"secretword"}})" << "400036";
+        QTest::newRow("plain body") << "Server error: secretword" << "none";
+        QTest::newRow("no body") << "Result error: no translation" << "none";
+    }
+    void translationErrorLogsLengthAndCode()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, code);
+        LogCapture log;
+        QSignalSpy shown(m_fcc.get(), &FunControlCenter::speechWindowText);
+        m_fcc->onTranslationError(message);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(), message);
+        QVERIFY(log.contains(QStringLiteral("Error: length %1 code %2").arg(message.size()).arg(code)));
+        for (const QString& line : log.lines()) {
+            QVERIFY2(!line.contains(QStringLiteral("secretword")), qPrintable(line));
+            QVERIFY2(!line.contains(QStringLiteral("no translation")), qPrintable(line));
+        }
+    }
+
     void resultTextIsNeverLogged()
     {
         LogCapture log;
         m_fcc->startVoiceInput();
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("secretword"), Kind::Continue);
-        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("secretword!"), Kind::Confirm);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("secretword"), Kind::ShowText);
+        m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("secretword!"), Kind::ShowText);
         m_fcc->setDynamicTyping(false);
         m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("secretword"), Kind::Finish);
         m_fcc->onTranslationFinished(QStringLiteral("secretword"));

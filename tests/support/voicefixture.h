@@ -164,6 +164,7 @@ struct TextField
         queue.setActions(actions());
         queue.setTiming({1, 1, 1, 1});
         fcc.setTypingQueue(&queue);
+        fcc.setDynamicTyping(true);
         FunControlCenter::Timing t;
         t.finishDelayMs = 20;
         fcc.setTiming(t);

@@ -87,6 +87,11 @@ QByteArray IatSessionRecord::audio() const
     return pcm;
 }
 
+QByteArray IatSessionRecord::recognisedAudio() const
+{
+    return audio().left(kMaxSessionAudioBytes);
+}
+
 int IatSessionRecord::lastFrames() const
 {
     int n = 0;

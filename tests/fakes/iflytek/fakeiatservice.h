@@ -67,6 +67,10 @@ struct IatSessionRecord
     bool closed = false;
     int clientCloseCode = -1;    // close code the peer sent, -1 without one
     QByteArray audio() const;    // the decoded audio of all frames, in order
+    // The part the service recognises: it takes at most 60 s of audio per
+    // session and ignores the rest.
+    static constexpr int kMaxSessionAudioBytes = 60 * 32000;
+    QByteArray recognisedAudio() const;
     int lastFrames() const;      // frames with data.status 2
 };
 

@@ -167,6 +167,8 @@ void FakeTencentAsr::onNewConnection()
         m_client = ws;
         ++m_connections;
         m_audio.clear();
+        m_arrivals.clear();
+        m_acceptedAt.start();
         m_audioMessages = m_emptyAudioMessages = m_audioAfterEnd = 0;
         m_endReceived = m_clientClosed = false;
         m_textMessages.clear();
@@ -267,6 +269,7 @@ void FakeTencentAsr::onBinary(const QByteArray& data)
         return;
     }
     ++m_audioMessages;
+    m_arrivals.append({m_acceptedAt.elapsed(), data.size()});
     if (data.isEmpty())
         ++m_emptyAudioMessages;
     m_audio += data;

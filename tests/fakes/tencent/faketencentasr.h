@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QPair>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -69,6 +71,9 @@ public:
     QString lastPath() const { return m_lastPath; }
     QByteArray audio() const { return m_audio; } // of the latest accepted connection
     int audioMessages() const { return m_audioMessages; }
+    // Arrival of each audio message of the latest connection: ms since the
+    // connection was accepted, and its size.
+    QList<QPair<qint64, int>> audioArrivals() const { return m_arrivals; }
     int emptyAudioMessages() const { return m_emptyAudioMessages; }
     int audioAfterEnd() const { return m_audioAfterEnd; }
     bool endReceived() const { return m_endReceived; }
@@ -113,6 +118,8 @@ private:
     QString m_lastRefusal, m_lastPath;
     QUrlQuery m_lastQuery;
     QByteArray m_audio;
+    QElapsedTimer m_acceptedAt;
+    QList<QPair<qint64, int>> m_arrivals;
     int m_audioMessages = 0, m_emptyAudioMessages = 0, m_audioAfterEnd = 0;
     bool m_endReceived = false, m_clientClosed = false;
     QStringList m_textMessages, m_repliesSent;
