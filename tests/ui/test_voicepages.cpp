@@ -87,7 +87,7 @@ class TestVoicePages : public QObject
         queue.setActions(a);
         queue.setTiming({1, 1, 1, 1});
         d->setTypingQueue(&queue);
-        d->meetProcessingRecognitionResults(true, QStringLiteral("probe %1").arg(++probe), QZASRResultType::Continue);
+        d->meetProcessingRecognitionResults(true, QStringLiteral("probe %1").arg(++probe), QZASRResultType::ShowText);
         QTest::qWaitFor([&typed] { return typed > 0; }, 300);
         d->setTypingQueue(TypingTaskQueue::instance());
         return typed > 0;
