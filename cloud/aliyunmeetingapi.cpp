@@ -504,8 +504,8 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
     } else if (action == QLatin1String("recognize-result")) {
         const QJsonObject transcription = output.value(QStringLiteral("transcription")).toObject();
         const QString text = transcription.value(QStringLiteral("text")).toString();
-        qInfo() << "Recognize result: length" << text.size()
-                << "sentenceEnd:" << transcription.value(QStringLiteral("sentenceEnd")).toBool();
+        m_sentenceEnd = transcription.value(QStringLiteral("sentenceEnd")).toBool(true);
+        qInfo() << "Recognize result: length" << text.size() << "sentenceEnd:" << m_sentenceEnd;
         report(true, text, RecognizeResult);
     } else if (action == QLatin1String("ping")) {
         qDebug() << "Ping received";

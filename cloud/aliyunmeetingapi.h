@@ -92,6 +92,9 @@ public:
     // The current meeting's task id; empty before creation and after its end.
     QString dataId() const { return m_dataId; }
     bool isStreamingAudio() const { return m_streaming; }
+    // Whether the last RecognizeResult closed its sentence (the service's
+    // "sentenceEnd"); later results of an open sentence replace its text.
+    bool lastResultEndsSentence() const { return m_sentenceEnd; }
     int queuedChunks() const { return m_chunkQueue.size(); }
     void setSendInterval(int ms);
 
@@ -150,6 +153,7 @@ private:
     std::function<QMetaObject::Connection()> m_connectAudio;
     QMetaObject::Connection m_audioConnection;
     bool m_streaming = false;
+    bool m_sentenceEnd = true;
     bool m_endReported = false; // the meeting's end was reported; a later disconnect adds nothing
 };
 

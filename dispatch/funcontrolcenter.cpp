@@ -10,6 +10,8 @@
 #include "dispatch/azurespeechrecogniser.h"
 #include "dispatch/credentialfetch.h"
 #include "dispatch/dictationrecogniser.h"
+#include "dispatch/meetingrecogniser.h"
+#include "cloud/aliyunmeetingapi.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/tencentrecogniser.h"
@@ -49,6 +51,7 @@ FunControlCenter::FunControlCenter(QObject* parent)
     : QObject(parent)
 {
     qRegisterMetaType<SENCE_TYPE>("SENCE_TYPE");
+    qRegisterMetaType<AliyunMeetingApi::MeetingResultType>("AliyunMeetingApi::MeetingResultType");
     registerAsrResultType();
 
     resultDialog = TraDialogue::instance();
@@ -62,6 +65,10 @@ FunControlCenter::FunControlCenter(QObject* parent)
     addRecogniser(Recogniser::IFlytek, dictation);
     addRecogniser(Recogniser::Tencent, new TencentRecogniser(this));
     addRecogniser(Recogniser::Azure, new AzureSpeechRecogniser(this));
+    m_meeting = new MeetingRecogniser(this);
+    meetingClient = m_meeting->client();
+    bindRecogniser(m_meeting);
+    wireMeeting();
 
     // Translation and OCR clients, with the deployment's start credentials
     // (empty until the credential fetch fills the record).
@@ -105,15 +112,21 @@ FunControlCenter::~FunControlCenter()
     delete msTranslator;
     for (const auto& entry : m_recognisers)
         delete entry.second;
+    delete m_meeting;
 }
 
 void FunControlCenter::addRecogniser(Recogniser kind, SpeechRecogniser* recogniser)
 {
     m_recognisers[kind] = recogniser;
+    bindRecogniser(recogniser);
+    connect(recogniser, &SpeechRecogniser::result, this, &FunControlCenter::meetProcessingRecognitionResults);
+}
+
+void FunControlCenter::bindRecogniser(SpeechRecogniser* recogniser)
+{
     recogniser->setTrace([this](const QString& call) { trace(call); });
     recogniser->setAudioProvider(
         [this]() -> AudioSource* { return m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr; });
-    connect(recogniser, &SpeechRecogniser::result, this, &FunControlCenter::meetProcessingRecognitionResults);
 }
 
 void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)

@@ -19,6 +19,7 @@ class XunFeiTranslator;
 class MicrosoftTranslator;
 class MicrosoftSpeech;
 class AliyunMeetingApi;
+class MeetingRecogniser;
 class XunfeiOCR;
 class MicrosoftOCR;
 class CaMainWindow;
@@ -40,8 +41,9 @@ inline bool voiceInputToggled = false;
 // of chooseRecogniser; a new service is one more adapter and one more entry.
 // Azure speech's adapter has no client yet: choosing it reports an error
 // through the result path (the dialog shows it, nothing is typed, no task is
-// finished). Other clients that are not part of the program yet (the
-// meeting service, the capture tool) stay null and report the same way.
+// finished). Meetings go to the meeting service's recogniser when the option
+// use_aliyun_meeting is "1", else to the table's choice. The capture tool is
+// not part of the program yet and stays null.
 class FunControlCenter : public QObject
 {
     Q_OBJECT
@@ -112,7 +114,8 @@ public:
     void startAiAssistant();
     void stopRecognition();
 
-    // Meeting transcription.
+    // Meeting transcription. The meeting service's meeting ends on stop or
+    // on a failure; its audio is taken only while it streams.
     void startMeetingRecognition();
     void stopMeetingRecognition();
     void startAliyunMeeting(const QJsonObject& customParameters);
@@ -134,7 +137,12 @@ public:
     void onOcrResult(const QString& text);
     void onOcrError(const QString& message);
     void onCaptureResult(int value);
+    // Events of the meeting service; the end of a meeting also comes out as
+    // the end of audio, with the whole transcript, so that it is translated
+    // and stored.
     void onAliyunMeetingCallback(bool success, const QString& message, int kind);
+    QString currentMeetingDataId() const { return meetingDataId; }
+    MeetingRecogniser* meetingRecogniser() const { return m_meeting; }
     void onTypingFinished();
 
     void setBusy(int value) { busy = value; }
@@ -197,6 +205,11 @@ private:
     // Puts a recogniser into the table under kind: its results are routed,
     // its calls traced, the mouse's audio is its input.
     void addRecogniser(Recogniser kind, SpeechRecogniser* recogniser);
+    // Traces the recogniser's calls and gives it the mouse's audio.
+    void bindRecogniser(SpeechRecogniser* recogniser);
+    // The meeting recogniser's events: the recording follows the task.
+    void wireMeeting();
+    void endMeetingRecording();
     // The recogniser the options choose for language.
     SpeechRecogniser* chosenRecogniser(const QString& language) const;
     // Starts the recogniser the options choose; false when it cannot run.
@@ -223,6 +236,8 @@ private:
     XunFeiTranslator* xfTranslator = nullptr;
     MicrosoftTranslator* msTranslator = nullptr;
     MicrosoftSpeech* msSpeech = nullptr;
+    // The meeting service's recogniser and its client; children of the dispatcher.
+    MeetingRecogniser* m_meeting = nullptr;
     AliyunMeetingApi* meetingClient = nullptr;
     QString meetingDataId;
     XunfeiOCR* xfOcr = nullptr;

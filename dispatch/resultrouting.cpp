@@ -3,6 +3,7 @@
 #include "dispatch/funcontrolcenter.h"
 
 #include "dispatch/desktoptyping.h"
+#include "dispatch/meetingrecogniser.h"
 #include "dispatch/typingqueue.h"
 
 #include <QClipboard>
@@ -165,13 +166,16 @@ void FunControlCenter::onAliyunMeetingCallback(bool success, const QString& mess
         return;
     case MeetingEnded:
         emit showMeetingText(true, message, QZASRResultType::Finish);
+        if (!message.isEmpty())
+            emit showMeetingText(true, message, QZASRResultType::EndOfAudio);
         return;
     case MeetingTaskFailed:
     case MeetingError:
         emit showMeetingText(false, message, QZASRResultType::Error);
         return;
     case MeetingTaskCreated: {
-        meetingDataId = message;
+        if (m_meeting->isActive())
+            meetingDataId = message;
         emit showMeetingText(true, message, QZASRResultType::None);
         const QJsonObject output{{QStringLiteral("action"), QStringLiteral("create-task")},
                                  {QStringLiteral("dataId"), message}};

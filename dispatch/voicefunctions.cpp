@@ -3,8 +3,8 @@
 #include "dispatch/funcontrolcenter.h"
 #include "base/options.h"
 
-#include "base/servicesettings.h"
 #include "cloud/xfyunwebapidomestic.h"
+#include "dispatch/meetingrecogniser.h"
 #include "dispatch/speechrecogniser.h"
 #include "dispatch/tradialogue.h"
 
@@ -199,40 +199,43 @@ void FunControlCenter::stopMeetingRecognition()
 
 void FunControlCenter::startAliyunMeeting(const QJsonObject& customParameters)
 {
-    Q_UNUSED(customParameters)
-    const QString appId = ServiceSettings::value(QStringLiteral("aliyun/meetingAppId"));
-    const QString apiKey = ServiceSettings::value(QStringLiteral("aliyun/meetingApiKey"));
-    qInfo() << "startAliyunMeeting called"
-            << "appId:" << (appId.isEmpty() ? "empty" : "set") << "apiKey:" << (apiKey.isEmpty() ? "empty" : "set");
-    if (appId.isEmpty() || apiKey.isEmpty()) {
-        qWarning() << "Aliyun appId/apiKey not configured";
-        return;
-    }
     mSence = MEETING;
-    if (!meetingClient) {
-        emit showMeetingText(false, tr("会议转写服务不可用"), QZASRResultType::Error);
-        return;
-    }
-    qInfo() << "Calling startMeetingWithCreate";
+    if (m_meeting->isActive())
+        stopAliyunMeeting(); // one meeting at a time: the running one ends first
+    m_meeting->setCustomParameters(customParameters);
+    m_meeting->start(QString(), MEETING);
 }
 
 void FunControlCenter::stopAliyunMeeting()
 {
-    trace(QStringLiteral("meeting.reset"));
-    trace(QStringLiteral("meeting.endMeeting"));
-    if (meetingDataId.isEmpty())
-        return;
-    stopMouseRecord();
-    trace(QStringLiteral("meeting.requestFinishTask"));
-    // The task is finished: a later stop must not finish it again.
-    meetingDataId.clear();
+    // The recording runs from the task's creation; the task is ended once
+    // and forgotten, so a later stop ends nothing again.
+    endMeetingRecording();
+    m_meeting->end();
 }
 
 void FunControlCenter::queryAliyunMeetingTask(const QString& dataId)
 {
     if (dataId.isEmpty())
         return;
-    trace(QStringLiteral("meeting.getTask"));
-    if (!meetingClient)
-        emit showMeetingText(false, tr("会议转写服务不可用"), QZASRResultType::Error);
+    m_meeting->query(dataId);
+}
+
+void FunControlCenter::wireMeeting()
+{
+    connect(m_meeting, &MeetingRecogniser::meetingEvent, this, &FunControlCenter::onAliyunMeetingCallback);
+    connect(m_meeting, &MeetingRecogniser::taskCreated, this, [this](const QString&) {
+        // A task of a meeting already stopped records nothing.
+        if (m_meeting->isActive())
+            startMouseRecord();
+    });
+    connect(m_meeting, &MeetingRecogniser::sentenceRecognised, this, &FunControlCenter::aliyunRecognitionText);
+    connect(m_meeting, &MeetingRecogniser::failed, this, &FunControlCenter::endMeetingRecording);
+}
+
+void FunControlCenter::endMeetingRecording()
+{
+    if (!meetingDataId.isEmpty())
+        stopMouseRecord();
+    meetingDataId.clear();
 }

@@ -1,8 +1,10 @@
 #include "ui/mainwindow.h"
 #include "ui/mainwindow_p.h"
 
+#include "cloud/aliyunmeetingapi.h"
 #include "cloud/asrresulttype.h"
 #include "cloud/audiosource.h"
+#include "device/audioplayer.h"
 #include "device/hiddevice.h"
 #include "device/input/globalmouse.h"
 #include "device/mousedevice.h"
@@ -14,6 +16,9 @@
 #include "ui/aiwindow.h"
 #include "ui/inssetting.h"
 #include "ui/meetinglist.h"
+#include "cloud/aliyunmeetingapi.h"
+#include "device/audioplayer.h"
+
 #include "ui/setting.h"
 #include "ui/systemsetting.h"
 #include "ui/trasetting.h"
@@ -101,8 +106,7 @@ MainWindow::MainWindow(QWidget* parent)
     initUi();
     setTitleBarWidgets({m_header});
     registerAsrResultType();
-    if (QMetaType::type("AliyunMeetingApi::MeetingResultType") == QMetaType::UnknownType)
-        QMetaType::registerTypedef("AliyunMeetingApi::MeetingResultType", QMetaType::Int);
+    qRegisterMetaType<AliyunMeetingApi::MeetingResultType>("AliyunMeetingApi::MeetingResultType");
 }
 
 MainWindow::~MainWindow()
@@ -244,11 +248,19 @@ void MainWindow::wireDispatcher()
             connect(m_device, &MouseDevice::onAudioData, waveform, &WaveformWidget::appendChunk);
     }
 
+    wireMeetings();
+
     m_links.refreshCredentials = [d] { return d->getKey(); };
     m_links.setBusy = [d](int value) { d->setBusy(value); };
     m_links.startScreenCapture = [d] { d->startScreenCapture(); };
     m_links.showWordText = [dialog](const QString& text) { dialog->setShowWordText(text); };
     m_links.translateSelectedText = [d](const QString& text) { d->translateSelectedText(text); };
+}
+
+void MainWindow::wireMeetings()
+{
+    m_meetingPlayer = new AudioPlayer(this);
+    m_meetingList->wireDispatcher(m_dispatcher, m_meetingPlayer);
 }
 
 void MainWindow::setDelays(const Delays& delays)

@@ -21,6 +21,7 @@ class Debug;
 class FunControlCenter;
 class InsSetting;
 class MeetingList;
+class AudioPlayer;
 class Setting;
 class SystemSetting;
 class TraSetting;
@@ -162,6 +163,8 @@ public:
     QPropertyAnimation* fadeAnimation() const { return m_fadeAnimation; }
     MyGlobalShortCut* altXShortcut() const { return m_altX; }
     FunControlCenter* dispatcher() const { return m_dispatcher; }
+    MeetingList* meetingList() const { return m_meetingList.get(); }
+    AudioPlayer* meetingPlayer() const { return m_meetingPlayer; }
     MouseDevice* device() const { return m_device; }
     int deviceNotificationCount() const { return m_deviceNotifications; }
 
@@ -209,6 +212,8 @@ private:
     void initFloatingButton();
     void initAltX();
     void wireDispatcher();
+    // The meeting minutes window to the dispatcher, its playback to a player.
+    void wireMeetings();
     void initUi();
     void initTray();
     void initHeader();
@@ -241,6 +246,7 @@ private:
     std::unique_ptr<WebAiNav> m_webAiNav;
     std::unique_ptr<Debug> m_debug;
     std::unique_ptr<MeetingList> m_meetingList;
+    AudioPlayer* m_meetingPlayer = nullptr;        // plays the minutes window's recording
     std::unique_ptr<WebMeeting> m_webMeeting;
 
     AiWindow* m_aiWindow = nullptr;      // top level, lives until exit

@@ -1,9 +1,12 @@
 #include "ui/meetinglist.h"
 
+#include "device/audioplayer.h"
 #include "device/msbc.h"
+#include "dispatch/funcontrolcenter.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/button.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QEvent>
 #include <QFile>
@@ -61,6 +64,26 @@ MeetingList::MeetingList(QWidget* parent, const QString& dbPath,
 }
 
 MeetingList::~MeetingList() = default;
+
+void MeetingList::wireDispatcher(FunControlCenter* d, AudioPlayer* player)
+{
+    MeetingMinutes* minutes = &m_minutes;
+    connect(minutes, &MeetingMinutes::startMeetingRequested, d, &FunControlCenter::startMeetingRecognition);
+    connect(minutes, &MeetingMinutes::stopMeetingRequested, d, &FunControlCenter::stopMeetingRecognition);
+    connect(minutes, &MeetingMinutes::translateRequested, d, &FunControlCenter::translateMeetingText);
+    connect(d, &FunControlCenter::showMeetingText, minutes, &MeetingMinutes::updateMeetingContent);
+    connect(d, &FunControlCenter::meetingTraCallback, minutes, &MeetingMinutes::updateTranslation);
+    if (!player)
+        return;
+    connect(minutes, &MeetingMinutes::playRequested, player, [player](const QByteArray& wav) {
+        // A paused recording goes on where it stopped; another one starts anew.
+        if (player->buffer()->data() != wav)
+            player->setAudioData(wav);
+        player->play();
+    });
+    connect(minutes, &MeetingMinutes::pauseRequested, player, &AudioPlayer::pause);
+    connect(minutes, &MeetingMinutes::stopPlaybackRequested, player, &AudioPlayer::stop);
+}
 
 void MeetingList::buildTable()
 {

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class AudioPlayer;
+class FunControlCenter;
 class QTableWidget;
 class QVBoxLayout;
 
@@ -32,6 +34,10 @@ public:
     void deleteMeetingRecord(int id);
     void saveMeetingSummary(int recordId, const QString& html);
     void insertMeetingRecord(const QString& origin, const QString& translate);
+    // The minutes window's requests go to the dispatcher (meeting start and
+    // stop, translation), the dispatcher's results to the window, and its
+    // playback buttons to player.
+    void wireDispatcher(FunControlCenter* dispatcher, AudioPlayer* player);
     // Shows the minutes window empty, for a new meeting.
     void createMeeting();
     // The id carried by a table row's buttons (-1 when none).

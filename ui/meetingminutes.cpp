@@ -186,6 +186,13 @@ void MeetingMinutes::buildLayout()
     m_recordButton = new el::Button(QString(), 0xf04b, el::Button::BT_Primary, el::Button::BS_Default, this);
     footer->addWidget(m_recordButton);
     layout->addLayout(footer);
+    m_meetingStatus = new QLabel(this);
+    m_meetingStatus->setObjectName(QStringLiteral("meetingStatus"));
+    m_meetingStatus->setAlignment(Qt::AlignHCenter);
+    m_meetingStatus->setWordWrap(true);
+    m_meetingStatus->setStyleSheet(QStringLiteral("color: #f56c6c;"));
+    m_meetingStatus->hide();
+    layout->addWidget(m_meetingStatus);
 
     connect(m_recordButton, &QPushButton::clicked, this, &MeetingMinutes::toggleRecording);
     connect(aiButton, &QPushButton::clicked, this, &MeetingMinutes::generateSummary);
@@ -250,6 +257,11 @@ QString MeetingMinutes::formatDuration(qint64 seconds)
     return QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("hh:mm:ss"));
 }
 
+QString MeetingMinutes::meetingStatus() const
+{
+    return m_meetingStatus->isHidden() ? QString() : m_meetingStatus->text();
+}
+
 void MeetingMinutes::toggleRecording()
 {
     if (!m_recording) {
@@ -260,6 +272,7 @@ void MeetingMinutes::toggleRecording()
         m_startTime = QDateTime::currentDateTime();
         m_appendMode = IniFileInf::getValue(QStringLiteral("asr_engine")) == QLatin1String("microsoft");
         clearForNewMeeting();
+        m_meetingStatus->hide();
         return;
     }
     m_recording = false;
@@ -274,6 +287,13 @@ void MeetingMinutes::toggleRecording()
 void MeetingMinutes::updateMeetingContent(bool success, QString message, QZASRResultType resultType)
 {
     Q_UNUSED(success)
+    if (resultType == QZASRResultType::Error) {
+        // The recognition failed: the meeting ends here, and says why.
+        m_meetingStatus->setText(tr("会议记录出错：%1").arg(message));
+        m_meetingStatus->show();
+        if (m_recording)
+            toggleRecording();
+    }
     if (!message.isEmpty() && resultType != QZASRResultType::Error) {
         if (!m_appendMode || !m_durationText.isEmpty())
             m_transcriptBox->setText(message);

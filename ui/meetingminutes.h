@@ -33,6 +33,7 @@ public:
     QString startTimeText() const { return m_startTime.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }
     QString durationText() const { return m_durationText; }
     bool isRecording() const { return m_recording; }
+    QString meetingStatus() const;
     void setAppendMode(bool on) { m_appendMode = on; }
 
     // The stored record the window shows: -1 for a meeting not stored yet.
@@ -108,6 +109,7 @@ private:
     QLabel* m_translationLabel = nullptr;
     QLabel* m_summaryLabel = nullptr;
     QLabel* m_summaryStatus = nullptr;
+    QLabel* m_meetingStatus = nullptr; // why a meeting ended early
     el::Button* m_recordButton = nullptr;
     el::Button* m_historyButton = nullptr;
     QList<QPair<QWidget*, const char*>> m_tips;

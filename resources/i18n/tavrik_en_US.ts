@@ -746,6 +746,10 @@
         <translation>The document was exported to:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>Meeting recording failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

@@ -746,6 +746,10 @@
         <translation>El documento se exportó a:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>Error al registrar la reunión: %1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

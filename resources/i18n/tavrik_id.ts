@@ -746,6 +746,10 @@
         <translation>Dokumen berhasil diekspor ke:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>Perekaman rapat gagal: %1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

@@ -746,6 +746,10 @@
         <translation>文書をエクスポートしました:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>会議の記録でエラーが発生しました：%1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

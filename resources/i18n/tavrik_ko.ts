@@ -746,6 +746,10 @@
         <translation>문서를 다음 위치로 내보냈습니다:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>회의 기록 오류: %1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

@@ -746,6 +746,10 @@
         <translation>Документ экспортирован в:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>Ошибка записи встречи: %1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

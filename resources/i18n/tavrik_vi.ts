@@ -746,6 +746,10 @@
         <translation>Tài liệu đã được xuất tới:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>Lỗi ghi cuộc họp: %1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

@@ -746,6 +746,10 @@
         <translation>文档已成功导出到:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>会议记录出错：%1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

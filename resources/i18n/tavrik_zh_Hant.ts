@@ -746,6 +746,10 @@
         <translation>文件已成功匯出到:
 </translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>會議記錄出錯：%1</translation>
+    </message>
 </context>
 <context>
     <name>MicrosoftSpeech</name>

@@ -778,7 +778,8 @@ private slots:
         QTest::newRow("ready") << 1 << 0 << true << 0 << 0;
         QTest::newRow("result") << 2 << 1 << true << 1 << 0;
         QTest::newRow("3") << 3 << 0 << true << 0 << 0;
-        QTest::newRow("ended") << 4 << 1 << true << 3 << 0;
+        // The end comes twice: as the final text and as the end of audio.
+        QTest::newRow("ended") << 4 << 2 << true << 3 << 0;
         QTest::newRow("failed") << 5 << 1 << false << 10 << 0;
         QTest::newRow("created") << 6 << 1 << true << 0 << 1;
         QTest::newRow("finished") << 7 << 0 << true << 0 << 0;
@@ -812,27 +813,31 @@ private slots:
         }
     }
 
-    void stopMeetingFinishesTaskOnce()
+    // Without a running meeting a stop ends no task and stops no recording,
+    // and a task-created event of no meeting records nothing. (Against the
+    // service: test_dispatchmeeting.)
+    void stopWithoutMeetingEndsNothing()
     {
         m_fcc->stopAliyunMeeting();
-        QVERIFY(!m_calls.contains(QStringLiteral("mouse.stopRecord")));
+        QCOMPARE(m_calls, (QStringList{"meeting.reset", "meeting.endMeeting"}));
         m_fcc->onAliyunMeetingCallback(true, QStringLiteral("id"), FunControlCenter::MeetingTaskCreated);
-        m_calls.clear();
-        m_fcc->stopAliyunMeeting();
-        QCOMPARE(m_calls, (QStringList{"meeting.reset", "meeting.endMeeting", "mouse.stopRecord",
-                                       "meeting.requestFinishTask"}));
+        QVERIFY(m_fcc->currentMeetingDataId().isEmpty());
         m_calls.clear();
         m_fcc->stopAliyunMeeting();
         QCOMPARE(m_calls, (QStringList{"meeting.reset", "meeting.endMeeting"}));
     }
 
+    // Without credentials nothing starts, and the meeting window is told.
     void aliyunMeetingNeedsCredentials()
     {
         LogCapture log;
         QSignalSpy text(m_fcc.get(), &FunControlCenter::showMeetingText);
         m_fcc->startAliyunMeeting(QJsonObject());
         QVERIFY(log.contains(QStringLiteral("Aliyun appId/apiKey not configured")));
-        QCOMPARE(text.count(), 0);
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(text.at(0).at(0).toBool(), false);
+        QCOMPARE(text.at(0).at(2).value<QZASRResultType>(), Kind::Error);
+        QVERIFY(!m_calls.contains(QStringLiteral("meeting.startMeetingWithCreate")));
     }
 
     // A translator's error is shown as it stands, but only its length and
