@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+struct HttpLimits;
+
 class AudioSource;
 class SpeechRecogniser;
 class XFYunWebApiDomestic;
@@ -183,6 +185,8 @@ signals:
     void LongPressAiGpt(int idx);
 
 private:
+    bool fetchKeys(const HttpLimits& limits);
+
     struct VoiceStart
     {
         SENCE_TYPE scene;
