@@ -161,7 +161,10 @@ void MouseDevice::stopTimers()
 {
     m_answerTimer.stop();
     m_batteryTimer->stop();
-    m_followUpTimer.stop();
+    if (m_followUpTimer.isActive()) {
+        m_followUpTimer.stop();
+        m_searching = false;   // its result is dropped; a later connect searches anew
+    }
     m_retryTimer.stop();
     m_endOfAudioTimer.stop();
 }

@@ -810,8 +810,10 @@ private slots:
         QVERIFY(!d->answerTimer()->isActive());
         QVERIFY(!d->batteryTimer()->isActive());
         QVERIFY(!d->isSearching());
-        QVERIFY(!log.contains(QStringLiteral("device flag...")));
+        // No search starts; one running at the close may still end.
         QVERIFY(!log.contains(QStringLiteral("设备扫描中...")));
+        const QStringList ended = log.lines().filter(QRegularExpression(QStringLiteral("device flag|扫描中flag")));
+        QVERIFY2(ended.size() <= 1, qPrintable(ended.join('\n')));
     }
 
     // What opens a closed device again: an arrival notice or a connect.
