@@ -29,6 +29,7 @@ bool MouseDevice::maySearch()
 
 void MouseDevice::connect()
 {
+    m_closed = false;   // also lets a search still running open the link
     if (!maySearch())
         return;
     emit onConnectState(LinkScanning);
@@ -66,8 +67,8 @@ void MouseDevice::startSearch(SearchFollowUp followUp)
 void MouseDevice::searchFinished(int result, SearchFollowUp followUp)
 {
     m_searching = false;
-    if (m_shutDown)
-        return;   // a search that ended after shutdown opens nothing
+    if (m_shutDown || m_closed)
+        return;   // a search that ended after closing opens nothing
     // Result 1: the mouse is present as a Bluetooth device. Without a usable
     // Bluetooth LE transport the receiver is tried instead.
     const bool ble = result == 1 && m_ble && m_ble->isAvailable();
@@ -93,6 +94,9 @@ void MouseDevice::searchFinished(int result, SearchFollowUp followUp)
         m_receiverOpen = true;
         m_failures = 0;
         requestInfo();
+        // The battery timer may have run out during the loss with nobody to
+        // answer; polling starts again with the link.
+        requestBattery(m_timing.battery);
         emit onConnectState(LinkReceiver);
     } else {
         // Restarts the answer timer: the search repeats until the mouse answers.
@@ -135,6 +139,8 @@ void MouseDevice::connectBle()
 
 void MouseDevice::onBleConnect()
 {
+    if (m_shutDown || m_closed)
+        return;   // a link that comes up after closing is not taken
     qDebug() << "onBleConnect 3000";
     m_link->setKind(MouseLink::BluetoothLe);
     m_bleUp = true;
@@ -149,12 +155,27 @@ void MouseDevice::onBleLinkLost()
     m_answerTimer.start(FrameProtocol::isBleLinkModel(m_linkModel) ? m_timing.bleLost : m_timing.answer);
 }
 
+// Closing is final until an arrival notice or an explicit connect: every
+// timer stops and a search still running opens nothing.
+void MouseDevice::stopTimers()
+{
+    m_answerTimer.stop();
+    m_batteryTimer->stop();
+    if (m_followUpTimer.isActive()) {
+        m_followUpTimer.stop();
+        m_searching = false;   // its result is dropped; a later connect searches anew
+    }
+    m_retryTimer.stop();
+    m_endOfAudioTimer.stop();
+}
+
 void MouseDevice::closeDevice()
 {
     qDebug() << "close device";
+    m_closed = true;
+    stopTimers();
     if (m_link->kind() == MouseLink::None)
         return;
-    m_answerTimer.stop();
     qDebug() << "关闭设备，发出信号";
     if (m_link->kind() == MouseLink::BluetoothLe)
         qDebug() << "关闭设备，发出信号2";
@@ -180,13 +201,6 @@ void MouseDevice::shutdown()
     m_shutDown = true;
     m_files->removeRecordFile();
     closeDevice();
-    // Closing leaves the polling timers to a later reconnect; after shutdown
-    // none of them may reopen the receiver.
-    m_answerTimer.stop();
-    m_batteryTimer->stop();
-    m_followUpTimer.stop();
-    m_retryTimer.stop();
-    m_endOfAudioTimer.stop();
     if (m_ble) {
         m_ble->stop();
         delete m_ble;
@@ -242,7 +256,7 @@ void MouseDevice::heartbeat()
 void MouseDevice::checkTimeout()
 {
     m_answerTimer.stop();
-    if (m_shutDown)
+    if (m_shutDown || m_closed)
         return;
     ++m_heartCount;
     qDebug() << "heartCount: " << m_heartCount;

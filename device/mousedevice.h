@@ -170,6 +170,7 @@ private:
     void handleAudio(const QByteArray& frame);
     void restartBatteryTimer(int ms);
     void startAnswerTimer(int ms);
+    void stopTimers();
 
     Timing m_timing;
 
@@ -200,4 +201,5 @@ private:
     QPointer<BLEInterface> m_ble;
     QList<MyGlobalShortCut*> m_shortcuts;
     bool m_shutDown = false;
+    bool m_closed = false;   // closed by closeDevice, until the next connect
 };

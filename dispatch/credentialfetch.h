@@ -82,6 +82,12 @@ struct CredentialSetters
 class CredentialFetch
 {
 public:
+    // Bounds of the fetch made while the program starts: it runs on the GUI
+    // thread before the main window shows, so a stalled server may hold the
+    // start for at most four seconds. The refresh button keeps the normal
+    // short-request bounds.
+    static constexpr HttpLimits kStartupLimits{2000, 4000, 0, 0};
+
     enum class Result {
         Updated,        // the record and the clients hold the fetched values
         NotConfigured,  // no https admin server or no valid unscramble key in service.ini

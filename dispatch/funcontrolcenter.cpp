@@ -99,7 +99,7 @@ FunControlCenter::FunControlCenter(QObject* parent)
                 Qt::DirectConnection);
     }
 
-    getKey();
+    fetchKeys(CredentialFetch::kStartupLimits);
 }
 
 FunControlCenter::~FunControlCenter()
@@ -140,6 +140,11 @@ void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)
 
 bool FunControlCenter::getKey()
 {
+    return fetchKeys(kShortRequestLimits);
+}
+
+bool FunControlCenter::fetchKeys(const HttpLimits& limits)
+{
     CredentialSetters setters;
     for (const auto& entry : m_recognisers)
         entry.second->bindCredentials(setters);
@@ -147,7 +152,9 @@ bool FunControlCenter::getKey()
     setters.xfOcrAppInfo = CredentialSetters::appInfo(xfOcr);
     setters.msTranslatorAppInfo = CredentialSetters::appInfo(msTranslator);
     setters.xfTranslatorAppInfo = CredentialSetters::appInfo(xfTranslator);
-    return CredentialFetch(config, setters).run() == CredentialFetch::Result::Updated;
+    CredentialFetch fetch(config, setters);
+    fetch.setLimits(limits);
+    return fetch.run() == CredentialFetch::Result::Updated;
 }
 
 void FunControlCenter::trace(const QString& call) const

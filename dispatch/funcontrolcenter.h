@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+struct HttpLimits;
+
 class AudioSource;
 class SpeechRecogniser;
 class XFYunWebApiDomestic;
@@ -193,6 +195,8 @@ signals:
     void LongPressAiGpt(int idx);
 
 private:
+    bool fetchKeys(const HttpLimits& limits);
+
     struct VoiceStart
     {
         SENCE_TYPE scene;

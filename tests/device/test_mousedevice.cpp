@@ -305,6 +305,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(linkStates(state), QList<int>{LinkReceiver}, 5000);
     }
 
+    // A loss longer than a battery interval: the battery query of the lost
+    // link went unanswered, and the reconnect takes up the polling again.
+    void batteryPollingResumesAfterLongLoss()
+    {
+        auto d = makeDevice();
+        connectReceiver(d.get(), QStringLiteral("battery=80"));
+        QCOMPARE(d->battery(), 80);
+        HidInterface::instance()->listener()->worker()->timer()->stop();
+        fakereceiver::configureFromText("present=0");
+        QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 2, 5000);
+        QSignalSpy state(d.get(), &MouseDevice::onConnectState);
+        fakereceiver::configureFromText("battery=55");
+        QTRY_COMPARE_WITH_TIMEOUT(linkStates(state), QList<int>{LinkReceiver}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(d->battery(), 55, 3000);
+        // Polling goes on: a later change is read too.
+        fakereceiver::configureFromText("battery=30");
+        QTRY_COMPARE_WITH_TIMEOUT(d->battery(), 30, 3000);
+        QVERIFY(d->batteryTimer()->isActive() || d->answerTimer()->isActive());
+    }
+
     void searchesDoNotOverlapReceiverCalls()
     {
         auto d = makeDevice();
@@ -745,6 +765,80 @@ private slots:
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         d->connect();
         QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
+    }
+
+    // A closed device stays closed: no timer runs, no search is made and
+    // nothing reopens the receiver, whatever the link was doing.
+    void closedStaysClosed_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("connected, closed by the user") << "connected";
+        QTest::newRow("receiver removed") << "removed";
+        QTest::newRow("search running") << "searching";
+        QTest::newRow("link lost, searching again") << "lost";
+    }
+
+    void closedStaysClosed()
+    {
+        QFETCH(QString, phase);
+        auto d = makeDevice();
+        if (phase == QLatin1String("searching")) {
+            fakereceiver::configureFromText("enumerate_delay=100");
+            d->connect();
+        } else {
+            connectReceiver(d.get());
+        }
+        if (phase == QLatin1String("lost")) {
+            HidInterface::instance()->listener()->worker()->timer()->stop();
+            fakereceiver::configureFromText("present=0");
+            QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 1, 3000);
+            fakereceiver::configureFromText(std::string());
+        }
+        if (phase == QLatin1String("removed"))
+            d->onDeviceRemoved(QStringLiteral("\\\\?\\HID#VID_5A51&PID_5654#1#{g}"));
+        else
+            d->closeDevice();
+        QSignalSpy state(d.get(), &MouseDevice::onConnectState);
+        const long opens = fakereceiver::stats().opens;
+        LogCapture log;
+        // Longer than battery, answer and follow-up intervals together.
+        QTest::qWait(2000);
+        QVERIFY(state.isEmpty());
+        QCOMPARE(fakereceiver::stats().opens, opens);
+        QVERIFY(!HidInterface::instance()->isOpen());
+        QCOMPARE(d->connectionKind(), 0);
+        QVERIFY(!d->answerTimer()->isActive());
+        QVERIFY(!d->batteryTimer()->isActive());
+        QVERIFY(!d->isSearching());
+        // No search starts; one running at the close may still end.
+        QVERIFY(!log.contains(QStringLiteral("设备扫描中...")));
+        const QStringList ended = log.lines().filter(QRegularExpression(QStringLiteral("device flag|扫描中flag")));
+        QVERIFY2(ended.size() <= 1, qPrintable(ended.join('\n')));
+    }
+
+    // What opens a closed device again: an arrival notice or a connect.
+    void closedOpensOnArrivalOrConnect_data()
+    {
+        QTest::addColumn<bool>("arrival");
+        QTest::newRow("arrival notice") << true;
+        QTest::newRow("explicit connect") << false;
+    }
+
+    void closedOpensOnArrivalOrConnect()
+    {
+        QFETCH(bool, arrival);
+        auto d = makeDevice();
+        connectReceiver(d.get());
+        d->closeDevice();
+        fakereceiver::configureFromText("battery=42");
+        QSignalSpy state(d.get(), &MouseDevice::onConnectState);
+        if (arrival)
+            d->onDeviceArrived(QStringLiteral("\\\\?\\HID#VID_5A51&PID_5654#1#{g}"));
+        else
+            d->connect();
+        QTRY_COMPARE(linkStates(state), (QList<int>{LinkScanning, LinkReceiver}));
+        // The reopened link is polled as before.
+        QTRY_COMPARE_WITH_TIMEOUT(d->battery(), 42, 3000);
     }
 
     // The receiver appears as several device nodes, whose arrival notices

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWheelEvent>
 #include <QtEndian>
+#include <QtMath>
 #include <QtTest>
 
 namespace {
@@ -167,6 +168,43 @@ private slots:
         QCOMPARE(c.red(), 0);
         QCOMPARE(c.green(), 0);
         QVERIFY(c.blue() > 100);
+    }
+
+    // A half-scale sine of 120 samples' period: at 0.2 pixels per sample
+    // four periods across 96 pixels, between rows 10 and 30 of 40. Each
+    // column's ink centres on the sine's value there.
+    void paintsASine()
+    {
+        WaveformWidget w;
+        w.resize(96, 40);
+        QByteArray pcm(480 * 2, Qt::Uninitialized);
+        for (int i = 0; i < 480; ++i)
+            qToLittleEndian<qint16>(qint16(qRound(16384 * qSin(2 * M_PI * i / 120.0))),
+                                    reinterpret_cast<uchar*>(pcm.data()) + 2 * i);
+        w.appendChunk(pcm);
+        QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        int top = img.height(), bottom = -1;
+        for (int x = 1; x < img.width() - 1; ++x) {
+            double weight = 0, sum = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                const int a = qAlpha(img.pixel(x, y));
+                if (a > 0) {
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+                weight += a;
+                sum += a * (y + 0.5);
+            }
+            QVERIFY2(weight > 0, qPrintable(QString::number(x)));
+            const double expected = 20 - 10 * qSin(2 * M_PI * (x + 0.5) / 0.2 / 120.0);
+            QVERIFY2(qAbs(sum / weight - expected) < 2.5,
+                     qPrintable(QStringLiteral("x %1: %2, expected %3").arg(x).arg(sum / weight).arg(expected)));
+        }
+        // The peaks, with the pen's width, and nothing beyond them.
+        QVERIFY2(top >= 7 && top <= 10, qPrintable(QString::number(top)));
+        QVERIFY2(bottom >= 29 && bottom <= 32, qPrintable(QString::number(bottom)));
     }
 
     void emptyWindowPaintsNothing()
