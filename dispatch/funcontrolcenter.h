@@ -38,10 +38,9 @@ inline bool voiceInputToggled = false;
 //
 // The streaming recognisers sit in a table, one SpeechRecogniser per kind
 // of chooseRecogniser; a new service is one more adapter and one more entry.
-// Azure speech's adapter has no client yet: choosing it reports an error
-// through the result path (the dialog shows it, nothing is typed, no task is
-// finished). Other clients that are not part of the program yet (the
-// meeting service, the capture tool) stay null and report the same way.
+// Clients that are not part of the program yet (the meeting service, the
+// capture tool) stay null and report an error through the result path (the
+// dialog shows it, nothing is typed, no task is finished).
 class FunControlCenter : public QObject
 {
     Q_OBJECT
