@@ -64,8 +64,6 @@ MicrosoftSpeech::MicrosoftSpeech(QObject* parent)
     registerAsrResultType();
 }
 
-MicrosoftSpeech::~MicrosoftSpeech() = default;
-
 QString MicrosoftSpeech::transcriptionUrl() const
 {
     QString host = ServiceSettings::value(QStringLiteral("azure/speechHost"));

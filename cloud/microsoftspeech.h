@@ -10,10 +10,34 @@
 #include <memory>
 
 class QTemporaryDir;
+struct LiveSession;
+namespace SpeechSdk {
+class PushAudioInputStream;
+class AudioConfig;
+class SpeechConfig;
+class SpeechRecognizer;
+}
 
-// Azure Speech for the mouse's voice functions. This file holds its fast
-// transcription: recorded audio goes as WAV files to the service's REST
-// operation "transcriptions:transcribe" (multipart POST of the audio and a
+// Azure Speech for the mouse's voice functions, in two ways.
+//
+// Live recognition (startRecognition / receiveAudio / recognitionEnd): the
+// PCM goes into the speech SDK's push stream feeding a continuous
+// recogniser. The SDK's events arrive on its own threads; their results
+// are queued to this object's thread and emitted there:
+//  - ShowText: the running text (sentences so far and the current partial);
+//  - Confirm: each recognised sentence (with a leading blank after the
+//    first one in languages written with blanks);
+//  - then exactly one of Finish (every sentence of the utterance), Error
+//    (a failed start, a service or connection error, a session that does
+//    not end in time without any text) or ShowTextEmpty (nothing recognised).
+// In the meeting mode "Transcript" every sentence is ShowText, Confirm and
+// Finish of its own, and EndOfAudio closes the recording. With the locale
+// "id-ID" recognised texts are normalised (normalizeIndonesian).
+// Start, end and stop waits on the SDK are bounded (setLiveWaitLimits).
+//
+// Fast transcription (for systems older than Windows 10): recorded audio
+// goes as WAV files to the service's REST operation
+// "transcriptions:transcribe" (multipart POST of the audio and a
 // "definition" JSON), and the replies become asrResult signals.
 //
 // Two ways to transcribe (the option asr_mode):
@@ -34,7 +58,9 @@ class QTemporaryDir;
 // service.ini: azure/speechKey (the subscription key, read when the object
 // is built), azure/speechRegion ("southeastasia"), azure/speechDomainSuffix
 // (".api.cognitive.microsoft.com"), azure/speechHost (replaces region and
-// suffix when set).
+// suffix when set); for live recognition azure/speechLiveHostSuffix
+// (".stt.speech.microsoft.com"), azure/speechEndpoint (a wss:// address
+// that replaces region and suffix when set) and tls/caFile.
 class MicrosoftSpeech : public QObject
 {
     Q_OBJECT
@@ -65,6 +91,17 @@ public:
     void feedTranscriptionAudio(const QByteArray& pcm);
     void endTranscription();
 
+    // Live recognition. mode "Transcript" is the meeting mode, any other
+    // text the voice functions'. Returns when the SDK has started (true) or
+    // the start failed (false; the Error result has been emitted then).
+    bool startRecognition(const QString& mode = QString());
+    // Closes the audio, waits (bounded) for the session to end and stops the
+    // recogniser. Returns at once when no recognition runs.
+    void recognitionEnd();
+    // Bounds of the waits on the SDK: the start, the session end after the
+    // audio was closed, the stop.
+    void setLiveWaitLimits(int startMs, int endMs, int stopMs);
+
     // The Multi chunk length: six seconds of audio.
     static constexpr int kChunkBytes = 6 * 16000 * 2;
 
@@ -93,11 +130,17 @@ public slots:
     // empty locale keeps the current one. False when the WAV file could not
     // be made.
     bool transcribeRecording(const QString& locale = QString());
+    // One chunk of the mouse's PCM for the running live recognition.
+    void receiveAudio(const QByteArray& pcm);
 
 signals:
     void asrResult(bool suc, QString txt, QZASRResultType type);
 
 private:
+    friend struct LiveSession;
+    void releaseLive();
+    void deliverLive(quint64 session, const QString& text, QZASRResultType type);
+
     void sendFile(const QString& fileName, const QString& locale, bool last, bool ownedFile);
     void sendChunk(const QByteArray& pcm, bool last);
     void onReply(quint64 task, int seq, const TranscriptionReply& reply);
@@ -120,4 +163,19 @@ private:
     int m_lastSeq = -1;             // the request that ends the task, once known
     QMap<int, TranscriptionReply> m_arrived; // replies waiting for their turn
     std::unique_ptr<QTemporaryDir> m_chunkDir;
+
+    // Live recognition: the SDK objects of the last start (kept until the
+    // next start or destruction) and the session of a start that succeeded
+    // and has not been ended yet.
+    std::shared_ptr<SpeechSdk::PushAudioInputStream> m_pushStream;
+    std::shared_ptr<SpeechSdk::AudioConfig> m_audioConfig;
+    std::shared_ptr<SpeechSdk::SpeechConfig> m_speechConfig;
+    std::shared_ptr<SpeechSdk::SpeechRecognizer> m_recognizer;
+    std::shared_ptr<LiveSession> m_live;
+    std::shared_ptr<LiveSession> m_lastSession; // receives events until replaced
+    quint64 m_liveSerial = 0;
+    int m_startWaitMs = 10000;
+    int m_endWaitMs = 20000;
+    int m_stopWaitMs = 5000;
+    bool m_writeFailed = false;
 };

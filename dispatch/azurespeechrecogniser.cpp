@@ -1,29 +1,80 @@
 #include "dispatch/azurespeechrecogniser.h"
-#include "base/options.h"
 
-#include "base/inifileinf.h"
+#include "base/options.h"
+#include "cloud/audiosource.h"
+#include "cloud/microsoftspeech.h"
 #include "dispatch/funcontrolcenter.h"
 #include "platform/system/windowsversion.h"
 
 #include <QDebug>
 
-bool AzureSpeechRecogniser::start(const QString& language, SENCE_TYPE scene)
+AzureSpeechRecogniser::AzureSpeechRecogniser(QObject* parent)
+    : SpeechRecogniser(parent),
+      m_client(new MicrosoftSpeech(this))
 {
-    trace(QStringLiteral("azure.setLanguage ") + language);
-    qWarning() << "FunControlCenter: client not available for scene" << int(scene);
-    emit result(false, tr("微软语音识别服务不可用"), QZASRResultType::Error);
-    return false;
+    connect(m_client, &MicrosoftSpeech::asrResult, this, &SpeechRecogniser::result);
 }
 
-void AzureSpeechRecogniser::feed(const QByteArray&) {}
+bool AzureSpeechRecogniser::start(const QString& language, SENCE_TYPE scene)
+{
+    const QString msLanguage = Options::get(OptionKey::msCognition);
+    const QString locale = msLanguage.isEmpty() ? language : msLanguage.trimmed();
+    unhookAudio();
+    trace(QStringLiteral("azure.setLanguage ") + locale);
+    m_client->setLanguage(locale);
+    m_way = chosenWay();
+    if (AudioSource* source = audioSource())
+        m_audio = connect(source, &AudioSource::onAudioData, this, &AzureSpeechRecogniser::feed);
+    if (m_way == Way::Live) {
+        const QString mode = scene == MEETING ? QStringLiteral("Transcript") : QString();
+        trace(QStringLiteral("azure.startRecognition ") + mode);
+        if (m_client->startRecognition(mode))
+            return true;
+        unhookAudio();
+        return false;
+    }
+    const bool multi = m_way == Way::Multi;
+    trace(QStringLiteral("azure.startTranscription ") + (multi ? "Multi" : "Single"));
+    m_client->startTranscription(locale, multi ? MicrosoftSpeech::TranscriptionMode::Multi
+                                               : MicrosoftSpeech::TranscriptionMode::Single);
+    return true;
+}
+
+AzureSpeechRecogniser::Way AzureSpeechRecogniser::chosenWay()
+{
+    if (platform::isWindows10OrLater())
+        return Way::Live;
+    return FunControlCenter::effectiveAsrMode(Options::get(OptionKey::asrMode)) == QLatin1String("Multi") ? Way::Multi
+                                                                                                        : Way::Single;
+}
+
+void AzureSpeechRecogniser::feed(const QByteArray& pcm)
+{
+    if (m_way == Way::Live)
+        m_client->receiveAudio(pcm);
+    else
+        m_client->feedTranscriptionAudio(pcm);
+}
 
 void AzureSpeechRecogniser::end()
 {
-    // Live recognition ends; before Windows 10 a "Single" recording is
-    // transcribed as a whole, "Multi" chunks were transcribed while recording.
-    if (platform::isWindows10OrLater())
+    unhookAudio();
+    // The way of the start; without one, the way the options choose now.
+    const Way way = m_way == Way::None ? chosenWay() : m_way;
+    if (way == Way::Live) {
         trace(QStringLiteral("azure.recognitionEnd"));
-    else if (FunControlCenter::effectiveAsrMode(Options::get(OptionKey::asrMode))
-             != QLatin1String("Multi"))
-        trace(QStringLiteral("azure.transcribeRecording"));
+        m_client->recognitionEnd();
+    } else {
+        // "Single" transcribes the whole recording now, "Multi" sends the rest.
+        trace(way == Way::Single ? QStringLiteral("azure.transcribeRecording")
+                                 : QStringLiteral("azure.endTranscription"));
+        m_client->endTranscription();
+    }
+}
+
+void AzureSpeechRecogniser::unhookAudio()
+{
+    if (m_audio)
+        disconnect(m_audio);
+    m_audio = {};
 }

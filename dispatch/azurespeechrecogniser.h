@@ -1,16 +1,33 @@
 #pragma once
 #include "dispatch/speechrecogniser.h"
 
-// Azure speech: live recognition from Windows 10 on, fast transcription of
-// the recording before. Its client is not part of the program yet: a start
-// reports that the service is not available and starts nothing.
+class MicrosoftSpeech;
+
+// Azure speech: live recognition from Windows 10 on (Linux counts as 10),
+// fast transcription of the recording before, "Multi" (six-second chunks
+// sent while recording) or "Single" (the whole recording at the end) by the
+// option asr_mode. The language is the option mscognition (the language
+// given by the dispatcher when that is empty). The mouse's audio is hooked
+// at the start and unhooked at the end.
 class AzureSpeechRecogniser : public SpeechRecogniser
 {
     Q_OBJECT
 public:
-    using SpeechRecogniser::SpeechRecogniser;
+    explicit AzureSpeechRecogniser(QObject* parent = nullptr);
 
     bool start(const QString& language, SENCE_TYPE scene) override;
     void feed(const QByteArray& pcm) override;
     void end() override;
+
+    MicrosoftSpeech* client() const { return m_client; }
+
+private:
+    enum class Way { None, Live, Multi, Single };
+    // The way the options choose now.
+    static Way chosenWay();
+    void unhookAudio();
+
+    MicrosoftSpeech* m_client;
+    Way m_way = Way::None;      // the way of the last start
+    QMetaObject::Connection m_audio;
 };

@@ -41,11 +41,8 @@ inline bool voiceInputToggled = false;
 //
 // The streaming recognisers sit in a table, one SpeechRecogniser per kind
 // of chooseRecogniser; a new service is one more adapter and one more entry.
-// Azure speech's adapter has no client yet: choosing it reports an error
-// through the result path (the dialog shows it, nothing is typed, no task is
-// finished). Meetings go to the meeting service's recogniser when the option
-// use_aliyun_meeting is "1", else to the table's choice. The capture tool is
-// not part of the program yet and stays null.
+// Meetings go to the meeting service's recogniser when the option
+// use_aliyun_meeting is "1", else to the table's choice.
 class FunControlCenter : public QObject
 {
     Q_OBJECT

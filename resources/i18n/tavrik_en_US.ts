@@ -120,13 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AzureSpeechRecogniser</name>
-    <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Microsoft speech recognition is not available</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -768,6 +761,10 @@
     <message>
         <source>无法连接语音识别服务</source>
         <translation>Cannot connect to the speech recognition service</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>The speech recognition service is not responding</translation>
     </message>
 </context>
 <context>

@@ -120,13 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AzureSpeechRecogniser</name>
-    <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Microsoft 음성 인식 서비스를 사용할 수 없습니다</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -768,6 +761,10 @@
     <message>
         <source>无法连接语音识别服务</source>
         <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>음성 인식 서비스가 응답하지 않습니다</translation>
     </message>
 </context>
 <context>

@@ -120,13 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AzureSpeechRecogniser</name>
-    <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>Распознавание речи Microsoft недоступно</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -768,6 +761,10 @@
     <message>
         <source>无法连接语音识别服务</source>
         <translation>Не удаётся подключиться к службе распознавания речи</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>Служба распознавания речи не отвечает</translation>
     </message>
 </context>
 <context>

@@ -120,13 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AzureSpeechRecogniser</name>
-    <message>
-        <source>微软语音识别服务不可用</source>
-        <translation>微軟語音辨識服務無法使用</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -768,6 +761,10 @@
     <message>
         <source>无法连接语音识别服务</source>
         <translation>無法連接語音辨識服務</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>語音識別服務沒有回應</translation>
     </message>
 </context>
 <context>
