@@ -41,7 +41,7 @@ inline bool voiceInputToggled = false;
 // Azure speech's adapter has no client yet: choosing it reports an error
 // through the result path (the dialog shows it, nothing is typed, no task is
 // finished). Other clients that are not part of the program yet (the
-// meeting service, the capture tool) stay null and report the same way.
+// meeting service) stay null and report the same way.
 class FunControlCenter : public QObject
 {
     Q_OBJECT
@@ -133,7 +133,10 @@ public:
     void onTranslationError(const QString& message);
     void onOcrResult(const QString& text);
     void onOcrError(const QString& message);
-    void onCaptureResult(int value);
+    // A capture's hand-off: value 2 recognises the picture's text, any
+    // other value recognises and translates it. The picture is the capture
+    // tool's (CaMainWindow::ocrImagePath()) unless imagePath is given.
+    void onCaptureResult(int value, const QString& imagePath = QString());
     void onAliyunMeetingCallback(bool success, const QString& message, int kind);
     void onTypingFinished();
 
@@ -223,7 +226,8 @@ private:
     QString meetingDataId;
     XunfeiOCR* xfOcr = nullptr;
     MicrosoftOCR* msOcr = nullptr;
-    CaMainWindow* captureWindow = nullptr;
+    CaMainWindow* captureWindow = nullptr;   // made at the first capture
+    int m_pendingOcr = 0;                     // hand-offs whose picture is not read yet
     bool dynamicTyping = true;
     bool typeTranslation = true;
     AppConfig config;
