@@ -10,6 +10,7 @@
 #include "device/msbc.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/keydispatch.h"
+#include "dispatch/shortpress.h"
 #include "dispatch/tradialogue.h"
 
 #include <QCheckBox>
@@ -101,10 +102,7 @@ void Debug::wireKeys()
         }
     };
     f.startFailed = [d] { return d->lastStartFailed(); };
-    f.shortPress = [](int key) {
-        // The short-press function table is not part of the dispatcher yet.
-        qInfo() << "short press of key" << key << ": no short-press function available";
-    };
+    f.shortPress = [d, dev](int key) { ShortPress::instance(d, dev)->onShortPress(key); };
     m_keys->setFunctions(f);
     connect(m_keys, &KeyDispatch::hintRequested, this, &Debug::showHint);
     connect(m_keys, &KeyDispatch::keyText, m_keyLabel, &QLabel::setText);

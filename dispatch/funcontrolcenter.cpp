@@ -2,6 +2,7 @@
 
 #include "base/inifileinf.h"
 #include "base/options.h"
+#include "capture/camainwindow.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
 #include "cloud/xunfeiocr.h"
@@ -106,6 +107,7 @@ FunControlCenter::~FunControlCenter()
 {
     // The clients without a parent would otherwise outlive the handlers
     // that their signals call; the recognisers go before them too.
+    delete captureWindow;
     delete xfOcr;
     delete msOcr;
     delete xfTranslator;
@@ -187,8 +189,13 @@ void FunControlCenter::startScreenCapture()
     if (busy == 1)
         return;
     trace(QStringLiteral("capture.startCapture"));
-    if (!captureWindow)
-        qWarning() << "FunControlCenter: capture tool not available";
+    if (!captureWindow) {
+        captureWindow = new CaMainWindow();
+        connect(captureWindow, &CaMainWindow::ocrImageReady, this, [this](int scene, const QString& path) {
+            onCaptureResult(scene == SCREENSHOT_OCR ? 2 : 1, path);
+        });
+    }
+    captureWindow->startCapture();
 }
 
 void FunControlCenter::applyDictationCredentials(XFYunWebApiDomestic* client)

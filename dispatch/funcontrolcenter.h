@@ -135,7 +135,10 @@ public:
     void onTranslationError(const QString& message);
     void onOcrResult(const QString& text);
     void onOcrError(const QString& message);
-    void onCaptureResult(int value);
+    // A capture's hand-off: value 2 recognises the picture's text, any
+    // other value recognises and translates it. The picture is the capture
+    // tool's (CaMainWindow::ocrImagePath()) unless imagePath is given.
+    void onCaptureResult(int value, const QString& imagePath = QString());
     // Events of the meeting service; the end of a meeting also comes out as
     // the end of audio, with the whole transcript, so that it is translated
     // and stored.
@@ -243,7 +246,8 @@ private:
     QString meetingDataId;
     XunfeiOCR* xfOcr = nullptr;
     MicrosoftOCR* msOcr = nullptr;
-    CaMainWindow* captureWindow = nullptr;
+    CaMainWindow* captureWindow = nullptr;   // made at the first capture
+    int m_pendingOcr = 0;                     // hand-offs whose picture is not read yet
     bool dynamicTyping = false;
     bool typeTranslation = true;
     AppConfig config;

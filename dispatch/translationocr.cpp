@@ -3,7 +3,7 @@
 #include "dispatch/funcontrolcenter.h"
 #include "base/options.h"
 
-#include "base/appdir.h"
+#include "capture/camainwindow.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
 #include "cloud/xunfeiocr.h"
@@ -108,14 +108,15 @@ void FunControlCenter::onTranslationError(const QString& message)
     emit speechWindowText(message);
 }
 
-void FunControlCenter::onCaptureResult(int value)
+void FunControlCenter::onCaptureResult(int value, const QString& imagePath)
 {
     qInfo() << "ocr tpye： " << value;
     mSence = value == 2 ? SCREENSHOT_OCR : SCREENSHOT_TRANSLATION;
-    const QString file = appDir() + QStringLiteral("/ocr.png");
+    const QString file = imagePath.isEmpty() ? CaMainWindow::ocrImagePath() : imagePath;
     trace(QStringLiteral("ocr.setFilePath ") + file);
     xfOcr->setFilePath(file);
     msOcr->setFilePath(file);
+    ++m_pendingOcr;
     QTimer::singleShot(m_timing.ocrDelayMs, this, [this] {
         const bool domestic = option(OptionKey::country) == QLatin1String("cn");
         trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
@@ -124,6 +125,12 @@ void FunControlCenter::onCaptureResult(int value)
             xfOcr->requestOcr();
         else
             msOcr->requestOcr();
+        // The request has read the picture. It goes once no other hand-off
+        // waits for it (a later capture overwrites the same file).
+        if (--m_pendingOcr == 0 && captureWindow) {
+            trace(QStringLiteral("capture.releaseOcrImage"));
+            captureWindow->releaseOcrImage();
+        }
     });
 }
 

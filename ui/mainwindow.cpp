@@ -11,6 +11,7 @@
 #include "dispatch/debugpage.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
+#include "dispatch/voiceinstructions.h"
 #include "dispatch/waveformwidget.h"
 #include "ui/aisetting.h"
 #include "ui/aiwindow.h"
@@ -227,6 +228,11 @@ void MainWindow::wireDispatcher()
     connect(d, &FunControlCenter::finishTask, dialog, &TraDialogue::onFinishTask);
     connect(dialog, &TraDialogue::onComboBoxLangChanged, d, &FunControlCenter::changeTargetLanguage);
     connect(d, &FunControlCenter::voiceAICallback, this, &MainWindow::onVoiceAiText);
+    // A voice search's text runs the voice instructions; what they report
+    // (a failure, the web-search address) goes to the result dialog.
+    auto* instructions = new VoiceInstructions(this);
+    connect(d, &FunControlCenter::voiceAssCallback, instructions, &VoiceInstructions::executeInstruction);
+    connect(instructions, &VoiceInstructions::instructionOutcome, dialog, &TraDialogue::setShowTargetSearchResult);
     connect(d, &FunControlCenter::LongPressAiGpt, this, &MainWindow::onNavButtonClicked);
 
     if (m_device) {

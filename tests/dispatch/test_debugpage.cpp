@@ -6,6 +6,7 @@
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/keydispatch.h"
 #include "dispatch/tradialogue.h"
+#include "platform/win32/win32sim.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -94,6 +95,36 @@ private slots:
         QVERIFY(!m_trace.contains("mouse.startRecord"));
         QVERIFY(!m_trace.contains("mouse.stopRecord"));
         QCOMPARE(m_page->keyLabel()->text(), QString("按下了语音键；次数：1"));
+    }
+
+    // A short press runs the function its key is bound to: a key sequence
+    // or a keyword is typed on the desktop, nothing is recorded.
+    void shortPressRunsItsFunction_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        // vks = Ctrl+Shift+A, tks = backspace, aas = pageUp.
+        QTest::newRow("voice key") << 130 << "+s37 +s50 +s38 -s38 -s50 -s37";
+        QTest::newRow("translation key") << 129 << "+08 -08";
+        QTest::newRow("assistant key") << 131 << "+21 -21";
+    }
+    void shortPressRunsItsFunction()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        IniFileInf::setValue("vks", "Ctrl+Shift+A");
+        IniFileInf::setValue("tks", "backspace");
+        IniFileInf::setValue("aas", "pageUp");
+        win32sim::reset();
+        switch (key) {
+        case 129: emit m_mouse->signalsKeyOne129ShortOver(1); break;
+        case 130: emit m_mouse->signalsKeyOne130ShortOver(1); break;
+        case 131: emit m_mouse->signalsKeyOne131ShortOver(1); break;
+        }
+        QCOMPARE(win32sim::injectedKeyTrace(), typed);
+        QVERIFY(!m_trace.contains("mouse.startRecord"));
+        for (const char* option : {"vks", "tks", "aas"})
+            IniFileInf::setValue(option, "");
     }
 
     // A hold whose recogniser client is missing records nothing; the next

@@ -1,4 +1,5 @@
 #include "base/inifileinf.h"
+#include "capture/screenview.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
@@ -749,6 +750,9 @@ private slots:
         m_fcc->setBusy(busy);
         m_fcc->startScreenCapture();
         QCOMPARE(m_calls.contains(QStringLiteral("capture.startCapture")), starts);
+        QCOMPARE(!ScreenView::openViews().isEmpty(), starts);
+        for (ScreenView* view : ScreenView::openViews())
+            delete view;
     }
 
     void meetingResultsGoToTheMeetingWindow()

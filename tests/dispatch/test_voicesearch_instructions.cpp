@@ -4,11 +4,11 @@
 // handler) and the result dialog shows what the instruction reports.
 #include "dispatch/tradialogue.h"
 #include "dispatch/voiceinstructions.h"
+#include "tests/support/dialogtexts.h"
 #include "tests/support/urlsink.h"
 #include "tests/support/voicefixture.h"
 
 #include <QDesktopServices>
-#include <QTextEdit>
 
 using namespace voicefixture;
 
@@ -27,16 +27,6 @@ class TestVoiceSearchInstructions : public QObject
             if (!shown.isEmpty())
                 TraDialogue::instance()->setShowTargetSearchResult(shown);
         });
-    }
-
-    // The texts the dialog's text areas hold that it would show.
-    static QStringList dialogTexts()
-    {
-        QStringList texts;
-        for (QTextEdit* e : TraDialogue::instance()->findChildren<QTextEdit*>())
-            if (e->isVisibleTo(TraDialogue::instance().data()))
-                texts << e->toPlainText();
-        return texts;
     }
 
 private slots:
@@ -82,7 +72,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(asked.count(), 1, 10000);
         QCOMPARE(m_sink.opened.size(), 1);
         QCOMPARE(QString::fromUtf8(m_sink.opened.first().toEncoded()), opened);
-        QCOMPARE(dialogTexts().contains(shown), !shown.isEmpty());
+        QCOMPARE(resultDialogTexts().contains(shown), !shown.isEmpty());
     }
 };
 
