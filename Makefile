@@ -1,10 +1,20 @@
 # make run   - install dependencies, build, start Tavrik
 # make test  - install dependencies, build, run every test (X11 ones under Xvfb)
 # make bench - build and run the benchmarks
+# make test-asan - build in build-asan with AddressSanitizer and UBSan and run
+#                  the tests of ASAN_LABELS there (ASAN_LABELS=all: every test)
+# make fuzz  - build the libFuzzer targets in build-fuzz (clang) and run each
+#              for FUZZ_SECONDS
 BUILD ?= build
 JOBS ?= $(shell nproc)
+ASAN_BUILD ?= build-asan
+# The parsers, peers and stores: the tests of the folders below the windows
+# (not widgets, platform, capture, ui, app), which would double the build.
+ASAN_LABELS ?= ^tests-(base|device|cloud|dispatch|robustness|fuzz)$$
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench clean test-asan fuzz
 
 all: build
 
@@ -28,5 +38,17 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	bash scripts/run-bench $(BUILD)
 
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
+	  -DTAVRIK_SANITIZE=address,undefined
+	bash scripts/build-labelled $(ASAN_BUILD) '$(ASAN_LABELS)' $(JOBS)
+	if [ '$(ASAN_LABELS)' = all ]; then bash scripts/run-tests $(ASAN_BUILD); \
+	else bash scripts/run-tests $(ASAN_BUILD) -L '$(ASAN_LABELS)'; fi
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTAVRIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

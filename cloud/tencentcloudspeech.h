@@ -114,6 +114,8 @@ private slots:
     void onTimeout();
 
 private:
+    friend class TencentCloudSpeechProbe; // drives the reply handling in tests
+
     enum class State { Idle, Connecting, Streaming, Done };
 
     void sendEnd();

@@ -344,9 +344,14 @@ void XFYunWebApiDomestic::handleCorrection(const Reply& reply)
         sessionResults.insert(reply.sn, reply.text);
         emitResult(reply.text, QZASRResultType::Confirm);
     } else if (reply.pgs == QLatin1String("rpl")) {
-        if (reply.hasRange) {
-            for (int sn = reply.rgFirst; sn <= reply.rgLast && sn - reply.rgFirst < 100000; ++sn)
-                sessionResults.remove(sn);
+        // The range names earlier results of this session; one that does
+        // not (reversed, negative, reaching past this result) is ignored.
+        if (reply.hasRange && reply.rgFirst >= 0 && reply.rgFirst <= reply.rgLast && reply.rgLast <= reply.sn) {
+            auto it = sessionResults.lowerBound(reply.rgFirst);
+            while (it != sessionResults.end() && it.key() <= reply.rgLast)
+                it = sessionResults.erase(it);
+        } else if (reply.hasRange) {
+            qWarning() << "iat replacement range ignored:" << reply.rgFirst << reply.rgLast << "sn" << reply.sn;
         }
         sessionResults.insert(reply.sn, reply.text);
         fixResult = reply.text;

@@ -73,6 +73,8 @@ private slots:
     void onError(QAbstractSocket::SocketError error);
 
 private:
+    friend class XFYunWebApiDomesticProbe; // drives the reply handling in tests
+
     void connectToServer();
     void openSocket();
     void replaceSocket();

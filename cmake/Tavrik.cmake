@@ -37,9 +37,9 @@ function(tavrik_add_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set(env "TAVRIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "TAVRIK_BINARY_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENV})
-  if(ARG_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
-  endif()
+  # Every test also carries the label of its folder ("tests-cloud", ...).
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS};tests-${folder}")
   if(NOT "x11" IN_LIST ARG_LABELS)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
@@ -48,3 +48,22 @@ function(tavrik_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
+
+# Sanitizer and fuzzing builds (each in its own build folder).
+#   -DTAVRIK_SANITIZE=address,undefined  every target built and linked with
+#                                        those sanitizers (make test-asan)
+#   -DTAVRIK_FUZZ=ON                     clang only: the libraries built for
+#                                        libFuzzer with ASan and UBSan, and
+#                                        the fuzz targets of tests/fuzz
+set(TAVRIK_SANITIZE "" CACHE STRING "Sanitizers for every target, e.g. address,undefined")
+option(TAVRIK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+if(TAVRIK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TAVRIK_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TAVRIK_SANITIZE)
+  add_compile_options(-fsanitize=${TAVRIK_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${TAVRIK_SANITIZE})
+endif()

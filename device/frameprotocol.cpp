@@ -1,8 +1,10 @@
 #include "device/frameprotocol.h"
 
+#include <QDebug>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 
 namespace FrameProtocol {
 
@@ -25,6 +27,17 @@ QByteArray bytes(std::initializer_list<int> values)
 QString hexByte(int value)
 {
     return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+// A battery percentage above 100 is taken as 100; the log says so once.
+int percentFromByte(int value)
+{
+    if (value <= 100)
+        return value;
+    static std::atomic_bool reported{false};
+    if (!reported.exchange(true))
+        qWarning() << "battery level above 100 from the mouse, taken as 100:" << value;
+    return 100;
 }
 
 } // namespace
@@ -146,7 +159,7 @@ Response parseResponse(const QByteArray& frame)
     case ResponseBattery:
         if (n >= 6) {
             r.hasBattery = true;
-            r.battery = byteAt(frame, 5);
+            r.battery = percentFromByte(byteAt(frame, 5));
         }
         break;
     default:

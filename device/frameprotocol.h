@@ -77,7 +77,7 @@ struct Response
     bool hasSerial = false;
     QString serial;
 
-    // Battery level: from response 0x0F (percentage) or from the length-9
+    // Battery level: from response 0x0F (percentage, 0 to 100) or from the length-9
     // information form (voltage).
     bool hasBattery = false;
     bool batteryFromVoltage = false;

@@ -85,7 +85,19 @@ CredentialFetch::Result CredentialFetch::run()
         qWarning() << "credential fetch: HTTP status" << outcome.status;
 
     // A failed transfer leaves libcurl's error text in the body, which is not JSON.
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body));
+    AppConfig fetched;
+    const Result decoded = decodeReply(QByteArray::fromStdString(body), key, &fetched);
+    if (decoded != Result::Updated)
+        return decoded;
+    const QStringList received = m_config.mergeNonEmpty(fetched);
+    qDebug() << "credentials received:" << received.size() << "of" << AppConfig::keys().size();
+    push(received);
+    return Result::Updated;
+}
+
+CredentialFetch::Result CredentialFetch::decodeReply(const QByteArray& body, quint8 key, AppConfig* fetched)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (doc.isNull()) {
         qDebug() << "JSON 解析失败";
         return Result::NotJson;
@@ -102,15 +114,10 @@ CredentialFetch::Result CredentialFetch::run()
         qDebug() << "Decoding failed or checksum error";
         return Result::BadPayload;
     }
-
-    AppConfig fetched;
-    if (!fetched.fromJson(document)) {
+    if (!fetched->fromJson(document)) {
         qDebug() << "Failed to parse JSON configuration";
         return Result::BadDocument;
     }
-    const QStringList received = m_config.mergeNonEmpty(fetched);
-    qDebug() << "credentials received:" << received.size() << "of" << AppConfig::keys().size();
-    push(received);
     return Result::Updated;
 }
 

@@ -109,6 +109,10 @@ public:
     // Decoded payload (scrambled document + check byte) to the document
     // bytes; empty when shorter than 2 bytes or when the check byte is wrong.
     static QByteArray unscramble(const QByteArray& payload, quint8 key);
+    // The admin server's reply body to the credentials it carries: JSON with
+    // errCode 0 and data (hexadecimal payload, unscrambled with key, holding
+    // a JSON object). Updated when fetched was filled.
+    static Result decodeReply(const QByteArray& body, quint8 key, AppConfig* fetched);
 
 private:
     void push(const QStringList& received) const;

@@ -106,6 +106,10 @@ private slots:
         QTest::addColumn<int>("battery");
         QTest::newRow("0x0F 80 %") << hex("a55a05540f50") << true << 80;
         QTest::newRow("0x0F without its byte") << hex("a55a05540f") << false << 0;
+        QTest::newRow("0x0F 0 %") << hex("a55a05540f00") << true << 0;
+        QTest::newRow("0x0F 100 %") << hex("a55a05540f64") << true << 100;
+        QTest::newRow("0x0F 101 is 100 %") << hex("a55a05540f65") << true << 100;
+        QTest::newRow("0x0F 255 is 100 %") << hex("a55a05540fff") << true << 100;
         QTest::newRow("V 300 clamps to 0 %") << hex("a55a0954062c01") << true << 0;
         QTest::newRow("V 320") << hex("a55a0954064001") << true << 0;
         QTest::newRow("V 380 is 60 %") << hex("a55a0954067c01") << true << 60;
