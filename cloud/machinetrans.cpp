@@ -1,5 +1,7 @@
 #include "cloud/machinetrans.h"
 
+#include <QCoreApplication>
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,4 +68,23 @@ QString MachineTrans::analysisMTFromNet(const QByteArray& reply, bool* found)
     if (found)
         *found = ok;
     return text;
+}
+
+namespace {
+int g_transferTimeoutMs = MachineTrans::kTransferTimeoutMs;
+}
+
+int MachineTrans::transferTimeoutMs()
+{
+    return g_transferTimeoutMs;
+}
+
+void MachineTrans::setTransferTimeout(int ms)
+{
+    g_transferTimeoutMs = ms;
+}
+
+QString MachineTrans::timeoutMessage()
+{
+    return QCoreApplication::translate("MachineTrans", "翻译服务在 %1 秒内没有回应").arg((g_transferTimeoutMs + 999) / 1000);
 }

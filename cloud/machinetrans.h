@@ -12,4 +12,12 @@ public:
     // an empty one, from a reply that is not JSON or carries none (an error
     // object, a wrong shape). The result is empty in the latter case.
     static QString analysisMTFromNet(const QByteArray& reply, bool* found = nullptr);
+
+    // Both translators abort a request that has not finished after this
+    // long (no answer, or one that stops coming): 15 s. Tests shorten it.
+    static constexpr int kTransferTimeoutMs = 15000;
+    static int transferTimeoutMs();
+    static void setTransferTimeout(int ms);
+    // The user's message for a request aborted that way.
+    static QString timeoutMessage();
 };

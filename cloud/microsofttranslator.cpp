@@ -52,6 +52,7 @@ void MicrosoftTranslator::translate(const QString& text, const QString& from, co
     const QUrl url = requestUrl(to);
     QNetworkRequest request(url);
     request.setSslConfiguration(ServiceSettings::sslConfiguration());
+    request.setTransferTimeout(MachineTrans::transferTimeoutMs());
     request.setRawHeader("Method", "POST");
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=UTF-8"));
     request.setRawHeader("Accept", "application/json,version=1.0");
@@ -75,6 +76,10 @@ void MicrosoftTranslator::finishedSlot(QNetworkReply* reply)
         qDebug().noquote() << "finishedSlot errors here";
         qDebug().noquote() << QString::asprintf("found error status code .... code: %d\n", int(reply->error()));
         qDebug().noquote() << "Failed: " << reply->errorString();
+        if (reply->error() == QNetworkReply::OperationCanceledError) {
+            emit errorOccurred(MachineTrans::timeoutMessage());
+            return;
+        }
         emit errorOccurred(QStringLiteral("Translation failed: ") + QString::fromUtf8(body));
         return;
     }

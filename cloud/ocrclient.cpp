@@ -11,6 +11,15 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+int g_transferTimeoutMs = OcrClient::kTransferTimeoutMs;
+}
+
+void OcrClient::setDefaultTransferTimeout(int ms)
+{
+    g_transferTimeoutMs = ms;
+}
+
 OcrClient::OcrClient(QObject* parent)
     : QObject(parent), manager(new QNetworkAccessManager(this))
 {
@@ -53,6 +62,7 @@ void OcrClient::post(QNetworkRequest& request, const QByteArray& body)
     // TLS 1.2 or later, the peer verified against the system's CAs (and the
     // extra CA of service.ini).
     request.setSslConfiguration(ServiceSettings::sslConfiguration());
+    request.setTransferTimeout(g_transferTimeoutMs);
     manager->post(request, body);
 }
 
@@ -80,7 +90,10 @@ void OcrClient::onOcrFinished(QNetworkReply* reply)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         qWarning().noquote() << "OCR request failed:" << "error" << int(reply->error()) << "HTTP" << status
                              << "body length" << reply->readAll().size();
-        fail(tr("文字识别请求失败（%1）").arg(status ? status : int(reply->error())));
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            fail(tr("文字识别服务在 %1 秒内没有回应").arg((g_transferTimeoutMs + 999) / 1000));
+        else
+            fail(tr("文字识别请求失败（%1）").arg(status ? status : int(reply->error())));
         return;
     }
     parseOcrResponse(reply);

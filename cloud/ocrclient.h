@@ -22,6 +22,12 @@ public:
     void setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret);
     void setFilePath(const QString& path);
 
+    // A request that has not finished after this long (no answer, or one
+    // that stops coming) is aborted and ends with an error. 15 s; tests set
+    // a shorter bound for the clients made after the call.
+    static constexpr int kTransferTimeoutMs = 15000;
+    static void setDefaultTransferTimeout(int ms);
+
     // The outcome of reading one reply body.
     struct Parsed
     {
@@ -52,6 +58,9 @@ protected:
     // through the event loop) and false is returned.
     bool prepare(bool credentialsSet, QByteArray* image, const char* openWarning);
     void post(QNetworkRequest& request, const QByteArray& body);
+    // Ends the request with an error, through the event loop as a sent
+    // request would.
+    void failLater(const QString& message);
 
     QString appId;
     QString apiKey;
@@ -65,5 +74,4 @@ private slots:
 private:
     void parseOcrResponse(QNetworkReply* reply);
     void fail(const QString& message);
-    void failLater(const QString& message);
 };

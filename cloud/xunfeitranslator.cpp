@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -56,6 +58,20 @@ QString XunFeiTranslator::buildSignature(const QString& date, const QString& dig
 
 void XunFeiTranslator::translate(const QString& text, const QString& from, const QString& to)
 {
+    const int characters = text.toUcs4().size();
+    if (characters > kMaxTextChars) {
+        qWarning().noquote() << "XunFeiTranslator: text of" << characters << "characters not sent, limit"
+                             << kMaxTextChars;
+        const QString message = tr("要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译")
+                                    .arg(characters)
+                                    .arg(kMaxTextChars);
+        QPointer<XunFeiTranslator> self(this);
+        QTimer::singleShot(0, this, [self, message] {
+            if (self)
+                emit self->errorOccurred(message);
+        });
+        return;
+    }
     const QString h = host();
     const QUrl url(QStringLiteral("https://%1%2").arg(h, QLatin1String(kPath)));
     const QString date = IflytekAuth::rfc1123Date();
@@ -68,6 +84,7 @@ void XunFeiTranslator::translate(const QString& text, const QString& from, const
 
     QNetworkRequest request(url);
     request.setSslConfiguration(ServiceSettings::sslConfiguration());
+    request.setTransferTimeout(MachineTrans::transferTimeoutMs());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "application/json,version=1.0");
     request.setRawHeader("Date", date.toLatin1());
@@ -90,6 +107,10 @@ void XunFeiTranslator::handleTranslationReply(QNetworkReply* reply)
         qWarning().noquote() << "XunFeiTranslator: request failed, code" << int(reply->error()) << "HTTP"
                              << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
                              << "body length" << body.size();
+        if (reply->error() == QNetworkReply::OperationCanceledError) {
+            emit errorOccurred(MachineTrans::timeoutMessage());
+            return;
+        }
         emit errorOccurred(QStringLiteral("Server error: ") + QString::fromUtf8(body));
         return;
     }

@@ -18,9 +18,14 @@ public:
 
     void setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret);
 
+    // The service takes at most 5000 characters per request.
+    static constexpr int kMaxTextChars = 5000;
+
     // Sends one request. The answer comes as translationFinished, or
     // errorOccurred for a failed request, a reply that is not JSON, a
-    // non-zero result code or a reply without a translation.
+    // non-zero result code or a reply without a translation. A text longer
+    // than kMaxTextChars characters is not sent: errorOccurred says so,
+    // through the event loop like any answer.
     void translate(const QString& text, const QString& from, const QString& to);
 
     // Base64(HMAC-SHA256(apiSecret, "host: H\ndate: D\nPOST /v2/ots HTTP/1.1\ndigest: G")).

@@ -241,16 +241,14 @@ void UpdateDialogue::finishedSlot(QNetworkReply* reply)
     parseUpdateReply(body);
 }
 
-void UpdateDialogue::parseUpdateReply(const QByteArray& body)
+UpdateDialogue::UpdateReply UpdateDialogue::readUpdateReply(const QByteArray& body, const QString& currentVersion)
 {
-    qDebug() << "id: " << body;
+    UpdateReply reply;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        qDebug() << "json error!";
-        m_statusSource = kNetworkError;
-        setStatus(err.error != QJsonParseError::NoError ? err.errorString() : QStringLiteral("not an object"));
-        return;
+        reply.status = err.error != QJsonParseError::NoError ? err.errorString() : QStringLiteral("not an object");
+        return reply;
     }
     const QJsonObject root = doc.object();
     const QJsonValue code = root.value(QStringLiteral("code"));
@@ -261,30 +259,48 @@ void UpdateDialogue::parseUpdateReply(const QByteArray& body)
         const QString msg = root.value(QStringLiteral("msg")).toString();
         if (!msg.isEmpty())
             text += QLatin1Char(' ') + msg;
-        m_statusSource = kNetworkError;
-        setStatus(text);
-        return;
+        reply.status = text;
+        return reply;
     }
     const QJsonObject data = root.value(QStringLiteral("data")).toObject();
     const QJsonObject last = data.value(QStringLiteral("last_record")).toObject();
     const QJsonValue versions = last.value(QStringLiteral("versions"));
-    const QString address = last.value(QStringLiteral("apk_url")).toString();
-    const QString shown = versions.isString() ? versions.toString() : QString::number(versions.toDouble(), 'g', 15);
-    qDebug() << "id: " << data.value(QStringLiteral("p_id")).toInt() << ";ver：" << m_currentVersion
-             << ";updataurl：" << address;
-    if (isNewerRelease(m_currentVersion, versions)) {
+    if (!isNewerRelease(currentVersion, versions)) {
+        reply.kind = UpdateReply::UpToDate;
+        return reply;
+    }
+    reply.kind = UpdateReply::Newer;
+    reply.status = versions.isString() ? versions.toString() : QString::number(versions.toDouble(), 'g', 15);
+    reply.address = last.value(QStringLiteral("apk_url")).toString();
+    return reply;
+}
+
+void UpdateDialogue::parseUpdateReply(const QByteArray& body)
+{
+    qDebug() << "update reply length" << body.size();
+    const UpdateReply reply = readUpdateReply(body, m_currentVersion);
+    switch (reply.kind) {
+    case UpdateReply::Error:
+        qDebug() << "update reply refused";
+        m_statusSource = kNetworkError;
+        setStatus(reply.status);
+        return;
+    case UpdateReply::Newer:
+        qDebug() << "newer release" << reply.status << "; current" << m_currentVersion;
         // Only an address of this newer release is kept.
         if (!isDownloading())
-            m_downloadAddress = address;
+            m_downloadAddress = reply.address;
         m_statusSource = kNewer;
-        setStatus(shown);
+        setStatus(reply.status);
         m_startButton->setVisible(!isDownloading());
-    } else {
+        return;
+    case UpdateReply::UpToDate:
         if (!isDownloading())
             m_downloadAddress.clear();
         m_statusSource = kUpToDate;
         setStatus(QStringLiteral(""));
         m_startButton->hide();
+        return;
     }
 }
 

@@ -32,6 +32,16 @@ public:
     void checkUpdate(const QString& currentVersion);
     void parseUpdateReply(const QByteArray& body);
 
+    // What one reply to the version query says, read without the window.
+    struct UpdateReply
+    {
+        enum Kind { Error, Newer, UpToDate };
+        Kind kind = Error;
+        QString status;   // Error: the reason; Newer: the version shown
+        QString address;  // Newer: the installer's address
+    };
+    static UpdateReply readUpdateReply(const QByteArray& body, const QString& currentVersion);
+
     // Orders two dotted versions component by component ("5.0.54" < "5.1.0");
     // a missing component counts as 0. Negative, 0 or positive as a is older,
     // equal or newer; *ok false when either is not a dotted number.

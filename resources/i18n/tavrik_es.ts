@@ -470,6 +470,13 @@
     </message>
 </context>
 <context>
+    <name>MachineTrans</name>
+    <message>
+        <source>翻译服务在 %1 秒内没有回应</source>
+        <translation>El servicio de traducción no respondió en %1 segundos</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -807,6 +814,10 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>El servicio de reconocimiento de texto devolvió un error (%1): %2</translation>
+    </message>
+    <message>
+        <source>文字识别服务在 %1 秒内没有回应</source>
+        <translation>El servicio de OCR no respondió en %1 segundos</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1323,20 @@
     <message>
         <source>语音识别服务没有响应</source>
         <translation>El servicio de reconocimiento de voz no responde</translation>
+    </message>
+</context>
+<context>
+    <name>XunFeiTranslator</name>
+    <message>
+        <source>要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译</source>
+        <translation>El texto a traducir tiene %1 caracteres, más que el límite de %2 por solicitud del servicio de traducción; tradúzcalo por partes</translation>
+    </message>
+</context>
+<context>
+    <name>XunfeiOCR</name>
+    <message>
+        <source>图片太大：缩小后仍超过文字识别服务的 4 MB 上限</source>
+        <translation>La imagen es demasiado grande: aun reducida supera el límite de 4 MB del servicio de OCR</translation>
     </message>
 </context>
 <context>

@@ -470,6 +470,13 @@
     </message>
 </context>
 <context>
+    <name>MachineTrans</name>
+    <message>
+        <source>翻译服务在 %1 秒内没有回应</source>
+        <translation>번역 서비스가 %1초 안에 응답하지 않았습니다</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -807,6 +814,10 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>텍스트 인식 서비스 오류 (%1): %2</translation>
+    </message>
+    <message>
+        <source>文字识别服务在 %1 秒内没有回应</source>
+        <translation>문자 인식 서비스가 %1초 안에 응답하지 않았습니다</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1323,20 @@
     <message>
         <source>语音识别服务没有响应</source>
         <translation>음성 인식 서비스가 응답하지 않습니다</translation>
+    </message>
+</context>
+<context>
+    <name>XunFeiTranslator</name>
+    <message>
+        <source>要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译</source>
+        <translation>번역할 텍스트가 %1자로 번역 서비스의 요청당 한도 %2자를 넘습니다. 나누어 번역하세요</translation>
+    </message>
+</context>
+<context>
+    <name>XunfeiOCR</name>
+    <message>
+        <source>图片太大：缩小后仍超过文字识别服务的 4 MB 上限</source>
+        <translation>이미지가 너무 큽니다: 축소해도 문자 인식 서비스의 4 MB 제한을 넘습니다</translation>
     </message>
 </context>
 <context>

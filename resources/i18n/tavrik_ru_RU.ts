@@ -470,6 +470,13 @@
     </message>
 </context>
 <context>
+    <name>MachineTrans</name>
+    <message>
+        <source>翻译服务在 %1 秒内没有回应</source>
+        <translation>Сервис перевода не ответил за %1 с</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -807,6 +814,10 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>Служба распознавания текста сообщила об ошибке (%1): %2</translation>
+    </message>
+    <message>
+        <source>文字识别服务在 %1 秒内没有回应</source>
+        <translation>Сервис распознавания текста не ответил за %1 с</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1323,20 @@
     <message>
         <source>语音识别服务没有响应</source>
         <translation>Служба распознавания речи не отвечает</translation>
+    </message>
+</context>
+<context>
+    <name>XunFeiTranslator</name>
+    <message>
+        <source>要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译</source>
+        <translation>Текст для перевода содержит %1 символов, больше предела сервиса перевода в %2 за запрос; переведите его по частям</translation>
+    </message>
+</context>
+<context>
+    <name>XunfeiOCR</name>
+    <message>
+        <source>图片太大：缩小后仍超过文字识别服务的 4 MB 上限</source>
+        <translation>Изображение слишком большое: даже после уменьшения оно превышает предел сервиса распознавания в 4 МБ</translation>
     </message>
 </context>
 <context>

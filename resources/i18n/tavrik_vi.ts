@@ -470,6 +470,13 @@
     </message>
 </context>
 <context>
+    <name>MachineTrans</name>
+    <message>
+        <source>翻译服务在 %1 秒内没有回应</source>
+        <translation>Dịch vụ dịch không phản hồi trong %1 giây</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -807,6 +814,10 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>Dịch vụ nhận dạng văn bản báo lỗi (%1): %2</translation>
+    </message>
+    <message>
+        <source>文字识别服务在 %1 秒内没有回应</source>
+        <translation>Dịch vụ nhận dạng chữ không phản hồi trong %1 giây</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1323,20 @@
     <message>
         <source>语音识别服务没有响应</source>
         <translation>Dịch vụ nhận dạng giọng nói không phản hồi</translation>
+    </message>
+</context>
+<context>
+    <name>XunFeiTranslator</name>
+    <message>
+        <source>要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译</source>
+        <translation>Văn bản cần dịch có %1 ký tự, vượt giới hạn %2 ký tự mỗi lần của dịch vụ dịch; hãy dịch từng phần</translation>
+    </message>
+</context>
+<context>
+    <name>XunfeiOCR</name>
+    <message>
+        <source>图片太大：缩小后仍超过文字识别服务的 4 MB 上限</source>
+        <translation>Ảnh quá lớn: dù đã thu nhỏ vẫn vượt giới hạn 4 MB của dịch vụ nhận dạng chữ</translation>
     </message>
 </context>
 <context>

@@ -470,6 +470,13 @@
     </message>
 </context>
 <context>
+    <name>MachineTrans</name>
+    <message>
+        <source>翻译服务在 %1 秒内没有回应</source>
+        <translation>翻譯服務在 %1 秒內沒有回應</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -807,6 +814,10 @@
     <message>
         <source>文字识别服务返回错误（%1）：%2</source>
         <translation>文字辨識服務回傳錯誤（%1）：%2</translation>
+    </message>
+    <message>
+        <source>文字识别服务在 %1 秒内没有回应</source>
+        <translation>文字識別服務在 %1 秒內沒有回應</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1323,20 @@
     <message>
         <source>语音识别服务没有响应</source>
         <translation>語音識別服務沒有回應</translation>
+    </message>
+</context>
+<context>
+    <name>XunFeiTranslator</name>
+    <message>
+        <source>要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译</source>
+        <translation>要翻譯的文字有 %1 字，超過了翻譯服務每次 %2 字的上限，請分段翻譯</translation>
+    </message>
+</context>
+<context>
+    <name>XunfeiOCR</name>
+    <message>
+        <source>图片太大：缩小后仍超过文字识别服务的 4 MB 上限</source>
+        <translation>圖片太大：縮小後仍超過文字識別服務的 4 MB 上限</translation>
     </message>
 </context>
 <context>

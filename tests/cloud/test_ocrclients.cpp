@@ -229,6 +229,79 @@ private slots:
         QCOMPARE(image["status"].toInt(), 3);
     }
 
+    // iFlytek takes at most 4 MiB of Base64 image: a larger picture is
+    // scaled down (aspect kept) before it is sent; bytes that are no picture
+    // end with an error and are not sent.
+    void xfyunImageLimit_data()
+    {
+        QTest::addColumn<QSize>("noise");     // a picture of random pixels; empty: not a picture
+        QTest::addColumn<int>("fileBytes");   // for "not a picture": its size
+        QTest::addColumn<bool>("scaled");
+        QTest::newRow("small, sent as it is") << QSize(64, 48) << 0 << false;
+        QTest::newRow("just under the limit") << QSize(880, 1000) << 0 << false;
+        QTest::newRow("over the limit, scaled") << QSize(1500, 1000) << 0 << true;
+        QTest::newRow("far over, scaled") << QSize(3000, 2000) << 0 << true;
+        QTest::newRow("not a picture, over the limit") << QSize() << 3200 * 1024 << false;
+    }
+
+    void xfyunImageLimit()
+    {
+        QFETCH(QSize, noise);
+        QFETCH(int, fileBytes);
+        QFETCH(bool, scaled);
+        QByteArray file;
+        if (noise.isValid()) {
+            QImage picture(noise, QImage::Format_RGB32);
+            quint32 seed = 12345;
+            for (int y = 0; y < picture.height(); ++y) {
+                auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    line[x] = 0xff000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+            }
+            QBuffer buffer(&file);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, "PNG"));
+        } else {
+            file = QByteArray(fileBytes, 'x');
+        }
+        QCOMPARE((file.size() + 2) / 3 * 4 > XunfeiOCR::kMaxBase64Image, scaled || !noise.isValid());
+        QFile out(m_home.filePath("limit.png"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+
+        FakeXfyunOcr fake(m_ca.serverConfiguration());
+        pointAt(fake.serviceIni());
+        XunfeiOCR client;
+        client.setAppInfo(fake.credentials().appId, fake.credentials().apiKey, fake.credentials().apiSecret);
+        client.setFilePath(out.fileName());
+        OcrRecorder rec(&client);
+        client.requestOcr();
+        QVERIFY(rec.waitFinished(30000));
+        QCOMPARE(fake.refusals(), QStringList());
+        if (!noise.isValid()) {
+            QCOMPARE(rec.events.size(), 2);
+            QVERIFY2(rec.events.first().contains(QStringLiteral("4 MB")), qPrintable(rec.events.first()));
+            QCOMPARE(fake.requests().size(), 0);
+            return;
+        }
+        QCOMPARE(rec.events, QStringList{QStringLiteral("finished:")});
+        QCOMPARE(fake.requests().size(), 1);
+        const QString sent = QJsonDocument::fromJson(fake.requests().first().body)
+                                 .object()["payload"].toObject()["image"].toObject()["image"].toString();
+        QVERIFY(sent.size() <= XunfeiOCR::kMaxBase64Image);
+        const QByteArray bytes = QByteArray::fromBase64(sent.toLatin1());
+        if (!scaled) {
+            QCOMPARE(bytes, file);
+            return;
+        }
+        QImage received;
+        QVERIFY(received.loadFromData(bytes, "PNG"));
+        QVERIFY(received.width() < noise.width());
+        QVERIFY(received.width() > noise.width() / 4);   // not shrunk needlessly far
+        QVERIFY(qAbs(double(received.width()) / received.height() - double(noise.width()) / noise.height()) < 0.01);
+    }
+
     void azureRecognises()
     {
         FakeAzureOcr fake(m_ca.serverConfiguration());

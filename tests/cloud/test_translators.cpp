@@ -258,6 +258,42 @@ private slots:
         QCOMPARE(fake.refusals(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
     }
 
+    // Texts over the limit never leave the program; the limit counts
+    // characters, not UTF-16 units or bytes.
+    void xfyunTextLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("sent");
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("at the limit") << QString(5000, QLatin1Char('a')) << true;
+        QTest::newRow("one over") << QString(5001, QLatin1Char('a')) << false;
+        QTest::newRow("chinese at the limit") << QString(5000, QChar(0x6587)) << true;
+        QTest::newRow("chinese far over") << QString(20000, QChar(0x6587)) << false;
+        QTest::newRow("surrogate pairs at the limit") << emoji.repeated(5000) << true;
+        QTest::newRow("surrogate pairs one over") << emoji.repeated(5001) << false;
+    }
+
+    void xfyunTextLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, sent);
+        FakeXfyunTranslator fake(m_ca.serverConfiguration());
+        pointAt(fake.serviceIni());
+        XunFeiTranslator client(fake.credentials().appId, fake.credentials().apiKey, fake.credentials().apiSecret);
+        QString result, error;
+        QVERIFY(runOne(client, text, QStringLiteral("en"), &result, &error));
+        QCOMPARE(fake.requests().size(), sent ? 1 : 0);
+        QCOMPARE(fake.refusals(), QStringList());
+        if (sent) {
+            QCOMPARE(error, QString());
+            QCOMPARE(result, text);   // the fake echoes unknown texts
+        } else {
+            QCOMPARE(result, QString());
+            QVERIFY2(error.contains(QStringLiteral("5000")), qPrintable(error));
+            QVERIFY2(error.contains(QString::number(text.toUcs4().size())), qPrintable(error));
+        }
+    }
+
     void credentialsReplaced()
     {
         FakeXfyunTranslator fake(m_ca.serverConfiguration());

@@ -35,6 +35,13 @@ FakeHttpResponse stalled()
     return r;
 }
 
+FakeHttpResponse closedWithoutAnswer()
+{
+    FakeHttpResponse r;
+    r.closeEarly = true;
+    return r;
+}
+
 QByteArray messageBody(const char* message)
 {
     return QJsonDocument(QJsonObject{{QStringLiteral("message"), QString::fromLatin1(message)}})

@@ -25,6 +25,8 @@ FakeHttpResponse json(int status, const QByteArray& body);
 FakeHttpResponse htmlPage();
 // A request accepted and never answered.
 FakeHttpResponse stalled();
+// The connection closed without an answer.
+FakeHttpResponse closedWithoutAnswer();
 // {"message": "..."}: how iFlytek's gateway refuses a request.
 QByteArray messageBody(const char* message);
 // PNG, JPEG or BMP signature.

@@ -57,12 +57,22 @@ private:
             const FakeHttpResponse resp = m_owner->handle(req);
             if (resp.stall)
                 continue;
+            if (resp.closeEarly) {
+                socket->abort();
+                return;
+            }
             QByteArray out = "HTTP/1.1 " + QByteArray::number(resp.status) + " X\r\n";
             out += "Content-Type: " + resp.contentType + "\r\n";
             for (const auto& h : resp.headers)
                 out += h.first + ": " + h.second + "\r\n";
             out += "Content-Length: " + QByteArray::number(resp.body.size()) + "\r\n";
             out += "Connection: close\r\n\r\n" + resp.body;
+            if (resp.dropMidBody) {
+                socket->write(out.left(out.size() - resp.body.size() / 2 - 1));
+                socket->flush();
+                socket->abort();
+                return;
+            }
             if (resp.delayMs > 0) {
                 QTimer::singleShot(resp.delayMs, socket, [socket, out] {
                     socket->write(out);

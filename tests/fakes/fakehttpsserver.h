@@ -27,6 +27,8 @@ struct FakeHttpResponse
     QByteArray body;
     bool stall = false;   // accept the request and never answer
     int delayMs = 0;      // answer this much later (other connections go on meanwhile)
+    bool closeEarly = false;  // close the connection without answering
+    bool dropMidBody = false; // send the head and half the body, then drop the connection
 };
 
 class FakeHttpsServerWorker;

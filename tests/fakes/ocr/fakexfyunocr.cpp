@@ -58,6 +58,9 @@ FakeHttpResponse FakeXfyunOcr::handle(const FakeHttpRequest& request)
     if (body.value(QStringLiteral("header")).toObject().value(QStringLiteral("app_id")).toString() != m_creds.appId)
         return refuse(200, QStringLiteral("app_id"), headerOnly(10313, "invalid appid"));
     const QJsonObject image = body.value(QStringLiteral("payload")).toObject().value(QStringLiteral("image")).toObject();
+    // The service refuses more than 4 MiB of Base64 image.
+    if (image.value(QStringLiteral("image")).toString().size() > 4 * 1024 * 1024)
+        return refuse(200, QStringLiteral("size"), headerOnly(10044, "image too large"));
     const auto bytes = QByteArray::fromBase64Encoding(image.value(QStringLiteral("image")).toString().toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes || !CloudFake::looksLikeImage(*bytes) || image.value(QStringLiteral("encoding")).toString().isEmpty())
@@ -87,6 +90,10 @@ FakeHttpResponse FakeXfyunOcr::handle(const FakeHttpRequest& request)
         break;
     case Failure::Stall:
         return CloudFake::stalled();
+    case Failure::CloseEarly:
+        return CloudFake::closedWithoutAnswer();
+    case Failure::DropMidReply:
+        break;
     }
     QJsonObject reply{{QStringLiteral("header"), header(0, message)}};
     if (withPayload)
@@ -97,5 +104,7 @@ FakeHttpResponse FakeXfyunOcr::handle(const FakeHttpRequest& request)
                                               {QStringLiteral("format"), QStringLiteral("json")},
                                               {QStringLiteral("status"), QStringLiteral("3")},
                                               {QStringLiteral("text"), QString::fromLatin1(decodedText.toBase64())}}}});
-    return CloudFake::json(200, QJsonDocument(reply));
+    FakeHttpResponse answer = CloudFake::json(200, QJsonDocument(reply));
+    answer.dropMidBody = Failure(failureCode()) == Failure::DropMidReply;
+    return answer;
 }

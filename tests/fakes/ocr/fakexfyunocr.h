@@ -23,6 +23,8 @@ public:
         NoPayload,       // success header, no payload
         BadPayload,      // payload text is Base64 of something not JSON
         Stall,
+        CloseEarly,      // the connection is closed without an answer
+        DropMidReply,    // the answer is cut off halfway through its body
     };
 
     explicit FakeXfyunOcr(const QSslConfiguration& serverConf, const CloudFake::IflytekCredentials& creds = {});

@@ -71,6 +71,9 @@ FakeHttpResponse FakeXfyunTranslator::handle(const FakeHttpRequest& request)
     if (from.isEmpty() || to.isEmpty() || !decoded)
         return refuse(200, QStringLiteral("business"), businessError(10106, "invalid parameter"));
     const QString text = QString::fromUtf8(*decoded);
+    // The service refuses more than 5000 characters in one request.
+    if (text.toUcs4().size() > 5000)
+        return refuse(200, QStringLiteral("length"), businessError(10163, "text too long"));
     const QString translation = entry((to + QLatin1Char('\n') + text).toUtf8(), text);
     QJsonObject result{{QStringLiteral("from"), from == QLatin1String("auto") ? QStringLiteral("cn") : from},
                        {QStringLiteral("to"), to},
@@ -95,7 +98,13 @@ FakeHttpResponse FakeXfyunTranslator::handle(const FakeHttpRequest& request)
         break;
     case Failure::Stall:
         return CloudFake::stalled();
+    case Failure::CloseEarly:
+        return CloudFake::closedWithoutAnswer();
+    case Failure::DropMidReply:
+        break;
     }
     reply.insert(QStringLiteral("data"), QJsonObject{{QStringLiteral("result"), result}});
-    return CloudFake::json(200, QJsonDocument(reply));
+    FakeHttpResponse answer = CloudFake::json(200, QJsonDocument(reply));
+    answer.dropMidBody = Failure(failureCode()) == Failure::DropMidReply;
+    return answer;
 }

@@ -21,6 +21,8 @@ public:
         ServiceErrorWithData,  // non-zero code although "data" is present
         NoTransResult,         // code 0, "data" without "trans_result"
         Stall,                 // never answers
+        CloseEarly,            // the connection is closed without an answer
+        DropMidReply,          // the answer is cut off halfway through its body
     };
 
     explicit FakeXfyunTranslator(const QSslConfiguration& serverConf,
