@@ -106,6 +106,11 @@ void FunControlCenter::onTranslationError(const QString& message)
     qWarning().noquote() << "Error: length" << message.size() << "code"
                          << (code.isEmpty() ? QStringLiteral("none") : code);
     emit speechWindowText(message);
+    // A failed voice translation ends its task as a translated one would
+    // (the capture and selection scenes already end theirs), so the dialog
+    // and the key are free for the next.
+    if (mSence == VOICE_TRANSLATION)
+        finishTaskLater();
 }
 
 void FunControlCenter::onCaptureResult(int value, const QString& imagePath)

@@ -89,7 +89,6 @@ private slots:
         QCOMPARE(field.value(), QString());
         // The task ends, as with a translation, so that the dialog and the
         // key are free for the next one.
-        QEXPECT_FAIL("", "the dispatcher's translation error handler shows the message but never ends the task", Continue);
         QCOMPARE(finished.count(), 1);
 
         // The next hold, with the service well again, is typed once.
