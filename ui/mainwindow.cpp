@@ -149,7 +149,14 @@ ImageButton* MainWindow::navButton(int id) const
 
 void MainWindow::initUi()
 {
-    setStyleSheet(QStringLiteral("border-radius: 4px;"));
+    // The window's style sheet is set once, before any child exists, and the
+    // frame below it is built before the pages go into it: a change of the
+    // style sheet or of a parent re-polishes every widget below.
+    {
+        QFile qss(QStringLiteral(":/resources/style/mainwindow.qss"));
+        setStyleSheet(qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll())
+                                                    : QStringLiteral("border-radius: 4px;"));
+    }
     setMinimumSize(1280, 768);
 
     initTray();
@@ -160,7 +167,10 @@ void MainWindow::initUi()
     initHeader();
     initNavigation();
 
-    m_stack = new QStackedWidget(this);
+    m_central = new QWidget(this);
+    m_central->setObjectName(QStringLiteral("widgetCentral"));
+    auto* row = new QWidget(m_central);
+    m_stack = new QStackedWidget(row);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
     // In the order of PageIndex.
     const std::initializer_list<QWidget*> pages = {m_setting.get(), m_aiSetting.get(), m_traSetting.get(),
@@ -181,18 +191,12 @@ void MainWindow::initUi()
     for (int& m : m_resizeMargins)
         m = 2;
 
-    QFile qss(QStringLiteral(":/resources/style/mainwindow.qss"));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
     setObjectName(QStringLiteral("FramelessWnd"));
 
-    m_central = new QWidget(this);
-    m_central->setObjectName(QStringLiteral("widgetCentral"));
     auto* vbox = new QVBoxLayout(m_central);
     vbox->setSpacing(0);
     vbox->setContentsMargins(0, 0, 0, 0);
     vbox->addWidget(m_header);
-    auto* row = new QWidget(m_central);
     auto* hbox = new QHBoxLayout(row);
     hbox->setContentsMargins(0, 0, 0, 0);
     hbox->setSpacing(0);

@@ -63,6 +63,33 @@ Setting::Setting(MouseDevice* mouse, QWidget* parent) : StackedWidgetBase(parent
     build();
 }
 
+// A key dialog shows the options as they are when it is made.
+VoiceTraAssSetting* Setting::keyDialog(VoiceTraAssSetting*& slot, const char* shortKey, const char* longKey,
+                                       const char* shortIndexKey, const char* longIndexKey) const
+{
+    if (!slot)
+        slot = new VoiceTraAssSetting(shortKey, longKey, shortIndexKey, longIndexKey, m_mouse);
+    return slot;
+}
+
+VoiceTraAssSetting* Setting::voiceDialog() const
+{
+    return keyDialog(m_voiceDialog, OptionKey::voiceShort, OptionKey::voiceLong, OptionKey::voiceShortIndex,
+                     OptionKey::voiceLongIndex);
+}
+
+VoiceTraAssSetting* Setting::translationDialog() const
+{
+    return keyDialog(m_translationDialog, OptionKey::translationShort, OptionKey::translationLong,
+                     OptionKey::translationShortIndex, OptionKey::translationLongIndex);
+}
+
+VoiceTraAssSetting* Setting::assistantDialog() const
+{
+    return keyDialog(m_assistantDialog, OptionKey::assistantShort, OptionKey::assistantLong,
+                     OptionKey::assistantShortIndex, OptionKey::assistantLongIndex);
+}
+
 Setting::~Setting()
 {
     // The dialogs are top-level windows without a parent.
@@ -105,16 +132,8 @@ void Setting::buildKeyPanel()
     r->addSpacing(10);
 
     MouseDevice* mouse = m_mouse;
-    m_voiceDialog = new VoiceTraAssSetting(OptionKey::voiceShort, OptionKey::voiceLong, OptionKey::voiceShortIndex,
-                                           OptionKey::voiceLongIndex, mouse);
     m_voiceTile = new IconButton(tr("语音键设置"), IconButton::IBT_VOICE);
-    m_translationDialog = new VoiceTraAssSetting(OptionKey::translationShort, OptionKey::translationLong,
-                                                 OptionKey::translationShortIndex,
-                                                 OptionKey::translationLongIndex, mouse);
     m_translationTile = new IconButton(tr("翻译键设置"), IconButton::IBT_TRA);
-    m_assistantDialog = new VoiceTraAssSetting(OptionKey::assistantShort, OptionKey::assistantLong,
-                                               OptionKey::assistantShortIndex, OptionKey::assistantLongIndex,
-                                               mouse);
     m_assistantTile = new IconButton(tr("助手键设置"), IconButton::IBT_A);
     m_wheelDialog = new WheelSetting(mouse);
     m_wheelTile = new IconButton(tr("滚轮键设置"), IconButton::IBT_WHEEL);
@@ -122,9 +141,9 @@ void Setting::buildKeyPanel()
     m_customTile = new IconButton(tr("自定义键设置"), IconButton::IBT_A);
     for (IconButton* tile : {m_voiceTile, m_translationTile, m_assistantTile, m_wheelTile, m_customTile})
         r->addWidget(tile);
-    connect(m_voiceTile, &IconButton::rightClick, m_voiceDialog, &VoiceTraAssSetting::custShow);
-    connect(m_translationTile, &IconButton::rightClick, m_translationDialog, &VoiceTraAssSetting::custShow);
-    connect(m_assistantTile, &IconButton::rightClick, m_assistantDialog, &VoiceTraAssSetting::custShow);
+    connect(m_voiceTile, &IconButton::rightClick, this, [this] { voiceDialog()->custShow(); });
+    connect(m_translationTile, &IconButton::rightClick, this, [this] { translationDialog()->custShow(); });
+    connect(m_assistantTile, &IconButton::rightClick, this, [this] { assistantDialog()->custShow(); });
     connect(m_wheelTile, &IconButton::rightClick, m_wheelDialog, &QWidget::show);
     connect(m_customTile, &IconButton::rightClick, m_customDialog, &QWidget::show);
 
@@ -397,7 +416,8 @@ void Setting::retranslate()
     m_translationTile->setTexts(tr("翻译键设置"), m_aiKeyTile ? tr("AI键") : tr("语音翻译"));
     m_assistantTile->setTexts(tr("助手键设置"), tr("语音搜索"));
     for (VoiceTraAssSetting* d : {m_voiceDialog, m_translationDialog, m_assistantDialog})
-        d->retranslate();
+        if (d)
+            d->retranslate();
     m_wheelDialog->retranslate();
     m_customDialog->retranslate();
 }

@@ -67,9 +67,10 @@ public:
     IconButton* assistantTile() const { return m_assistantTile; }
     IconButton* wheelTile() const { return m_wheelTile; }
     IconButton* customTile() const { return m_customTile; }
-    VoiceTraAssSetting* voiceDialog() const { return m_voiceDialog; }
-    VoiceTraAssSetting* translationDialog() const { return m_translationDialog; }
-    VoiceTraAssSetting* assistantDialog() const { return m_assistantDialog; }
+    // The key dialogs are made when first asked for (opened from their tile).
+    VoiceTraAssSetting* voiceDialog() const;
+    VoiceTraAssSetting* translationDialog() const;
+    VoiceTraAssSetting* assistantDialog() const;
     WheelSetting* wheelDialog() const { return m_wheelDialog; }
     AKeySetting* customDialog() const { return m_customDialog; }
     AspectRatioPixmapLabel* keyPicture() const { return m_keyPicture; }
@@ -79,6 +80,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    VoiceTraAssSetting* keyDialog(VoiceTraAssSetting*& slot, const char* shortKey, const char* longKey,
+                                  const char* shortIndexKey, const char* longIndexKey) const;
     void build();
     void buildKeyPanel();
     void buildDisconnectedPanel();
@@ -104,9 +107,9 @@ private:
     el::Select* m_dpiSelect = nullptr;
     QLabel* m_keyTitle = nullptr;
     QLabel* m_dpiTitle = nullptr;
-    VoiceTraAssSetting* m_assistantDialog = nullptr;
+    mutable VoiceTraAssSetting* m_assistantDialog = nullptr;
     AKeySetting* m_customDialog = nullptr;
     WheelSetting* m_wheelDialog = nullptr;
-    VoiceTraAssSetting* m_voiceDialog = nullptr;
-    VoiceTraAssSetting* m_translationDialog = nullptr;
+    mutable VoiceTraAssSetting* m_voiceDialog = nullptr;
+    mutable VoiceTraAssSetting* m_translationDialog = nullptr;
 };

@@ -57,9 +57,12 @@ MyGlobalShortCut::MyGlobalShortCut(QString keyText, QObject* parent)
     m_id = idFor(0);
     qDebug() << "hotkey id" << m_id;
 
-    if (!UnregisterHotKey(nullptr, m_id))
+    // A registration left from before is given 30 ms to be let go; when
+    // there was none, nothing needs the wait (it would only hold up start-up).
+    if (UnregisterHotKey(nullptr, m_id))
+        QThread::msleep(30);
+    else
         qWarning() << "UnregisterHotKey failed:" << GetLastError();
-    QThread::msleep(30);
 
     bool ok = registerNativeHotKey(0);
     if (!ok) {

@@ -60,7 +60,12 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("<<Debug>>  0  get key:sysLang,vi")));
         QVERIFY(log.contains(QStringLiteral("QLocale::system12 \"vi\"")));
         QVERIFY(log.contains(QStringLiteral("acc : \"vi\"")));
-        QCOMPARE(option(QStringLiteral("listenlangstr")), QStringLiteral("en"));
+        // The recognition-language picker, built with the window, rewrites
+        // the default to the spelling its table lists; the program may be
+        // stopped before or after that.
+        const QStringList english = {QStringLiteral("en"), QStringLiteral("en_us")};
+        QVERIFY2(english.contains(option(QStringLiteral("listenlangstr"))),
+                 qPrintable(option(QStringLiteral("listenlangstr"))));
         QCOMPARE(option(QStringLiteral("translatelangstr")), QStringLiteral("zh-Hans"));
         QCOMPARE(option(QStringLiteral("country")), QStringLiteral("en"));
         QVERIFY(QFile::exists(m_dir.path() + QStringLiteral("/device/main.flag")));
