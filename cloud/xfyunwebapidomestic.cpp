@@ -209,6 +209,7 @@ void XFYunWebApiDomestic::endFinishing(const char* why)
         old->close(QWebSocketProtocol::CloseCodeNormal);
     old->deleteLater();
     finishingText = TextState();
+    emit previousUtteranceEnded();
     const auto held = heldResults;
     heldResults.clear();
     for (const auto& result : held)

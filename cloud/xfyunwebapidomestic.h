@@ -71,9 +71,14 @@ public:
     // How long a superseded utterance may still deliver its final reply
     // (3 s); after that it is dropped without an error.
     void setFinishingGrace(int ms);
+    // A superseded utterance is still waiting for its final reply.
+    bool keepsPreviousUtterance() const { return finishingSocket != nullptr; }
 
 signals:
     void mAudioResultBlock(bool check, QString message, QZASRResultType type);
+    // The superseded utterance is over (its final delivered or dropped);
+    // the results held back for the current one follow.
+    void previousUtteranceEnded();
 
 public slots:
     void receiveAudio(const QByteArray& pcm);
