@@ -30,6 +30,10 @@ XFYunWebApiDomestic::XFYunWebApiDomestic(QObject* parent)
     finalTimer.setSingleShot(true);
     finalTimer.setInterval(10000);
     connect(&finalTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::onFinalTimeout);
+    finishingTimer.setParent(this);
+    finishingTimer.setSingleShot(true);
+    finishingTimer.setInterval(3000);
+    connect(&finishingTimer, &QTimer::timeout, this, [this] { endFinishing("no final reply in the grace time"); });
     clock = [] { return QDateTime::currentDateTimeUtc(); };
     region = QStringLiteral("cn");
     ptt = 1;
@@ -39,6 +43,8 @@ XFYunWebApiDomestic::~XFYunWebApiDomestic()
 {
     if (socket)
         disconnect(socket, nullptr, this, nullptr);
+    if (finishingSocket)
+        disconnect(finishingSocket, nullptr, this, nullptr);
 }
 
 // ---- configuration -------------------------------------------------------
@@ -95,10 +101,16 @@ void XFYunWebApiDomestic::setFinalTimeout(int ms)
     finalTimer.setInterval(qMax(1, ms));
 }
 
+void XFYunWebApiDomestic::setFinishingGrace(int ms)
+{
+    finishingTimer.setInterval(qMax(1, ms));
+}
+
 // ---- session ---------------------------------------------------------------
 
 void XFYunWebApiDomestic::startRecognition(const QString& lang, bool longAudio)
 {
+    keepFinishingSession();
     isEnd = false;
     secondConnection = false;
     language = lang;
@@ -111,6 +123,97 @@ void XFYunWebApiDomestic::startRecognition(const QString& lang, bool longAudio)
     lastFailure.clear();
     qInfo() << "ws: " << (socket ? socket->state() : QAbstractSocket::UnconnectedState);
     connectToServer();
+}
+
+void XFYunWebApiDomestic::swapText(TextState& other)
+{
+    std::swap(sessionResults, other.sessionResults);
+    std::swap(committed, other.committed);
+    std::swap(m_complete, other.m_complete);
+    std::swap(fixResult, other.fixResult);
+    std::swap(m_completeNoFix, other.m_completeNoFix);
+    std::swap(secondConnection, other.secondConnection);
+    std::swap(errorReported, other.errorReported);
+}
+
+// A new start while the current utterance has audio on the wire: that
+// utterance gets the rest of its audio and its last frame now and keeps its
+// socket and text, so that its final reply still arrives; the new
+// utterance's results wait until it has (or until the grace time passes).
+void XFYunWebApiDomestic::keepFinishingSession()
+{
+    if (finishingSocket)
+        endFinishing("superseded by a newer start");
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState || frameStatus == FirstFrame
+        || !longAudioUrl.isEmpty())
+        return;
+    if (frameStatus != LastFrame) {
+        while (!frameQueue.isEmpty())
+            sendFrame(MiddleFrame, frameQueue.dequeue());
+        frameStatus = LastFrame;
+        sendFrame(LastFrame, QByteArray());
+    }
+    pacingTimer.stop();
+    finalTimer.stop();
+    frameQueue.clear();
+    qInfo() << "new start: the previous utterance keeps its connection for its final reply";
+    finishingSocket = socket;
+    socket = nullptr;
+    disconnect(finishingSocket, nullptr, this, nullptr);
+    connect(finishingSocket, &QWebSocket::textMessageReceived, this, &XFYunWebApiDomestic::onFinishingMessage);
+    connect(finishingSocket, &QWebSocket::disconnected, this,
+            [this] { endFinishing("closed before its final reply"); });
+    finishingText = TextState();
+    swapText(finishingText);
+    finishingTimer.start();
+}
+
+// A reply for the superseded utterance: handled with its own text state.
+// Its errors are only logged; the user has already moved on.
+void XFYunWebApiDomestic::onFinishingMessage(const QString& message)
+{
+    if (!finishingSocket || sender() != finishingSocket)
+        return;
+    const Reply reply = parseReply(message.toUtf8());
+    if (!reply.valid)
+        return;
+    if (reply.code != 0) {
+        qWarning() << "previous utterance: service error" << reply.code;
+        endFinishing("service error");
+        return;
+    }
+    swapText(finishingText);
+    replayingFinishing = true;
+    if (reply.hasPgs)
+        handleCorrection(reply);
+    else
+        handlePlain(reply);
+    replayingFinishing = false;
+    swapText(finishingText);
+    if (reply.status == 2)
+        endFinishing("final reply delivered");
+}
+
+// The superseded utterance is over: its socket goes, and the results held
+// back for the current one follow in their order.
+void XFYunWebApiDomestic::endFinishing(const char* why)
+{
+    if (!finishingSocket)
+        return;
+    qInfo() << "previous utterance ended:" << why << "held results" << heldResults.size();
+    finishingTimer.stop();
+    QWebSocket* old = finishingSocket;
+    finishingSocket = nullptr;
+    disconnect(old, nullptr, this, nullptr);
+    if (old->state() != QAbstractSocket::UnconnectedState)
+        old->close(QWebSocketProtocol::CloseCodeNormal);
+    old->deleteLater();
+    finishingText = TextState();
+    emit previousUtteranceEnded();
+    const auto held = heldResults;
+    heldResults.clear();
+    for (const auto& result : held)
+        emitResult(result.first, result.second);
 }
 
 void XFYunWebApiDomestic::stopRecognition()
@@ -408,7 +511,7 @@ void XFYunWebApiDomestic::handleCorrection(const Reply& reply)
     if (!reply.ls)
         return;
     finishUtterance(m_complete);
-    if (!isEnd && longAudioUrl.isEmpty())
+    if (!isEnd && longAudioUrl.isEmpty() && !replayingFinishing)
         reconnectForNextUtterance();
 }
 
@@ -542,6 +645,10 @@ void XFYunWebApiDomestic::onError(QAbstractSocket::SocketError error)
 
 void XFYunWebApiDomestic::emitResult(const QString& message, QZASRResultType type)
 {
+    if (finishingSocket && !replayingFinishing) {
+        heldResults.append({message, type});
+        return;
+    }
     qDebug() << "iat result:" << asrResultTypeName(type) << "length" << message.size();
     emit mAudioResultBlock(true, message, type);
 }
@@ -556,6 +663,10 @@ void XFYunWebApiDomestic::emitEndOfAudio()
 
 void XFYunWebApiDomestic::emitError(const QString& message)
 {
+    if (replayingFinishing) {
+        qInfo() << "previous utterance: error not reported, length" << message.size();
+        return;
+    }
     errorReported = true;
     emitResult(message, QZASRResultType::Error);
 }

@@ -25,7 +25,11 @@ class QWebSocket;
 //
 // Each connection gets a socket of its own: a socket that has been replaced
 // (a new start, the next utterance while the key stays held, a long-audio
-// rollover) is closed and its signals are no longer heard.
+// rollover) is closed and its signals are no longer heard. The one
+// exception: a new start while the previous utterance is still finishing
+// keeps that utterance's socket and text until its final reply (or a short
+// grace), and the new utterance's results wait behind it, so both arrive in
+// order.
 class XFYunWebApiDomestic : public QObject
 {
     Q_OBJECT
@@ -64,9 +68,17 @@ public:
     // How long the service may take for its last reply after the last frame
     // (10 s); then the session ends with an Error.
     void setFinalTimeout(int ms);
+    // How long a superseded utterance may still deliver its final reply
+    // (3 s); after that it is dropped without an error.
+    void setFinishingGrace(int ms);
+    // A superseded utterance is still waiting for its final reply.
+    bool keepsPreviousUtterance() const { return finishingSocket != nullptr; }
 
 signals:
     void mAudioResultBlock(bool check, QString message, QZASRResultType type);
+    // The superseded utterance is over (its final delivered or dropped);
+    // the results held back for the current one follow.
+    void previousUtteranceEnded();
 
 public slots:
     void receiveAudio(const QByteArray& pcm);
@@ -106,6 +118,19 @@ private:
     void onFinalTimeout();
     bool sessionFull(const QByteArray& next) const;
 
+    // The text state of one utterance, kept apart for a superseded one.
+    struct TextState
+    {
+        QMap<int, QString> sessionResults;
+        QString committed, m_complete, fixResult, m_completeNoFix;
+        bool secondConnection = false;
+        bool errorReported = false;
+    };
+    void swapText(TextState& other);
+    void keepFinishingSession();
+    void onFinishingMessage(const QString& message);
+    void endFinishing(const char* why);
+
     QWebSocket* socket = nullptr;
     QString language;
     int frameStatus = 0;
@@ -144,6 +169,14 @@ private:
     QTimer reopenTimer;
     QTimer finalTimer;             // armed by the last frame of a session
     qint64 sessionAudioBytes = 0;  // audio sent in the current session
+
+    // A superseded utterance waiting for its final reply, and the results
+    // of the current one held back until it has given it.
+    QWebSocket* finishingSocket = nullptr;
+    TextState finishingText;
+    bool replayingFinishing = false;
+    QList<QPair<QString, QZASRResultType>> heldResults;
+    QTimer finishingTimer;
 
     AudioSourceProvider audioSource;
     std::function<QDateTime()> clock;

@@ -63,6 +63,9 @@ FunControlCenter::FunControlCenter(QObject* parent)
     // The recognisers, one per kind of chooseRecogniser.
     auto* dictation = new DictationRecogniser(this);
     dictationClient = dictation->client();
+    // A superseded utterance has given its last result: the next results
+    // belong to the new one and are typed from scratch.
+    connect(dictationClient, &XFYunWebApiDomestic::previousUtteranceEnded, this, [this] { previousText.clear(); });
     addRecogniser(Recogniser::IFlytek, dictation);
     addRecogniser(Recogniser::Tencent, new TencentRecogniser(this));
     addRecogniser(Recogniser::Azure, new AzureSpeechRecogniser(this));

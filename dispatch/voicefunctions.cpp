@@ -129,12 +129,16 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
         resultDialog->startMicAnimation();
     }
     const QString language = option(OptionKey::listenLang);
-    previousText.clear();
     mSence = start.scene;
     chunkedTranscription = false;
 
     setDictationOptions(start.forcePttZero ? 0 : option(OptionKey::ptt).toInt(), start.setRegion);
     m_startFailed = !startRecogniser(language);
+    // When the previous utterance still waits for its final reply, what it
+    // typed stays the base of that reply's edit; it is cleared once that
+    // utterance has ended, before the new one's results arrive.
+    if (!dictationClient->keepsPreviousUtterance())
+        previousText.clear();
 }
 
 void FunControlCenter::setDictationOptions(int ptt, bool setRegion)

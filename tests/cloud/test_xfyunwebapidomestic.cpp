@@ -148,6 +148,7 @@ private slots:
         m_client->setApiSecret(kApiSecret);
         m_client->setPacingInterval(2);
         m_client->setReconnectPolicy(3, 1);
+        m_client->setFinishingGrace(300);
         m_client->setAudioSourceProvider([this] { return &m_source; });
         m_spy.reset(new QSignalSpy(m_client.get(), &XFYunWebApiDomestic::mAudioResultBlock));
     }
@@ -463,6 +464,66 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(m_fake->sessions().size(), 2);
         QCOMPARE(m_fake->sessions().at(1).audio(), pcm);
+    }
+
+    // A new press while the previous utterance still waits for its final
+    // reply: that reply is still delivered, before anything of the new
+    // utterance, each final exactly once; with no reply in the grace time
+    // the old utterance is dropped without an error.
+    void supersededUtteranceKeepsItsFinal_data()
+    {
+        QTest::addColumn<QString>("lateFinal"); // when session 0's final comes
+        QTest::addColumn<int>("graceMs");
+        QTest::addColumn<QStringList>("finals");
+        QTest::newRow("before the new final") << "before" << 5000 << QStringList{"第一句", "第二句"};
+        QTest::newRow("after the new final") << "after" << 5000 << QStringList{"第一句", "第二句"};
+        QTest::newRow("never: dropped after the grace") << "never" << 1500 << QStringList{"第二句"};
+    }
+    void supersededUtteranceKeepsItsFinal()
+    {
+        QFETCH(QString, lateFinal);
+        QFETCH(int, graceMs);
+        QFETCH(QStringList, finals);
+        m_client->setFinishingGrace(graceMs);
+        m_fake->addSession(IatScript().atFrame(1).send(IatReply::result(1, "第一", false, 1, "apd")));
+        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "第二句", true, 2, "apd")));
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
+        feed(speechLikePcm(200));
+        m_client->stopRecognition();
+        QTRY_COMPARE(m_fake->sessions().at(0).lastFrames(), 1);
+        QTRY_COMPARE(texts(QZASRResultType::ShowText), QStringList{"第一"});
+
+        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 2, 10000);
+        QVERIFY(!m_fake->sessions().at(0).closed);
+        const QByteArray final0 = IatReply::result(2, "句", true, 2, "apd");
+        if (lateFinal == "before")
+            m_fake->sendToSession(0, final0);
+        feed(speechLikePcm(200));
+        m_client->stopRecognition();
+        QTRY_COMPARE(m_fake->sessions().at(1).lastFrames(), 1);
+        if (lateFinal == "after") {
+            QTest::qWait(100);
+            QCOMPARE(count(QZASRResultType::Finish), 0); // held behind the old utterance
+            m_fake->sendToSession(0, final0);
+        }
+        QTRY_COMPARE(count(QZASRResultType::Finish), finals.size());
+        QTRY_VERIFY(m_fake->sessions().at(0).closed);
+        QTest::qWait(50);
+        QCOMPARE(texts(QZASRResultType::Finish), finals);
+        QCOMPARE(count(QZASRResultType::Error), 0);
+        // Nothing of the new utterance comes before the old one's final.
+        const QList<Result> all = results();
+        int firstNew = -1, lastOld = -1;
+        for (int i = 0; i < all.size(); ++i) {
+            if (all.at(i).text.startsWith(QStringLiteral("第二")) && firstNew < 0)
+                firstNew = i;
+            if (all.at(i).text.startsWith(QStringLiteral("第一")) || all.at(i).text == QStringLiteral("句"))
+                lastOld = i;
+        }
+        QVERIFY(firstNew > lastOld);
+        QCOMPARE(m_fake->sessions().size(), 2);
     }
 
     // Long audio: after the frame limit a session ends with a last frame
