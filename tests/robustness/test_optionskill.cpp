@@ -108,12 +108,15 @@ private slots:
         }
         // The children did write while they were killed.
         QVERIFY2(progress > 0, qPrintable(QString::number(progress)));
-        // Beside the two files only the lock file of the writes remains.
+        // Beside the two files only the lock files of the writes remain, and
+        // the temporary copy a writer killed before its rename leaves
+        // ("option.ini.XXXXXX"): never read, the next save writes anew.
         QStringList left = QDir(home.path()).entryList(QDir::Files);
         left.removeAll(QStringLiteral("option.ini"));
         left.removeAll(QStringLiteral("cmdkey.ini"));
+        const QRegularExpression temporary(QStringLiteral("^(option|cmdkey)\\.ini\\.[A-Za-z0-9]{6}$"));
         for (const QString& name : left)
-            QVERIFY2(name.endsWith(QLatin1String(".lock")), qPrintable(name));
+            QVERIFY2(name.endsWith(QLatin1String(".lock")) || temporary.match(name).hasMatch(), qPrintable(name));
     }
 };
 
