@@ -85,9 +85,10 @@ struct Services
         return true;
     }
 
-    void newDictation()
+    // trusted false: the service's certificate is not signed by the test CA.
+    void newDictation(bool trusted = true)
     {
-        iat.reset(new FakeIatService(env.ca.serverConfiguration()));
+        iat.reset(new FakeIatService(trusted ? env.ca.serverConfiguration() : env.ca.selfSignedConfiguration()));
         iat->setCredentials(kApiKey, kApiSecret);
         env.ca.writeServiceIni(env.home.path(), {{"maker/adminServer", maker->origin()},
                                                  {"maker/credentialKey", QString::number(kKey)},

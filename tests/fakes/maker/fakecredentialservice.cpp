@@ -47,6 +47,8 @@ FakeHttpResponse FakeCredentialService::answer(const FakeHttpRequest& request)
     QJsonObject reply{{QStringLiteral("errCode"), 0}};
     switch (m_reply.mode) {
     case Mode::Valid:
+    case Mode::DropMidReply:
+        r.dropMidBody = m_reply.mode == Mode::DropMidReply;
         reply.insert(QStringLiteral("data"), QString::fromLatin1(scramble(m_reply.document, m_reply.key)));
         break;
     case Mode::ErrorCode:
@@ -71,6 +73,9 @@ FakeHttpResponse FakeCredentialService::answer(const FakeHttpRequest& request)
         return r;
     case Mode::Stall:
         r.stall = true;
+        return r;
+    case Mode::CloseEarly:
+        r.closeEarly = true;
         return r;
     }
     r.body = QJsonDocument(reply).toJson(QJsonDocument::Compact);

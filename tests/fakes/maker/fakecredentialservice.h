@@ -22,6 +22,8 @@ public:
         RawData,      // errCode 0 and "data" exactly Reply::rawData
         NotJson,      // a body that is not JSON
         Stall,        // accepts the request and never answers
+        CloseEarly,   // closes the connection without answering
+        DropMidReply, // a valid reply cut off halfway through its body
     };
 
     static constexpr const char* kPath = "/api/system/v3/getKey";
