@@ -43,7 +43,7 @@ test-asan: deps
 	  -DTAVRIK_SANITIZE=address,undefined
 	bash scripts/build-labelled $(ASAN_BUILD) '$(ASAN_LABELS)' $(JOBS)
 	if [ '$(ASAN_LABELS)' = all ]; then bash scripts/run-tests $(ASAN_BUILD); \
-	else bash scripts/run-tests $(ASAN_BUILD) -L '$(ASAN_LABELS)'; fi
+	else bash scripts/run-tests $(ASAN_BUILD) -L '$(ASAN_LABELS)' -LE '^x11$$'; fi
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTAVRIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
