@@ -8,6 +8,7 @@
 #include "widgets/el/button.h"
 #include "widgets/el/messagebox.h"
 
+#include <cmath>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
@@ -332,8 +333,10 @@ bool UpdateDialogue::isNewerRelease(const QString& current, const QJsonValue& ve
     qlonglong remote = 0;
     if (versions.isDouble()) {
         const double d = versions.toDouble();
-        ok = d >= 0 && d == double(qlonglong(d));
-        remote = qlonglong(d);
+        // Only whole numbers a qlonglong holds (2^53 keeps the conversion
+        // exact and defined); anything else is no version.
+        ok = d >= 0 && d <= 9007199254740992.0 && d == std::floor(d);
+        remote = ok ? qlonglong(d) : 0;
     } else if (versions.isString()) {
         remote = versions.toString().trimmed().toLongLong(&ok);
     }

@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("garbage") << "5.0.54" << QJsonValue("latest") << false;
         QTest::newRow("missing") << "5.0.54" << QJsonValue() << false;
         QTest::newRow("fraction") << "5.0.54" << QJsonValue(5055.5) << false;
+        // Numbers no 64-bit integer holds are no version (found by fuzzing:
+        // the conversion was undefined).
+        QTest::newRow("huge number") << "5.0.54" << QJsonValue(5.05667e21) << false;
+        QTest::newRow("negative") << "5.0.54" << QJsonValue(-5055) << false;
     }
     void newerRelease()
     {
