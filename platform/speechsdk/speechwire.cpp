@@ -93,8 +93,11 @@ QByteArray newId()
 
 static uint64_t ticks(const QJsonValue& v)
 {
+    // Offsets beyond what 64 bits hold are clamped: converting them is undefined.
     const double d = v.toDouble(0);
-    return d > 0 ? uint64_t(d) : 0;
+    if (!(d > 0))
+        return 0;
+    return d >= 18446744073709551615.0 ? UINT64_MAX : uint64_t(d);
 }
 
 static ServiceResult common(const QJsonObject& o)
