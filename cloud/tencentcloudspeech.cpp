@@ -143,6 +143,14 @@ TencentCloudSpeech::TencentCloudSpeech(QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &TencentCloudSpeech::onTimeout);
     m_paceTimer.setInterval(10);
     connect(&m_paceTimer, &QTimer::timeout, this, &TencentCloudSpeech::sendPaced);
+    m_finishingTimer.setSingleShot(true);
+    m_finishingTimer.setInterval(3000);
+    connect(&m_finishingTimer, &QTimer::timeout, this, [this] { endFinishing("no last reply in the grace time"); });
+}
+
+void TencentCloudSpeech::setFinishingGrace(int ms)
+{
+    m_finishingTimer.setInterval(qMax(1, ms));
 }
 
 void TencentCloudSpeech::setPacingInterval(int ms)
@@ -161,6 +169,11 @@ void TencentCloudSpeech::connectAudioSource(QWebSocket* socket)
 {
     if (m_socket)
         m_socket->disconnect(this);
+    attach(socket);
+}
+
+void TencentCloudSpeech::attach(QWebSocket* socket)
+{
     m_socket = socket;
     if (!socket)
         return;
@@ -214,6 +227,10 @@ QString TencentCloudSpeech::encodeEncrypt(const QString& engineModel)
 void TencentCloudSpeech::startRecognition(const QString& engineModel)
 {
     qInfo() << "TencentCloudSpeech::startRecognition" << engineModel;
+    if (m_finishing)
+        endFinishing("superseded by a newer start");
+    if (m_state == State::Streaming && m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+        keepFinishing();
     // Leave the previous recognition first, so that its disconnection is
     // not taken for a failure of the new one.
     m_state = State::Idle;
@@ -223,6 +240,7 @@ void TencentCloudSpeech::startRecognition(const QString& engineModel)
         m_socket->abort();
 
     m_ending = false;
+    m_endSent = false;
     m_pending.clear();
     m_sentences.clear();
     m_state = State::Connecting;
@@ -278,6 +296,7 @@ void TencentCloudSpeech::sendEndFrame()
 
 void TencentCloudSpeech::sendEnd()
 {
+    m_endSent = true;
     m_socket->sendTextMessage(QString::fromLatin1(endMessage()));
     if (m_finalTimeoutMs > 0)
         m_timer.start(m_finalTimeoutMs);
@@ -368,66 +387,61 @@ void TencentCloudSpeech::onBinaryMessageReceived(const QByteArray& message)
     qDebug() << "TencentCloudSpeech: binary reply of" << message.size() << "bytes";
 }
 
-void TencentCloudSpeech::onTextMessageReceived(const QString& message)
+namespace {
+
+// One reply of the service, as far as the client reads it.
+struct Reply
 {
-    if (m_state != State::Streaming) {
-        qDebug() << "TencentCloudSpeech: reply outside a recognition ignored, length" << message.size();
-        return;
-    }
+    bool valid = false;
+    int code = 0;
+    bool final = false;
+    bool hasResult = false;
+    int index = -1;   // the sentence; -1 when the reply does not say
+    QString text;
+};
+
+Reply parseReply(const QString& message)
+{
+    Reply r;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         qWarning() << "JSON 解析错误:" << parseError.errorString();
-        return;
+        return r;
     }
     if (!doc.isObject())
-        return;
+        return r;
     const QJsonObject obj = doc.object();
-    const int code = obj.value(QLatin1String("code")).toInt();
-    const bool final = obj.value(QLatin1String("final")).toInt() == 1;
+    r.valid = true;
+    r.code = obj.value(QLatin1String("code")).toInt();
+    r.final = obj.value(QLatin1String("final")).toInt() == 1;
     const QJsonValue resultValue = obj.value(QLatin1String("result"));
-    qDebug() << "TencentCloudSpeech reply: code" << code << "final" << final << "result"
-             << resultValue.isObject() << "length" << message.size();
-
-    if (code != 0) {
-        fail(QStringLiteral("error: code=") + QString::number(code));
-        return;
-    }
-
-    if (resultValue.isObject()) {
+    r.hasResult = resultValue.isObject();
+    qDebug() << "TencentCloudSpeech reply: code" << r.code << "final" << r.final << "result" << r.hasResult
+             << "length" << message.size();
+    if (r.hasResult) {
         const QJsonObject result = resultValue.toObject();
-        // The service reports one sentence per result, numbered from 0; a
-        // later result of the same sentence replaces its text.
-        int index = m_sentences.isEmpty() ? 0 : m_sentences.lastKey();
         if (result.contains(QLatin1String("index")))
-            index = qMax(0, result.value(QLatin1String("index")).toInt());
-        m_sentences.insert(index, result.value(QLatin1String("voice_text_str")).toString());
-        const QString text = runningText();
-        emit asrResult(true, text, QZASRResultType::Continue);
-        if (m_state != State::Streaming)
-            return; // a receiver started another recognition
-        emit asrResult(true, text, QZASRResultType::ShowText);
-        if (m_state != State::Streaming)
-            return;
+            r.index = qMax(0, result.value(QLatin1String("index")).toInt());
+        r.text = result.value(QLatin1String("voice_text_str")).toString();
     }
-
-    if (final) {
-        m_state = State::Done;
-        m_timer.stop();
-        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-        const QString text = runningText();
-        qInfo() << "TencentCloudSpeech: recognised" << text.size() << "characters";
-        if (text.isEmpty())
-            emit asrResult(true, QString(), QZASRResultType::ShowTextEmpty);
-        else
-            emit asrResult(true, text, QZASRResultType::Finish);
-    }
+    return r;
 }
 
-QString TencentCloudSpeech::runningText() const
+// The service reports one sentence per result, numbered from 0; a later
+// result of the same sentence replaces its text.
+void addSentence(QMap<int, QString>& sentences, const Reply& r)
+{
+    const int index = r.index >= 0 ? r.index : (sentences.isEmpty() ? 0 : sentences.lastKey());
+    sentences.insert(index, r.text);
+}
+
+// The sentences joined: a blank between two where neither side is a wide
+// script or white space.
+QString joinSentences(const QMap<int, QString>& sentences)
 {
     QString text;
-    for (const QString& sentence : m_sentences) {
+    for (const QString& sentence : sentences) {
         if (sentence.isEmpty())
             continue;
         if (!text.isEmpty() && !text.back().isSpace() && !sentence.front().isSpace()
@@ -438,11 +452,152 @@ QString TencentCloudSpeech::runningText() const
     return text;
 }
 
+} // namespace
+
+QString TencentCloudSpeech::runningText() const
+{
+    return joinSentences(m_sentences);
+}
+
+void TencentCloudSpeech::onTextMessageReceived(const QString& message)
+{
+    if (m_state != State::Streaming) {
+        qDebug() << "TencentCloudSpeech: reply outside a recognition ignored, length" << message.size();
+        return;
+    }
+    const Reply reply = parseReply(message);
+    if (!reply.valid)
+        return;
+    if (reply.code != 0) {
+        fail(QStringLiteral("error: code=") + QString::number(reply.code));
+        return;
+    }
+
+    if (reply.hasResult) {
+        addSentence(m_sentences, reply);
+        const QString text = runningText();
+        deliver(text, QZASRResultType::Continue);
+        if (m_state != State::Streaming)
+            return; // a receiver started another recognition
+        deliver(text, QZASRResultType::ShowText);
+        if (m_state != State::Streaming)
+            return;
+    }
+
+    if (reply.final) {
+        m_state = State::Done;
+        m_timer.stop();
+        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+        const QString text = runningText();
+        qInfo() << "TencentCloudSpeech: recognised" << text.size() << "characters";
+        if (text.isEmpty())
+            deliver(QString(), QZASRResultType::ShowTextEmpty);
+        else
+            deliver(text, QZASRResultType::Finish);
+    }
+}
+
+void TencentCloudSpeech::deliver(const QString& text, QZASRResultType type)
+{
+    if (m_finishing) {
+        m_held.append({text, type});
+        return;
+    }
+    emit asrResult(true, text, type);
+}
+
+// A new start while the current recognition has audio on the wire: it gets
+// the rest of its audio and the end message now, and keeps its connection
+// and sentences for its last reply; the new recognition takes the other
+// socket.
+void TencentCloudSpeech::keepFinishing()
+{
+    m_paceTimer.stop();
+    m_timer.stop();
+    for (const QByteArray& chunk : qAsConst(m_pending))
+        m_socket->sendBinaryMessage(chunk);
+    m_pending.clear();
+    if (!m_endSent)
+        m_socket->sendTextMessage(QString::fromLatin1(endMessage()));
+    qInfo() << "new start: the previous recognition keeps its connection for its last reply";
+
+    QWebSocket* finishing = m_socket;
+    finishing->disconnect(this);
+    m_finishing = finishing;
+    m_finishingSentences = m_sentences;
+    connect(finishing, &QWebSocket::textMessageReceived, this, &TencentCloudSpeech::onFinishingMessage);
+    connect(finishing, &QWebSocket::disconnected, this, [this] { endFinishing("closed before its last reply"); });
+    m_finishingTimer.start();
+
+    QWebSocket* next = m_spare;
+    m_spare = nullptr;
+    if (!next)
+        next = new QWebSocket(QString(), QWebSocketProtocol::Version13, this);
+    attach(next);
+}
+
+// A reply for the superseded recognition, read with its own sentences. Its
+// errors are only logged: the user has already moved on.
+void TencentCloudSpeech::onFinishingMessage(const QString& message)
+{
+    if (!m_finishing || sender() != m_finishing)
+        return;
+    const Reply reply = parseReply(message);
+    if (!reply.valid)
+        return;
+    if (reply.code != 0) {
+        qWarning() << "previous recognition: service error" << reply.code;
+        endFinishing("service error");
+        return;
+    }
+    if (reply.hasResult) {
+        addSentence(m_finishingSentences, reply);
+        const QString text = joinSentences(m_finishingSentences);
+        emit asrResult(true, text, QZASRResultType::Continue);
+        if (!m_finishing)
+            return;
+        emit asrResult(true, text, QZASRResultType::ShowText);
+        if (!m_finishing)
+            return;
+    }
+    if (reply.final) {
+        const QString text = joinSentences(m_finishingSentences);
+        qInfo() << "previous recognition: recognised" << text.size() << "characters";
+        if (text.isEmpty())
+            emit asrResult(true, QString(), QZASRResultType::ShowTextEmpty);
+        else
+            emit asrResult(true, text, QZASRResultType::Finish);
+        endFinishing("last reply delivered");
+    }
+}
+
+// The superseded recognition is over: its socket becomes the idle one, and
+// the results held back for the current recognition follow in order.
+void TencentCloudSpeech::endFinishing(const char* why)
+{
+    if (!m_finishing)
+        return;
+    qInfo() << "previous recognition ended:" << why << "held results" << m_held.size();
+    m_finishingTimer.stop();
+    QWebSocket* old = m_finishing;
+    m_finishing = nullptr;
+    old->disconnect(this);
+    if (old->state() != QAbstractSocket::UnconnectedState)
+        old->abort();
+    m_spare = old;
+    m_finishingSentences.clear();
+    emit previousUtteranceEnded();
+    const auto held = m_held;
+    m_held.clear();
+    for (const auto& result : held)
+        emit asrResult(true, result.first, result.second);
+}
+
 void TencentCloudSpeech::fail(const QString& text)
 {
     m_state = State::Done;
     m_timer.stop();
     m_paceTimer.stop();
     m_pending.clear();
-    emit asrResult(true, text, QZASRResultType::Error);
+    deliver(text, QZASRResultType::Error);
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -63,6 +64,12 @@ quint64 randomNonce();
 // Continue and ShowText carry the running text of the whole utterance (all
 // sentences so far). No Confirm is emitted: the service's results restate
 // text that Continue has already delivered.
+//
+// A new start while the previous recognition still has its audio on the
+// wire keeps that recognition's connection until its last reply (or a short
+// grace): the end message goes out on it, its results are still reported,
+// and the new recognition, on a second socket, has its results held back
+// until then, so that both arrive in order.
 class TencentCloudSpeech : public QObject
 {
     Q_OBJECT
@@ -94,6 +101,12 @@ public:
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
     void setFinalTimeout(int ms) { m_finalTimeoutMs = ms; }
 
+    // How long a superseded recognition may still deliver its last reply
+    // (3 s); after that it is dropped without an error.
+    void setFinishingGrace(int ms);
+    // A superseded recognition is still waiting for its last reply.
+    bool keepsPreviousUtterance() const { return !m_finishing.isNull(); }
+
     // How often audio held while connecting is sent on (ms); it goes out no
     // faster than real time, as the service asks.
     void setPacingInterval(int ms);
@@ -109,6 +122,9 @@ public slots:
 
 signals:
     void asrResult(bool suc, QString txt, QZASRResultType type);
+    // The superseded recognition is over (its last result delivered or
+    // dropped); the results held back for the current one follow.
+    void previousUtteranceEnded();
 
 private slots:
     void onConnected();
@@ -123,10 +139,15 @@ private:
 
     enum class State { Idle, Connecting, Streaming, Done };
 
+    void attach(QWebSocket* socket);
     void sendEnd();
     void fail(const QString& text);
+    void deliver(const QString& text, QZASRResultType type);
     QString runningText() const;
     void sendPaced();
+    void keepFinishing();
+    void onFinishingMessage(const QString& message);
+    void endFinishing(const char* why);
 
     QByteArray m_servicePath;
     QString m_appId;
@@ -144,4 +165,13 @@ private:
     QTimer m_timer;
     int m_connectTimeoutMs = 10000;
     int m_finalTimeoutMs = 10000;
+    bool m_endSent = false;          // the end message has gone out
+
+    // A superseded recognition waiting for its last reply, its sentences,
+    // and the results of the current one held back until it has ended.
+    QPointer<QWebSocket> m_finishing;
+    QMap<int, QString> m_finishingSentences;
+    QTimer m_finishingTimer;
+    QList<QPair<QString, QZASRResultType>> m_held;
+    QPointer<QWebSocket> m_spare;    // the other socket, idle
 };

@@ -560,28 +560,85 @@ private slots:
         QCOMPARE(c->socket.state(), QAbstractSocket::ConnectedState);
     }
 
-    // A new start while a recognition runs drops the old connection without
-    // reporting it, and the new one runs to its end.
-    void restartDropsTheOldRecognitionQuietly()
+    // A new start while the previous recognition still waits for its last
+    // reply keeps that recognition: its final text arrives first, then the
+    // new one's results, each recognition with its own audio and end. A
+    // last reply that never comes is dropped after the grace, silently.
+    void newStartKeepsTheFinishingRecognition_data()
     {
+        QTest::addColumn<bool>("endedFirst");   // the key was released before the new press
+        QTest::addColumn<bool>("answers");      // the first connection answers its end at all
+        QTest::newRow("released, late last reply") << true << true;
+        QTest::newRow("pressed again while streaming") << false << true;
+        QTest::newRow("released, no last reply") << true << false;
+    }
+    void newStartKeepsTheFinishingRecognition()
+    {
+        QFETCH(bool, endedFirst);
+        QFETCH(bool, answers);
         auto fake = makeFake();
-        fake->addFinalResult(0, QStringLiteral("第二次"));
+        fake->addPartial(0, QStringLiteral("第一次"), 960);
+        fake->addFinalResult(0, QStringLiteral("第一次。"));
+        fake->setFinalDelay(400);
+        fake->setIgnoreEnd(!answers);
         auto c = makeClient(fake->host());
+        c->speech->setFinishingGrace(1500);
         QSignalSpy accepted(fake.get(), &FakeTencentAsr::accepted);
+        QSignalSpy ended(c->speech.get(), &TencentCloudSpeech::previousUtteranceEnded);
         c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
         QVERIFY(accepted.wait(10000));
         c->speech->sendAudioFrame(pcm(960, 1));
-        QTRY_COMPARE(fake->audio().size(), 960);
+        QTRY_COMPARE(results(*c->spy).size(), 2);   // Continue and ShowText of 第一次
+        if (endedFirst)
+            c->speech->sendEndFrame();
 
+        fake->clearScript();
+        fake->addPartial(0, QStringLiteral("第二次"), 240);
+        fake->addFinalResult(0, QStringLiteral("第二次。"));
         c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        QVERIFY(c->speech->keepsPreviousUtterance());
         c->speech->sendAudioFrame(pcm(240, 2));
         c->speech->sendEndFrame();
-        settle(*c->spy);
+        QTRY_VERIFY_WITH_TIMEOUT(terminalCount(*c->spy) == (answers ? 2 : 1) && ended.count() == 1, 10000);
+        QTest::qWait(300);
+
         QCOMPARE(fake->connectionCount(), 2);
-        QCOMPARE(terminalCount(*c->spy), 1);
+        QCOMPARE(fake->audioOf(0), pcm(960, 1));
+        QCOMPARE(fake->audioOf(1), pcm(240, 2));
+        QVERIFY(fake->endReceivedOn(0));
+        QVERIFY(fake->endReceivedOn(1));
+        QStringList finals;
+        for (const Result& r : results(*c->spy)) {
+            QVERIFY2(r.type != QZASRResultType::Error, qPrintable(r.text));
+            if (isTerminal(r.type))
+                finals << r.text;
+        }
+        const QStringList expected = answers ? QStringList{QStringLiteral("第一次。"), QStringLiteral("第二次。")}
+                                             : QStringList{QStringLiteral("第二次。")};
+        QCOMPARE(finals, expected);
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!c->speech->keepsPreviousUtterance());
+        // Every result of the second recognition comes after the first has ended.
+        const QList<Result> list = results(*c->spy);
+        const int firstSecond = [&list] {
+            for (int i = 0; i < list.size(); ++i)
+                if (list.at(i).text.startsWith(QStringLiteral("第二次")))
+                    return i;
+            return -1;
+        }();
+        QVERIFY(firstSecond > 0);
+        for (int i = firstSecond; i < list.size(); ++i)
+            QVERIFY(list.at(i).text.startsWith(QStringLiteral("第二次")));
+
+        // A third recognition runs on as usual with the sockets in turn.
+        fake->clearScript();
+        fake->addFinalResult(0, QStringLiteral("第三次"));
+        c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
+        c->speech->sendAudioFrame(pcm(240, 3));
+        c->speech->sendEndFrame();
+        QTRY_COMPARE_WITH_TIMEOUT(results(*c->spy).last().text, QStringLiteral("第三次"), 10000);
         QCOMPARE(results(*c->spy).last().type, QZASRResultType::Finish);
-        QCOMPARE(results(*c->spy).last().text, QStringLiteral("第二次"));
-        QCOMPARE(fake->audio(), pcm(240, 2));
+        QCOMPARE(fake->audio(), pcm(240, 3));
     }
 };
 

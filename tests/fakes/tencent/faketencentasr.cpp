@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QMessageAuthenticationCode>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -49,8 +50,29 @@ FakeTencentAsr::FakeTencentAsr(const QSslConfiguration& serverConf, QObject* par
 
 FakeTencentAsr::~FakeTencentAsr()
 {
-    if (m_client)
-        m_client->abort();
+    for (Connection* c : qAsConst(m_all)) {
+        if (c->ws) {
+            c->ws->disconnect(this);
+            c->ws->abort();
+        }
+        delete c;
+    }
+}
+
+const FakeTencentAsr::Connection& FakeTencentAsr::latest() const
+{
+    static const Connection none;
+    return m_all.isEmpty() ? none : *m_all.last();
+}
+
+QByteArray FakeTencentAsr::audioOf(int n) const
+{
+    return n >= 0 && n < m_all.size() ? m_all.at(n)->audio : QByteArray();
+}
+
+bool FakeTencentAsr::endReceivedOn(int n) const
+{
+    return n >= 0 && n < m_all.size() && m_all.at(n)->endReceived;
 }
 
 bool FakeTencentAsr::isListening() const { return m_server->isListening(); }
@@ -67,7 +89,7 @@ void FakeTencentAsr::setCredentials(const QString& appId, const QString& secretI
 void FakeTencentAsr::clearScript()
 {
     m_script.clear();
-    m_failAfter = m_dropAfter = -1;
+    m_behaviour = Behaviour();
 }
 
 void FakeTencentAsr::addReply(const Reply& reply) { m_script.append(reply); }
@@ -89,11 +111,14 @@ void FakeTencentAsr::addFinalResult(int index, const QString& text)
 
 void FakeTencentAsr::failAfterAudio(int bytes, int code)
 {
-    m_failAfter = bytes;
-    m_failCode = code;
+    m_behaviour.failAfter = bytes;
+    m_behaviour.failCode = code;
 }
 
-void FakeTencentAsr::dropAfterAudio(int bytes) { m_dropAfter = bytes; }
+void FakeTencentAsr::dropAfterAudio(int bytes) { m_behaviour.dropAfter = bytes; }
+void FakeTencentAsr::setIgnoreEnd(bool ignore) { m_behaviour.ignoreEnd = ignore; }
+void FakeTencentAsr::setFinalDelay(int ms) { m_behaviour.finalDelayMs = ms; }
+void FakeTencentAsr::setCloseAfterFinal(bool close) { m_behaviour.closeAfterFinal = close; }
 
 QByteArray FakeTencentAsr::expectedSignature(const QString& host, const QString& path, const QUrlQuery& query,
                                              const QString& secretKey)
@@ -159,65 +184,56 @@ QString FakeTencentAsr::check(QWebSocket* ws, int* code)
 void FakeTencentAsr::onNewConnection()
 {
     while (QWebSocket* ws = m_server->nextPendingConnection()) {
-        if (m_client) {
-            m_client->disconnect(this);
-            m_client->abort();
-            m_client->deleteLater();
-        }
-        m_client = ws;
         ++m_connections;
-        m_audio.clear();
-        m_arrivals.clear();
-        m_acceptedAt.start();
-        m_audioMessages = m_emptyAudioMessages = m_audioAfterEnd = 0;
-        m_endReceived = m_clientClosed = false;
-        m_textMessages.clear();
-        m_repliesSent.clear();
-        m_messageNo = 0;
-        m_due = m_script;
-        connect(ws, &QWebSocket::binaryMessageReceived, this, &FakeTencentAsr::onBinary);
-        connect(ws, &QWebSocket::textMessageReceived, this, &FakeTencentAsr::onText);
-        connect(ws, &QWebSocket::disconnected, this, [this, ws] {
-            if (ws == m_client) {
-                m_clientClosed = true;
-                emit disconnectedClient();
-            }
-            ws->deleteLater();
-        });
-
-        m_voiceId = QUrlQuery(ws->requestUrl()).queryItemValue(QStringLiteral("voice_id"));
+        const QString voiceId = QUrlQuery(ws->requestUrl()).queryItemValue(QStringLiteral("voice_id"));
         int code = 0;
         const QString refusal = check(ws, &code);
         if (!refusal.isEmpty()) {
             ++m_refused;
             m_lastRefusal = refusal;
-            QJsonObject reply{{"code", code},
-                              {"message", code == 4002 ? QStringLiteral("鉴权失败") : QStringLiteral("参数不合法")},
-                              {"voice_id", m_voiceId}};
-            send(reply);
+            const QJsonObject reply{{"code", code},
+                                    {"message", code == 4002 ? QStringLiteral("鉴权失败") : QStringLiteral("参数不合法")},
+                                    {"voice_id", voiceId}};
+            ws->sendTextMessage(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
             ws->close();
+            connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
             continue;
         }
-        send(QJsonObject{{"code", 0}, {"message", "success"}, {"voice_id", m_voiceId}});
+        auto* c = new Connection;
+        c->ws = ws;
+        c->behaviour = m_behaviour;
+        c->due = m_script;
+        c->voiceId = voiceId;
+        c->acceptedAt.start();
+        m_all.append(c);
+        connect(ws, &QWebSocket::binaryMessageReceived, this, [this, c](const QByteArray& d) { onBinary(c, d); });
+        connect(ws, &QWebSocket::textMessageReceived, this, [this, c](const QString& t) { onText(c, t); });
+        connect(ws, &QWebSocket::disconnected, this, [this, c, ws] {
+            c->clientClosed = true;
+            if (c == latestConnection())
+                emit disconnectedClient();
+            ws->deleteLater();
+        });
+        send(c, QJsonObject{{"code", 0}, {"message", "success"}, {"voice_id", voiceId}});
         emit accepted();
     }
 }
 
-void FakeTencentAsr::send(const QJsonObject& obj)
+void FakeTencentAsr::send(Connection* c, const QJsonObject& obj)
 {
-    if (!m_client)
+    if (!c->ws)
         return;
     const QString text = QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
-    m_repliesSent.append(text);
-    m_client->sendTextMessage(text);
+    c->repliesSent.append(text);
+    c->ws->sendTextMessage(text);
 }
 
-void FakeTencentAsr::sendResult(const Reply& r)
+void FakeTencentAsr::sendResult(Connection* c, const Reply& r)
 {
     if (!r.raw.isEmpty()) {
-        if (m_client) {
-            m_repliesSent.append(r.raw);
-            m_client->sendTextMessage(r.raw);
+        if (c->ws) {
+            c->repliesSent.append(r.raw);
+            c->ws->sendTextMessage(r.raw);
         }
         return;
     }
@@ -228,79 +244,87 @@ void FakeTencentAsr::sendResult(const Reply& r)
                        {"voice_text_str", r.text},
                        {"word_size", 0},
                        {"word_list", QJsonArray()}};
-    send(QJsonObject{{"code", 0},
-                     {"message", "success"},
-                     {"voice_id", m_voiceId},
-                     {"message_id", QStringLiteral("%1_%2_0").arg(m_voiceId).arg(++m_messageNo)},
-                     {"result", result}});
+    send(c, QJsonObject{{"code", 0},
+                        {"message", "success"},
+                        {"voice_id", c->voiceId},
+                        {"message_id", QStringLiteral("%1_%2_0").arg(c->voiceId).arg(++c->messageNo)},
+                        {"result", result}});
 }
 
-void FakeTencentAsr::sendFinal()
+void FakeTencentAsr::sendFinal(Connection* c)
 {
-    send(QJsonObject{{"code", 0},
-                     {"message", "success"},
-                     {"voice_id", m_voiceId},
-                     {"message_id", QStringLiteral("%1_%2_0").arg(m_voiceId).arg(++m_messageNo)},
-                     {"final", 1}});
+    send(c, QJsonObject{{"code", 0},
+                        {"message", "success"},
+                        {"voice_id", c->voiceId},
+                        {"message_id", QStringLiteral("%1_%2_0").arg(c->voiceId).arg(++c->messageNo)},
+                        {"final", 1}});
     emit finalSent();
-    if (m_closeAfterFinal && m_client)
-        m_client->close();
+    if (c->behaviour.closeAfterFinal && c->ws)
+        c->ws->close();
 }
 
-void FakeTencentAsr::playDue()
+void FakeTencentAsr::playDue(Connection* c)
 {
-    for (int i = 0; i < m_due.size();) {
-        const Reply& r = m_due.at(i);
-        if (!r.afterEnd && (r.afterAudioBytes <= m_audio.size() || m_endReceived)) {
-            sendResult(r);
-            m_due.removeAt(i);
+    for (int i = 0; i < c->due.size();) {
+        const Reply& r = c->due.at(i);
+        if (!r.afterEnd && (r.afterAudioBytes <= c->audio.size() || c->endReceived)) {
+            sendResult(c, r);
+            c->due.removeAt(i);
         } else {
             ++i;
         }
     }
 }
 
-void FakeTencentAsr::onBinary(const QByteArray& data)
+void FakeTencentAsr::onBinary(Connection* c, const QByteArray& data)
 {
-    if (sender() != m_client)
-        return;
-    if (m_endReceived) {
-        ++m_audioAfterEnd;
+    if (c->endReceived) {
+        ++c->audioAfterEnd;
         return;
     }
-    ++m_audioMessages;
-    m_arrivals.append({m_acceptedAt.elapsed(), data.size()});
+    ++c->audioMessages;
+    c->arrivals.append({c->acceptedAt.elapsed(), data.size()});
     if (data.isEmpty())
-        ++m_emptyAudioMessages;
-    m_audio += data;
-    emit audioReceived(m_audio.size());
-    if (m_dropAfter >= 0 && m_audio.size() >= m_dropAfter) {
-        m_client->abort();
+        ++c->emptyAudioMessages;
+    c->audio += data;
+    emit audioReceived(c->audio.size());
+    const Behaviour& b = c->behaviour;
+    if (b.dropAfter >= 0 && c->audio.size() >= b.dropAfter) {
+        c->ws->abort();
         return;
     }
-    if (m_failAfter >= 0 && m_audio.size() >= m_failAfter) {
-        send(QJsonObject{{"code", m_failCode}, {"message", "error"}, {"voice_id", m_voiceId}});
-        m_client->close();
+    if (b.failAfter >= 0 && c->audio.size() >= b.failAfter) {
+        send(c, QJsonObject{{"code", b.failCode}, {"message", "error"}, {"voice_id", c->voiceId}});
+        c->ws->close();
         return;
     }
-    playDue();
+    playDue(c);
 }
 
-void FakeTencentAsr::onText(const QString& text)
+void FakeTencentAsr::onText(Connection* c, const QString& text)
 {
-    if (sender() != m_client)
-        return;
-    m_textMessages.append(text);
+    c->textMessages.append(text);
     const QJsonObject obj = QJsonDocument::fromJson(text.toUtf8()).object();
     if (obj.value(QLatin1String("type")).toString() != QLatin1String("end"))
         return;
-    m_endReceived = true;
+    c->endReceived = true;
     emit endMessageReceived();
-    if (m_ignoreEnd)
+    if (c->behaviour.ignoreEnd)
         return;
-    playDue();
-    for (const Reply& r : qAsConst(m_due))
-        sendResult(r);
-    m_due.clear();
-    sendFinal();
+    if (c->behaviour.finalDelayMs > 0)
+        QTimer::singleShot(c->behaviour.finalDelayMs, this, [this, c] { answerEnd(c); });
+    else
+        answerEnd(c);
+}
+
+// The rest of the script and the last reply, once the end message is in.
+void FakeTencentAsr::answerEnd(Connection* c)
+{
+    if (!c->ws)
+        return;
+    playDue(c);
+    for (const Reply& r : qAsConst(c->due))
+        sendResult(c, r);
+    c->due.clear();
+    sendFinal(c);
 }

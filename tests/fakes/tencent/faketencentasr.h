@@ -47,7 +47,9 @@ public:
 
     void setCredentials(const QString& appId, const QString& secretId, const QString& secretKey);
 
-    // Script of every following connection.
+    // Script, faults and delays of every following connection: a connection
+    // keeps those in force when it was accepted, and connections run side by
+    // side. clearScript also clears the faults and delays.
     void clearScript();
     void addReply(const Reply& reply);
     // A provisional result, then the same text as the sentence's end.
@@ -59,27 +61,33 @@ public:
     // After this much audio, drop the connection without a reply.
     void dropAfterAudio(int bytes);
     // Answer the end message with nothing at all.
-    void setIgnoreEnd(bool ignore) { m_ignoreEnd = ignore; }
+    void setIgnoreEnd(bool ignore);
+    // Answer the end message only after this delay (ms).
+    void setFinalDelay(int ms);
     // Close the connection after the last reply, as the service does (default on).
-    void setCloseAfterFinal(bool close) { m_closeAfterFinal = close; }
+    void setCloseAfterFinal(bool close);
 
-    // What arrived.
+    // What arrived on the latest accepted connection.
     int connectionCount() const { return m_connections; }
     int refusedCount() const { return m_refused; }
     QString lastRefusal() const { return m_lastRefusal; }
     QUrlQuery lastQuery() const { return m_lastQuery; }
     QString lastPath() const { return m_lastPath; }
-    QByteArray audio() const { return m_audio; } // of the latest accepted connection
-    int audioMessages() const { return m_audioMessages; }
+    QByteArray audio() const { return latest().audio; }
+    int audioMessages() const { return latest().audioMessages; }
     // Arrival of each audio message of the latest connection: ms since the
     // connection was accepted, and its size.
-    QList<QPair<qint64, int>> audioArrivals() const { return m_arrivals; }
-    int emptyAudioMessages() const { return m_emptyAudioMessages; }
-    int audioAfterEnd() const { return m_audioAfterEnd; }
-    bool endReceived() const { return m_endReceived; }
-    QStringList textMessages() const { return m_textMessages; }
-    QStringList repliesSent() const { return m_repliesSent; }
-    bool clientClosed() const { return m_clientClosed; }
+    QList<QPair<qint64, int>> audioArrivals() const { return latest().arrivals; }
+    int emptyAudioMessages() const { return latest().emptyAudioMessages; }
+    int audioAfterEnd() const { return latest().audioAfterEnd; }
+    bool endReceived() const { return latest().endReceived; }
+    QStringList textMessages() const { return latest().textMessages; }
+    QStringList repliesSent() const { return latest().repliesSent; }
+    bool clientClosed() const { return latest().clientClosed; }
+    // The audio of the n-th accepted connection (from 0).
+    QByteArray audioOf(int n) const;
+    // Whether the n-th accepted connection got the end message.
+    bool endReceivedOn(int n) const;
 
     // The signature the provider expects for an address (host + path + "?" +
     // sorted query without "signature"), Base64, not percent-encoded.
@@ -94,33 +102,48 @@ signals:
     void disconnectedClient();
 
 private:
+    // The faults and delays a connection runs with.
+    struct Behaviour
+    {
+        int failAfter = -1, failCode = 0, dropAfter = -1;
+        bool ignoreEnd = false, closeAfterFinal = true;
+        int finalDelayMs = 0;
+    };
+    // One accepted connection.
+    struct Connection
+    {
+        QPointer<QWebSocket> ws;
+        Behaviour behaviour;
+        QList<Reply> due;
+        QString voiceId;
+        int messageNo = 0;
+        QByteArray audio;
+        QElapsedTimer acceptedAt;
+        QList<QPair<qint64, int>> arrivals;
+        int audioMessages = 0, emptyAudioMessages = 0, audioAfterEnd = 0;
+        bool endReceived = false, clientClosed = false;
+        QStringList textMessages, repliesSent;
+    };
+
     void onNewConnection();
     QString check(QWebSocket* ws, int* code);
-    void onBinary(const QByteArray& data);
-    void onText(const QString& text);
-    void send(const QJsonObject& obj);
-    void sendResult(const Reply& r);
-    void sendFinal();
-    void playDue();
+    void onBinary(Connection* c, const QByteArray& data);
+    void onText(Connection* c, const QString& text);
+    void answerEnd(Connection* c);
+    void send(Connection* c, const QJsonObject& obj);
+    void sendResult(Connection* c, const Reply& r);
+    void sendFinal(Connection* c);
+    void playDue(Connection* c);
+    const Connection& latest() const;
+    Connection* latestConnection() { return m_all.isEmpty() ? nullptr : m_all.last(); }
 
     QWebSocketServer* m_server = nullptr;
-    QPointer<QWebSocket> m_client;
     QString m_appId, m_secretId, m_secretKey;
     QList<Reply> m_script;
-    int m_failAfter = -1, m_failCode = 0, m_dropAfter = -1;
-    bool m_ignoreEnd = false, m_closeAfterFinal = true;
+    Behaviour m_behaviour;   // for connections yet to come
 
-    // Per connection.
-    QList<Reply> m_due;
-    QString m_voiceId;
-    int m_messageNo = 0;
+    QList<Connection*> m_all;   // every accepted connection, owned
     int m_connections = 0, m_refused = 0;
     QString m_lastRefusal, m_lastPath;
     QUrlQuery m_lastQuery;
-    QByteArray m_audio;
-    QElapsedTimer m_acceptedAt;
-    QList<QPair<qint64, int>> m_arrivals;
-    int m_audioMessages = 0, m_emptyAudioMessages = 0, m_audioAfterEnd = 0;
-    bool m_endReceived = false, m_clientClosed = false;
-    QStringList m_textMessages, m_repliesSent;
 };
