@@ -9,6 +9,7 @@ DictationRecogniser::DictationRecogniser(QObject* parent)
 {
     m_client->setAudioSourceProvider([this] { return audioSource(); });
     connect(m_client, &XFYunWebApiDomestic::mAudioResultBlock, this, &SpeechRecogniser::result);
+    connect(m_client, &XFYunWebApiDomestic::previousUtteranceEnded, this, &SpeechRecogniser::previousUtteranceEnded);
 }
 
 DictationRecogniser::~DictationRecogniser()
@@ -39,4 +40,9 @@ void DictationRecogniser::end()
 void DictationRecogniser::bindCredentials(CredentialSetters& setters)
 {
     setters.bindDictation(m_client);
+}
+
+bool DictationRecogniser::keepsPreviousUtterance() const
+{
+    return m_client->keepsPreviousUtterance();
 }

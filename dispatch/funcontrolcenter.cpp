@@ -63,9 +63,6 @@ FunControlCenter::FunControlCenter(QObject* parent)
     // The recognisers, one per kind of chooseRecogniser.
     auto* dictation = new DictationRecogniser(this);
     dictationClient = dictation->client();
-    // A superseded utterance has given its last result: the next results
-    // belong to the new one and are typed from scratch.
-    connect(dictationClient, &XFYunWebApiDomestic::previousUtteranceEnded, this, [this] { previousText.clear(); });
     addRecogniser(Recogniser::IFlytek, dictation);
     addRecogniser(Recogniser::Tencent, new TencentRecogniser(this));
     addRecogniser(Recogniser::Azure, new AzureSpeechRecogniser(this));
@@ -125,6 +122,9 @@ void FunControlCenter::addRecogniser(Recogniser kind, SpeechRecogniser* recognis
     m_recognisers[kind] = recogniser;
     bindRecogniser(recogniser);
     connect(recogniser, &SpeechRecogniser::result, this, &FunControlCenter::meetProcessingRecognitionResults);
+    // A superseded utterance has given its last result: the next results
+    // belong to the new one and are typed from scratch.
+    connect(recogniser, &SpeechRecogniser::previousUtteranceEnded, this, &FunControlCenter::previousUtteranceEnded);
 }
 
 void FunControlCenter::bindRecogniser(SpeechRecogniser* recogniser)

@@ -5,11 +5,13 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QQueue>
 #include <QSharedPointer>
 #include <QString>
 
 #include <functional>
 #include <map>
+#include <optional>
 
 struct HttpLimits;
 
@@ -222,6 +224,9 @@ private:
     void endRecogniser();
     // Types the edit from what dynamic typing has typed to text.
     void typeRunningText(const QString& text);
+    void routeResult(bool check, const QString& textResult, QZASRResultType type);
+    void pasteNext();
+    void previousUtteranceEnded();
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
     void trace(const QString& call) const;
@@ -255,6 +260,19 @@ private:
     bool chunkedTranscription = false;
     bool m_ocrFailed = false;
     bool m_startFailed = false;
+    // While a superseded utterance still delivers its late results: the
+    // scene it was started for. Its results go there and end no task.
+    std::optional<SENCE_TYPE> m_previousScene;
+    bool m_routingPrevious = false;
+    // Final texts waiting for their paste, one at a time: a second final
+    // within the paste delay must not replace the first on the clipboard
+    // before it has been pasted.
+    struct PendingPaste
+    {
+        QString text;
+        bool previous = false;   // a superseded utterance's: ends no task
+    };
+    QQueue<PendingPaste> m_pastes;
 
     Timing m_timing;
     PasteKeys m_pasteKeys;

@@ -25,7 +25,18 @@ QString FunControlCenter::kindName(int type)
 
 void FunControlCenter::finishTaskLater()
 {
-    QTimer::singleShot(m_timing.finishDelayMs, this, [this] { emit finishTask(mSence); });
+    // A superseded utterance's late result never ends the task that runs now.
+    if (m_routingPrevious)
+        return;
+    const SENCE_TYPE scene = mSence;
+    QTimer::singleShot(m_timing.finishDelayMs, this, [this, scene] { emit finishTask(scene); });
+}
+
+void FunControlCenter::previousUtteranceEnded()
+{
+    // What follows belongs to the current utterance and is typed from scratch.
+    m_previousScene.reset();
+    previousText.clear();
 }
 
 void FunControlCenter::setDynamicTyping(bool on)
@@ -42,13 +53,29 @@ void FunControlCenter::meetProcessingRecognitionResults(bool check, const QStrin
         emit showMeetingText(check, textResult, type);
         return;
     }
+    if (m_previousScene) {
+        // Late results of a superseded utterance: routed by the scene it was
+        // started for.
+        const SENCE_TYPE current = mSence;
+        mSence = *m_previousScene;
+        m_routingPrevious = true;
+        routeResult(check, textResult, type);
+        m_routingPrevious = false;
+        mSence = current;
+        return;
+    }
+    routeResult(check, textResult, type);
+}
+
+void FunControlCenter::routeResult(bool check, const QString& textResult, QZASRResultType type)
+{
     if (type == QZASRResultType::ShowText || type == QZASRResultType::Error) {
         emit speechWindowText(textResult);
     } else if (type == QZASRResultType::ShowTextEmpty) {
         emit speechWindowText(tr("识别文字为空"));
         finishTaskLater();
     }
-    qDebug() << "FunControlCenter mSence: " << check;
+    qDebug() << "FunControlCenter mSence: " << check << (m_routingPrevious ? "(previous utterance)" : "");
     switch (mSence) {
     case VOICE_INPUT:
         if (dynamicTyping)
@@ -83,22 +110,41 @@ void FunControlCenter::pasteWithText(const QString& text, QZASRResultType type)
     qDebug() << "FunControlCenter::pasteWithText" << "; state: " << kindName(int(type));
     if (type != QZASRResultType::Finish)
         return;
+    m_pastes.enqueue({text, m_routingPrevious});
+    if (m_pastes.size() == 1)
+        pasteNext();
+}
+
+void FunControlCenter::pasteNext()
+{
+    if (m_pastes.isEmpty())
+        return;
+    const PendingPaste next = m_pastes.head();
     // An empty final text would only wipe the user's clipboard: paste
     // nothing, but end the task as usual.
-    const bool paste = !text.isEmpty();
+    const bool paste = !next.text.isEmpty();
     if (paste) {
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text, QClipboard::Clipboard);
+            clipboard->setText(next.text, QClipboard::Clipboard);
     }
-    QTimer::singleShot(m_timing.pasteDelayMs, this, [this, paste] {
+    QTimer::singleShot(m_timing.pasteDelayMs, this, [this, paste, next] {
+        const auto done = [this] {
+            m_pastes.dequeue();
+            pasteNext();
+        };
         if (paste && m_pasteKeys.press)
             m_pasteKeys.press();
-        if (paste)
-            QTimer::singleShot(m_timing.pasteHoldMs, this, [this] {
-                if (m_pasteKeys.release)
-                    m_pasteKeys.release();
-            });
-        finishTaskLater();
+        if (!next.previous)
+            finishTaskLater();
+        if (!paste) {
+            done();
+            return;
+        }
+        QTimer::singleShot(m_timing.pasteHoldMs, this, [this, done] {
+            if (m_pasteKeys.release)
+                m_pasteKeys.release();
+            done();
+        });
     });
 }
 
@@ -130,7 +176,7 @@ void FunControlCenter::typingTextResult(const QString& text, QZASRResultType typ
         // The utterance is in the window; a next one while the key stays
         // held is typed after it.
         previousText.clear();
-        if (!voiceInputToggled)
+        if (!voiceInputToggled && !m_routingPrevious)
             queueTask(3);
         return;
     default:

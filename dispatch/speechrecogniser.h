@@ -35,6 +35,9 @@ public:
     virtual void end() = 0;
     // Lets the fetched credentials reach the service's client; none by default.
     virtual void bindCredentials(CredentialSetters& setters);
+    // The previous recognition, superseded by a new start, still waits for
+    // its last result; previousUtteranceEnded follows once it has ended.
+    virtual bool keepsPreviousUtterance() const { return false; }
 
     // Where the mouse's audio comes from; asked whenever audio is hooked.
     void setAudioProvider(AudioProvider provider) { m_audio = std::move(provider); }
@@ -43,6 +46,9 @@ public:
 
 signals:
     void result(bool check, const QString& text, QZASRResultType kind);
+    // A superseded recognition has given its last result: what follows
+    // belongs to the current one.
+    void previousUtteranceEnded();
 
 protected:
     AudioSource* audioSource() const { return m_audio ? m_audio() : nullptr; }

@@ -14,6 +14,7 @@ TencentRecogniser::TencentRecogniser(QObject* parent)
     m_client = new TencentCloudSpeech(this);
     m_client->connectAudioSource(socket);
     connect(m_client, &TencentCloudSpeech::asrResult, this, &SpeechRecogniser::result);
+    connect(m_client, &TencentCloudSpeech::previousUtteranceEnded, this, &SpeechRecogniser::previousUtteranceEnded);
 }
 
 bool TencentRecogniser::start(const QString& language, SENCE_TYPE)
@@ -40,4 +41,9 @@ void TencentRecogniser::end()
 void TencentRecogniser::bindCredentials(CredentialSetters& setters)
 {
     setters.bindTencent(m_client);
+}
+
+bool TencentRecogniser::keepsPreviousUtterance() const
+{
+    return m_client->keepsPreviousUtterance();
 }

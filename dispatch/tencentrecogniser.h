@@ -16,6 +16,7 @@ public:
     void feed(const QByteArray& pcm) override;
     void end() override;
     void bindCredentials(CredentialSetters& setters) override;
+    bool keepsPreviousUtterance() const override;
 
 private:
     TencentCloudSpeech* m_client;

@@ -129,6 +129,7 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
         resultDialog->startMicAnimation();
     }
     const QString language = option(OptionKey::listenLang);
+    const SENCE_TYPE before = mSence;
     mSence = start.scene;
     chunkedTranscription = false;
 
@@ -137,8 +138,12 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
     // When the previous utterance still waits for its final reply, what it
     // typed stays the base of that reply's edit; it is cleared once that
     // utterance has ended, before the new one's results arrive.
-    if (!dictationClient->keepsPreviousUtterance())
+    if (chosenRecogniser(language)->keepsPreviousUtterance()) {
+        m_previousScene = before;
+    } else {
+        m_previousScene.reset();
         previousText.clear();
+    }
 }
 
 void FunControlCenter::setDictationOptions(int ptt, bool setRegion)

@@ -1,7 +1,6 @@
 // Chinese dialects go to Tencent Cloud: the dispatcher streams the mouse's
 // audio to the fake Tencent service and pastes or types the final text once.
-#include "tests/support/voicefixture.h"
-#include "tests/fakes/tencent/faketencentasr.h"
+#include "tests/support/tencentfixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,15 +18,7 @@ private slots:
     void init()
     {
         m_services.newDictation();
-        m_tencent.reset(new FakeTencentAsr(m_services.env.ca.serverConfiguration()));
-        m_tencent->setCredentials(QStringLiteral("1300000000"), QStringLiteral("AKIDtestsecretid0000000000000000000"),
-                                  QStringLiteral("testsecretkey000000000000000000"));
-        m_services.env.ca.writeServiceIni(m_services.env.home.path(),
-                                          {{"tencent/asrHost", m_tencent->host()},
-                                           {"tencent/appId", QStringLiteral("1300000000")},
-                                           {"tencent/secretId", QStringLiteral("AKIDtestsecretid0000000000000000000")},
-                                           {"tencent/secretKey", QStringLiteral("testsecretkey000000000000000000")}});
-        IniFileInf::setValue(QStringLiteral("listenlangstr"), QStringLiteral("16k_zh_dialect"));
+        m_tencent = tencentfixture::useTencent(m_services);
         // Two sentences, each growing, then the final reply after the end.
         m_tencent->addPartial(0, QStringLiteral("今天"), 6000);
         m_tencent->addSentenceEnd(0, QStringLiteral("今天天气好，"), 12000);
@@ -51,9 +42,9 @@ private slots:
             m_services.env.ca.writeServiceIni(m_services.env.home.path(), {{"tencent/appId", QString()},
                                                                            {"tencent/secretId", QString()},
                                                                            {"tencent/secretKey", QString()}});
-            const QJsonObject doc{{"tencent_asr_appid", QStringLiteral("1300000000")},
-                                  {"tencent_asr_secretid", QStringLiteral("AKIDtestsecretid0000000000000000000")},
-                                  {"tencent_asr_secretkey", QStringLiteral("testsecretkey000000000000000000")}};
+            const QJsonObject doc{{"tencent_asr_appid", tencentfixture::kAppId},
+                                  {"tencent_asr_secretid", tencentfixture::kSecretId},
+                                  {"tencent_asr_secretkey", tencentfixture::kSecretKey}};
             m_services.maker->setReply({FakeCredentialService::Mode::Valid, kKey, QJsonDocument(doc).toJson(), 0, {}});
         }
         FunControlCenter fcc;
