@@ -4,7 +4,7 @@
 # make test-asan - build in build-asan with AddressSanitizer and UBSan and run
 #                  the tests of ASAN_LABELS there (ASAN_LABELS=all: every test)
 # make fuzz  - build the libFuzzer targets in build-fuzz (clang) and run each
-#              for FUZZ_SECONDS
+#              for FUZZ_SECONDS (FUZZ_SEED=n: the same inputs each run)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ASAN_BUILD ?= build-asan
@@ -13,6 +13,7 @@ ASAN_BUILD ?= build-asan
 ASAN_LABELS ?= ^tests-(base|device|cloud|dispatch|robustness|fuzz)$$
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?=
 
 .PHONY: all deps build run test bench clean test-asan fuzz
 
@@ -48,7 +49,7 @@ test-asan: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTAVRIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	bash scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
