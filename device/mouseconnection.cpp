@@ -89,32 +89,32 @@ void MouseDevice::searchFinished(int result, SearchFollowUp followUp)
         requestInfo();
         return;
     }
-    if (m_link->openReceiver(vendorId(), productId())) {
-        m_link->setKind(MouseLink::Receiver);
-        m_receiverOpen = true;
-        m_failures = 0;
+    // Without the receiver this restarts the answer timer: the search
+    // repeats until the mouse answers.
+    if (!openReceiverLink())
         requestInfo();
-        // The battery timer may have run out during the loss with nobody to
-        // answer; polling starts again with the link.
-        requestBattery(m_timing.battery);
-        emit onConnectState(LinkReceiver);
-    } else {
-        // Restarts the answer timer: the search repeats until the mouse answers.
-        requestInfo();
-    }
+}
+
+// Opens the receiver; once it is open, asks the mouse for its information
+// and polls the battery again (its timer may have run out during a loss
+// with nobody to answer).
+bool MouseDevice::openReceiverLink()
+{
+    if (!m_link->openReceiver(vendorId(), productId()))
+        return false;
+    m_link->setKind(MouseLink::Receiver);
+    m_receiverOpen = true;
+    m_failures = 0;
+    requestInfo();
+    requestBattery(m_timing.battery);
+    emit onConnectState(LinkReceiver);
+    return true;
 }
 
 void MouseDevice::connectReceiver()
 {
-    if (m_link->openReceiver(vendorId(), productId())) {
-        m_link->setKind(MouseLink::Receiver);
-        m_receiverOpen = true;
-        m_failures = 0;
-        requestInfo();
-        requestBattery(m_timing.battery);
-        emit onConnectState(LinkReceiver);
+    if (openReceiverLink())
         return;
-    }
     m_receiverOpen = false;
     ++m_failures;
     if (m_failures >= kMaxFailures) {

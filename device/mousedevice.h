@@ -162,6 +162,7 @@ private:
     void startSearch(SearchFollowUp followUp);
     void searchFinished(int result, SearchFollowUp followUp);
     void connectReceiver();
+    bool openReceiverLink();
     void connectBle();
     void reconnect();
     void onBleLinkLost();

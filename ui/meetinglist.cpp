@@ -241,14 +241,7 @@ void MeetingList::saveMeetingSummary(int recordId, const QString& html)
 
 void MeetingList::insertMeetingRecord(const QString& origin, const QString& translate)
 {
-    QByteArray wav;
-    const QString wavName = QStringLiteral("pcm2wav.wav");
-    if (pcmToWav(QStringLiteral("sound.pcm"), wavName, 1, 16000, 16)) {
-        QFile file(wavName);
-        if (file.open(QIODevice::ReadOnly))
-            wav = file.readAll();
-    }
-    QFile::remove(wavName);
+    const QByteArray wav = MeetingMinutes::recordingAsWav();
     const int id = m_store.insert(m_minutes.startTimeText(), m_minutes.durationText(), origin, translate, wav);
     if (id < 0) {
         qCritical() << "Insert failed:" << m_store.lastError();

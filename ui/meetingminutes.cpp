@@ -309,16 +309,20 @@ void MeetingMinutes::updateTranslation(QString message)
 {
     m_translationBox->setText(message);
     emit tranlateFinish(m_transcriptBox->toPlainText(), m_translationBox->toPlainText());
+    setAudioData(recordingAsWav());
+}
+
+QByteArray MeetingMinutes::recordingAsWav()
+{
     QByteArray wav;
     const QString wavName = QStringLiteral("pcm2wav.wav");
     if (pcmToWav(QStringLiteral("sound.pcm"), wavName, 1, 16000, 16)) {
         QFile file(wavName);
         if (file.open(QIODevice::ReadOnly))
             wav = file.readAll();
-        file.close();
     }
     QFile::remove(wavName);
-    setAudioData(wav);
+    return wav;
 }
 
 // --- Summary --------------------------------------------------------------------------

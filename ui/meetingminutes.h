@@ -45,6 +45,8 @@ public:
 
     // The recording as a WAV file (44-byte header, 16 kHz 16-bit mono).
     void setAudioData(const QByteArray& wav) { m_audio = wav; }
+    // The meeting's recording ("sound.pcm") as WAV bytes, empty without one.
+    static QByteArray recordingAsWav();
     QByteArray audioData() const { return m_audio; }
 
     // "hh:mm:ss" of whole seconds, wrapping after 24 hours.
