@@ -7,7 +7,6 @@
 #include "device/mousedevice.h"
 #include "dispatch/keydispatch.h"
 #include "dispatch/mousehooks.h"
-#include "dispatch/typingqueue.h"
 #include "tests/fakes/bleperipheral/fakeperipheral.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/voicefixture.h"
@@ -88,8 +87,7 @@ private slots:
         KeyDispatch keys;
         wire(fcc, keys);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        field.typeFor(fcc);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
         QSignalSpy audio(m_device, &MouseDevice::onAudioData);
 
