@@ -4,12 +4,12 @@
 #include "device/playpcmaudio.h"
 
 #include "widgets/logwidget.h"
-#include "cloud/audiosource.h"
 #include "cloud/xfyunwebapidomestic.h"
 #include "device/mousedevice.h"
 #include "device/msbc.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/keydispatch.h"
+#include "dispatch/mousehooks.h"
 #include "dispatch/shortpress.h"
 #include "dispatch/tradialogue.h"
 
@@ -64,23 +64,7 @@ void Debug::wireKeys()
             [this](const QString& t) { m_recognised->append(t); });
     connect(dialog, &TraDialogue::playbackRequested, this, &Debug::playback);
 
-    KeyDispatch::Mouse m;
-    QPointer<MouseDevice> dev = mouse;
-    m.connectionKind = [dev] { return dev ? dev->connectionKind() : 0; };
-    m.linkModel = [dev] { return dev ? dev->linkModel() : 0; };
-    m.setWavChunking = [dev](bool on) {
-        if (dev)
-            dev->setWavChunking(on);
-    };
-    m.startRecord = [dev] {
-        if (dev)
-            dev->startRecord();
-    };
-    m.stopRecord = [dev] {
-        if (dev)
-            dev->stopRecord();
-    };
-    m_keys->setMouse(m);
+    m_keys->setMouse(keyDispatchMouseOf(mouse));
 
     FunControlCenter* d = dispatcher;
     KeyDispatch::Functions f;
@@ -102,6 +86,7 @@ void Debug::wireKeys()
         }
     };
     f.startFailed = [d] { return d->lastStartFailed(); };
+    QPointer<MouseDevice> dev = mouse;
     f.shortPress = [d, dev](int key) { ShortPress::instance(d, dev)->onShortPress(key); };
     m_keys->setFunctions(f);
     connect(m_keys, &KeyDispatch::hintRequested, this, &Debug::showHint);
@@ -238,8 +223,7 @@ void Debug::startDiagnosticsDictation()
 {
     if (!diagnosticsDictation) {
         diagnosticsDictation = new XFYunWebApiDomestic();
-        QPointer<MouseDevice> dev = mouse;
-        diagnosticsDictation->setAudioSourceProvider([dev] { return AudioSource::of(dev.data()); });
+        diagnosticsDictation->setAudioSourceProvider(mouseHooksOf(mouse).audioSource);
         if (dispatcher)
             dispatcher->applyDictationCredentials(diagnosticsDictation);
     }

@@ -7,6 +7,7 @@
 #include "device/mousekey.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/keydispatch.h"
+#include "dispatch/mousehooks.h"
 #include "platform/win32/win32.h"
 
 #include <QDebug>
@@ -86,24 +87,15 @@ ShortPress* ShortPress::instance(FunControlCenter* dispatcher, MouseDevice* mous
         return table;
     table = new ShortPress(dispatcher);
     QPointer<FunControlCenter> d = dispatcher;
-    QPointer<MouseDevice> m = mouse;
+    const KeyDispatch::Mouse m = keyDispatchMouseOf(mouse);
     Hooks h;
-    h.productModel = [m] { return m ? m->productModel() : QString(); };
-    h.connectionKind = [m] { return m ? m->connectionKind() : 0; };
-    h.linkModel = [m] { return m ? m->linkModel() : 0; };
+    h.productModel = mouseHooksOf(mouse).productModel;
+    h.connectionKind = m.connectionKind;
+    h.linkModel = m.linkModel;
     h.isChunkedTranscription = [d] { return d && d->isChunkedTranscription(); };
-    h.setWavChunking = [m](bool on) {
-        if (m)
-            m->setWavChunking(on);
-    };
-    h.startRecord = [m] {
-        if (m)
-            m->startRecord();
-    };
-    h.stopRecord = [m] {
-        if (m)
-            m->stopRecord();
-    };
+    h.setWavChunking = m.setWavChunking;
+    h.startRecord = m.startRecord;
+    h.stopRecord = m.stopRecord;
     h.startVoiceInput = [d] {
         if (d)
             d->startVoiceInput();

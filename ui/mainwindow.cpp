@@ -3,13 +3,13 @@
 
 #include "cloud/aliyunmeetingapi.h"
 #include "cloud/asrresulttype.h"
-#include "cloud/audiosource.h"
 #include "device/audioplayer.h"
 #include "device/hiddevice.h"
 #include "device/input/globalmouse.h"
 #include "device/mousedevice.h"
 #include "dispatch/debugpage.h"
 #include "dispatch/funcontrolcenter.h"
+#include "dispatch/mousehooks.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/voiceinstructions.h"
 #include "dispatch/waveformwidget.h"
@@ -240,19 +240,7 @@ void MainWindow::wireDispatcher()
     connect(d, &FunControlCenter::LongPressAiGpt, this, &MainWindow::onNavButtonClicked);
 
     if (m_device) {
-        QPointer<MouseDevice> dev = m_device;
-        FunControlCenter::MouseHooks hooks;
-        hooks.productModel = [dev] { return dev ? dev->productModel() : QString(); };
-        hooks.startRecord = [dev] {
-            if (dev)
-                dev->startRecord();
-        };
-        hooks.stopRecord = [dev] {
-            if (dev)
-                dev->stopRecord();
-        };
-        hooks.audioSource = [dev] { return AudioSource::of(dev.data()); };
-        d->setMouseHooks(hooks);
+        d->setMouseHooks(mouseHooksOf(m_device));
         // The result dialog's (hidden) waveform follows the decoded audio.
         if (WaveformWidget* waveform = dialog->waveform())
             connect(m_device, &MouseDevice::onAudioData, waveform, &WaveformWidget::appendChunk);

@@ -6,12 +6,10 @@
 #include "device/bleinterface.h"
 #include "device/mousedevice.h"
 #include "dispatch/keydispatch.h"
-#include "dispatch/typingqueue.h"
+#include "dispatch/mousehooks.h"
 #include "tests/fakes/bleperipheral/fakeperipheral.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/voicefixture.h"
-
-#include <QPointer>
 
 using namespace voicefixture;
 
@@ -32,23 +30,8 @@ class TestDispatchBle : public QObject
     // dispatcher's recogniser takes the mouse's audio.
     void wire(FunControlCenter& fcc, KeyDispatch& keys)
     {
-        QPointer<MouseDevice> dev = m_device;
-        FunControlCenter::MouseHooks hooks;
-        hooks.productModel = [dev] { return dev ? dev->productModel() : QString(); };
-        hooks.audioSource = [dev] { return AudioSource::of(dev.data()); };
-        fcc.setMouseHooks(hooks);
-        KeyDispatch::Mouse mouse;
-        mouse.connectionKind = [dev] { return dev ? dev->connectionKind() : 0; };
-        mouse.linkModel = [dev] { return dev ? dev->linkModel() : 0; };
-        mouse.startRecord = [dev] {
-            if (dev)
-                dev->startRecord();
-        };
-        mouse.stopRecord = [dev] {
-            if (dev)
-                dev->stopRecord();
-        };
-        keys.setMouse(mouse);
+        fcc.setMouseHooks(mouseHooksOf(m_device));
+        keys.setMouse(keyDispatchMouseOf(m_device));
         KeyDispatch::Functions functions;
         functions.press = [&fcc](int key) {
             if (key == 130)
@@ -104,8 +87,7 @@ private slots:
         KeyDispatch keys;
         wire(fcc, keys);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        field.typeFor(fcc);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
         QSignalSpy audio(m_device, &MouseDevice::onAudioData);
 

@@ -97,10 +97,8 @@ private slots:
         m_speech->setScript({F::hypothesis(9600, "hello"), F::phrase(19200, "Hello world."),
                              F::hypothesis(25600, "how"), F::phrase(-1, "How are you?")});
         FunControlCenter fcc;
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
 
         m_services.speak(fcc, 1500);

@@ -2,16 +2,9 @@
 // the fake maker service, streams a voice input to the fake dictation
 // service and pastes or types the results, has them translated by the fake
 // translation service, and has a capture read by the fake OCR service.
-#include "dispatch/typingqueue.h"
 #include "tests/support/voicefixture.h"
 
-#include <QClipboard>
-#include <QFile>
-#include <QGuiApplication>
-#include <QMutex>
-
 using namespace voicefixture;
-
 
 class TestDispatchDictation : public QObject
 {
@@ -30,10 +23,8 @@ private slots:
         IniFileInf::setValue(QStringLiteral("vkl"), QStringLiteral("translationKey"));
         IniFileInf::setValue(QStringLiteral("translatelangstr"), QStringLiteral("en"));
         FunControlCenter fcc;
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         QSignalSpy shown(&fcc, &FunControlCenter::speechWindowTraText);
 
         m_services.speak(fcc, 600);
@@ -44,20 +35,13 @@ private slots:
 
     void captureIsReadAndTranslated()
     {
-        // A PNG signature is all the fake asks of an image.
-        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("capture-1");
-        QFile file(m_services.env.home.filePath(QStringLiteral("ocr.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(png);
-        file.close();
+        const QByteArray png = capturePng("capture-1");
+        QVERIFY(m_services.writeCapture(png));
         m_services.ocr->addImage(png, QStringLiteral("图片文字"));
         m_services.translator->addTranslation(QStringLiteral("图片文字"), QStringLiteral("ja"), QStringLiteral("画像の文字"));
         IniFileInf::setValue(QStringLiteral("ocrtargetlangstr"), QStringLiteral("ja"));
         FunControlCenter fcc;
-        FunControlCenter::Timing t;
-        t.finishDelayMs = 20;
-        t.ocrDelayMs = 10;
-        fcc.setTiming(t);
+        shortCaptureDelays(fcc);
         QSignalSpy ocr(&fcc, &FunControlCenter::ocrCallback);
         QSignalSpy ocrTra(&fcc, &FunControlCenter::ocrTraCallback);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
@@ -95,10 +79,8 @@ private slots:
     {
         m_services.iat->addSession(sentence());
         FunControlCenter fcc;
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
 
         m_services.speak(fcc, 1500);
@@ -150,10 +132,8 @@ private slots:
         }
         m_services.iat->addSession(script);
         FunControlCenter fcc;
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
         QSignalSpy shown(&fcc, &FunControlCenter::speechWindowText);
 

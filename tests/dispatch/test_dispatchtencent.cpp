@@ -63,10 +63,8 @@ private slots:
     void dynamicTypingTypesNothingTwice()
     {
         FunControlCenter fcc;
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
 
         m_services.speak(fcc, 1500);

@@ -1,21 +1,13 @@
 // Faults of the iFlytek dictation service during a voice input: each ends
 // the hold with one error for the result dialog within a bound, nothing is
-// typed, and the next hold is typed once.
-#include "dispatch/typingqueue.h"
+// typed, and the next hold is typed once. A service that takes the audio
+// and never answers is given 10 s (the client's bound).
+#include "tests/support/faulttable.h"
 #include "tests/support/voicefixture.h"
-
-#include <QElapsedTimer>
 
 using namespace voicefixture;
 
 Q_DECLARE_METATYPE(IatScript)
-
-namespace {
-// The error must be on screen by then; generous so that a loaded machine
-// does not fail the test: the times measured are printed. A service that
-// takes the audio and never answers is given 10 s (the client's bound).
-constexpr int kShownWithinMs = 15000;
-} // namespace
 
 class TestFaultsIflytek : public QObject
 {
@@ -27,16 +19,14 @@ private slots:
 
     void faultEndsTheHoldOnce_data()
     {
-        using namespace IatReply;
-        QTest::addColumn<IatScript>("script");
-        QTest::addColumn<bool>("trusted");   // false: the server's certificate is not signed by the test CA
-        QTest::newRow("connection dropped mid-reply") << IatScript().atLastFrame().abort() << true;
-        QTest::newRow("stalls") << IatScript() << true;
-        QTest::newRow("answers garbage")
-            << IatScript().atFrame(2).send("{\"code\":0,\"data\":{\"result\":").atLastFrame().send("\x01\xff not json")
-            << true;
-        QTest::newRow("closes without answering") << IatScript().atFrame(1).close() << true;
-        QTest::newRow("untrusted certificate") << IatScript() << false;
+        const IatScript garbage =
+            IatScript().atFrame(2).send("{\"code\":0,\"data\":{\"result\":").atLastFrame().send("\x01\xff not json");
+        faulttable::addFaultRows<IatScript>("script",
+                                            IatScript().atLastFrame().abort(),   // connection dropped mid-reply
+                                            IatScript(),                         // stalls
+                                            garbage,                             // answers garbage
+                                            IatScript().atFrame(1).close(),      // closes without answering
+                                            IatScript());                        // untrusted certificate
     }
 
     void faultEndsTheHoldOnce()
@@ -46,10 +36,8 @@ private slots:
         m_services.newDictation(trusted);
         m_services.iat->addSession(script);
         FunControlCenter fcc;
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         QStringList shown;
         connect(&fcc, &FunControlCenter::speechWindowText, this, [&shown](const QString& text) { shown << text; });
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
@@ -57,11 +45,8 @@ private slots:
         QElapsedTimer clock;
         m_services.speak(fcc, 600);
         clock.start();
-        QVERIFY(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 16000));
-        const qint64 elapsed = clock.elapsed();
-        qInfo().noquote() << QTest::currentDataTag() << "error shown after" << elapsed << "ms";
-        QVERIFY2(elapsed <= kShownWithinMs, qPrintable(QString::number(elapsed)));
-        QTest::qWait(1000);   // nothing follows: no second error, no late text
+        QVERIFY(faulttable::shownWithin(clock, [&] { return !shown.isEmpty(); }, 16000));
+        faulttable::nothingFollows();   // no second error, no late text
         QCOMPARE(shown.count(), 1);
         QVERIFY(!shown.first().isEmpty());
         QVERIFY(!kSentence.startsWith(shown.first()));

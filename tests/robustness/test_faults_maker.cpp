@@ -2,11 +2,9 @@
 // dispatcher is built and at a later refresh: the fetch gives up within its
 // bound, logs why without a credential, and the clients keep what they had.
 #include "dispatch/credentialfetch.h"
-#include "dispatch/typingqueue.h"
+#include "tests/support/faulttable.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/voicefixture.h"
-
-#include <QElapsedTimer>
 
 using namespace voicefixture;
 
@@ -39,10 +37,8 @@ class TestFaultsMaker : public QObject
     // A hold is typed: the dictation service accepts the client's signature.
     void holdIsTyped(FunControlCenter& fcc)
     {
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         m_services.iat->addSession(sentence());
         m_services.speak(fcc, 1200);
         QTRY_COMPARE_WITH_TIMEOUT(field.value(), kSentence, 10000);
@@ -93,8 +89,7 @@ private slots:
             elapsed = clock.elapsed();
             checkLog(log, logged);
         }
-        qInfo().noquote() << QTest::currentDataTag() << "refresh gave up after" << elapsed << "ms";
-        QVERIFY2(elapsed <= kShortRequestLimits.totalTimeoutMs + kMarginMs, qPrintable(QString::number(elapsed)));
+        QVERIFY(faulttable::within("refresh gave up", elapsed, kShortRequestLimits.totalTimeoutMs + kMarginMs));
         QCOMPARE(m_services.maker->requestCount(), requests + (trusted ? 1 : 0));
         holdIsTyped(fcc);
     }
@@ -115,9 +110,8 @@ private slots:
         elapsed = clock.elapsed();
         checkLog(*log, logged);
         log.reset();
-        qInfo().noquote() << QTest::currentDataTag() << "start went on after" << elapsed << "ms";
-        QVERIFY2(elapsed <= CredentialFetch::kStartupLimits.totalTimeoutMs + kMarginMs,
-                 qPrintable(QString::number(elapsed)));
+        QVERIFY(faulttable::within("start went on", elapsed,
+                                   CredentialFetch::kStartupLimits.totalTimeoutMs + kMarginMs));
 
         // The service well again: the refresh fetches, and a hold is typed.
         newMaker(int(FakeCredentialService::Mode::Valid), true);

@@ -2,21 +2,16 @@
 // ends the task with one error for the result dialog within a bound, and
 // the next capture is read as usual.
 #include "cloud/ocrclient.h"
+#include "tests/support/faulttable.h"
 #include "tests/support/voicefixture.h"
-
-#include <QElapsedTimer>
-#include <QFile>
 
 using namespace voicefixture;
 
 namespace {
 // The transfer bound of the OCR clients in this test (15 s in the program).
 constexpr int kTimeoutMs = 2000;
-const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("capture-faults");
+const QByteArray kPng = capturePng("capture-faults");
 const QString kText = QStringLiteral("图片文字");
-// The error must be on screen by then; generous so that a loaded machine
-// does not fail the test: the times measured are printed.
-constexpr int kShownWithinMs = 15000;
 } // namespace
 
 class TestFaultsOcr : public QObject
@@ -39,21 +34,14 @@ private slots:
     {
         OcrClient::setDefaultTransferTimeout(kTimeoutMs);
         QVERIFY(m_services.start());
-        QFile file(m_services.env.home.filePath(QStringLiteral("ocr.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kPng);
+        QVERIFY(m_services.writeCapture(kPng));
     }
 
     void faultEndsTheTaskOnce_data()
     {
-        QTest::addColumn<int>("failure");
-        QTest::addColumn<bool>("trusted");   // false: the server's certificate is not signed by the test CA
         using F = FakeXfyunOcr::Failure;
-        QTest::newRow("connection dropped mid-reply") << int(F::DropMidReply) << true;
-        QTest::newRow("stalls") << int(F::Stall) << true;
-        QTest::newRow("answers garbage") << int(F::NotJson) << true;
-        QTest::newRow("closes without answering") << int(F::CloseEarly) << true;
-        QTest::newRow("untrusted certificate") << int(F::None) << false;
+        faulttable::addFaultRows<int>("failure", int(F::DropMidReply), int(F::Stall), int(F::NotJson),
+                                      int(F::CloseEarly), int(F::None));
     }
 
     void faultEndsTheTaskOnce()
@@ -63,22 +51,16 @@ private slots:
         newOcr(trusted);
         m_services.ocr->setFailure(FakeXfyunOcr::Failure(failure));
         FunControlCenter fcc;
-        FunControlCenter::Timing t;
-        t.finishDelayMs = 20;
-        t.ocrDelayMs = 10;
-        fcc.setTiming(t);
+        shortCaptureDelays(fcc);
         QSignalSpy shown(&fcc, &FunControlCenter::ocrCallback);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
 
         QElapsedTimer clock;
         clock.start();
         fcc.onCaptureResult(2);
-        QVERIFY(QTest::qWaitFor([&] { return shown.count() > 0; }, 15000));
-        const qint64 elapsed = clock.elapsed();
-        qInfo().noquote() << QTest::currentDataTag() << "error shown after" << elapsed << "ms";
-        QVERIFY2(elapsed <= kShownWithinMs, qPrintable(QString::number(elapsed)));
+        QVERIFY(faulttable::shownWithin(clock, [&] { return shown.count() > 0; }, 15000));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
-        QTest::qWait(kTimeoutMs / 2);   // nothing follows: no second error, no late result
+        faulttable::nothingFollows(kTimeoutMs / 2);   // no second error, no late result
         QCOMPARE(shown.count(), 1);
         QCOMPARE(finished.count(), 1);
         const QString error = shown.at(0).at(0).toString();

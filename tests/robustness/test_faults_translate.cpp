@@ -2,19 +2,14 @@
 // with one error for the result dialog within a bound, nothing is typed,
 // and the next hold is translated and typed once.
 #include "cloud/machinetrans.h"
-#include "dispatch/typingqueue.h"
+#include "tests/support/faulttable.h"
 #include "tests/support/voicefixture.h"
-
-#include <QElapsedTimer>
 
 using namespace voicefixture;
 
 namespace {
 // The transfer bound of the translators in this test (15 s in the program).
 constexpr int kTimeoutMs = 2000;
-// The error must be on screen by then; generous so that a loaded machine
-// does not fail the test: the times measured are printed.
-constexpr int kShownWithinMs = 15000;
 } // namespace
 
 class TestFaultsTranslate : public QObject
@@ -44,14 +39,9 @@ private slots:
 
     void faultEndsTheTaskOnce_data()
     {
-        QTest::addColumn<int>("failure");
-        QTest::addColumn<bool>("trusted");   // false: the server's certificate is not signed by the test CA
         using F = FakeXfyunTranslator::Failure;
-        QTest::newRow("connection dropped mid-reply") << int(F::DropMidReply) << true;
-        QTest::newRow("stalls") << int(F::Stall) << true;
-        QTest::newRow("answers garbage") << int(F::NotJson) << true;
-        QTest::newRow("closes without answering") << int(F::CloseEarly) << true;
-        QTest::newRow("untrusted certificate") << int(F::None) << false;
+        faulttable::addFaultRows<int>("failure", int(F::DropMidReply), int(F::Stall), int(F::NotJson),
+                                      int(F::CloseEarly), int(F::None));
     }
 
     void faultEndsTheTaskOnce()
@@ -61,10 +51,8 @@ private slots:
         newTranslator(trusted);
         m_services.translator->setFailure(FakeXfyunTranslator::Failure(failure));
         FunControlCenter fcc;
-        m_services.attach(fcc);
         TextField field;
-        TypingTaskQueue queue;
-        field.typeFor(fcc, queue);
+        m_services.attach(fcc, field);
         // The result dialog shows the recognised text and then the
         // translation, or an error in its place.
         QStringList errors;
@@ -78,11 +66,8 @@ private slots:
         QElapsedTimer clock;
         m_services.speak(fcc, 600);
         clock.start();
-        QVERIFY(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 15000));
-        const qint64 elapsed = clock.elapsed();
-        qInfo().noquote() << QTest::currentDataTag() << "error shown after" << elapsed << "ms";
-        QVERIFY2(elapsed <= kShownWithinMs, qPrintable(QString::number(elapsed)));
-        QTest::qWait(kTimeoutMs / 2);
+        QVERIFY(faulttable::shownWithin(clock, [&] { return !errors.isEmpty(); }, 15000));
+        faulttable::nothingFollows(kTimeoutMs / 2);   // no second error, no late translation
         QCOMPARE(errors.count(), 1);
         QVERIFY(!errors.first().isEmpty());
         QCOMPARE(translated.count(), 0);

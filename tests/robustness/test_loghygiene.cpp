@@ -2,7 +2,6 @@
 // and translated (credentials fetched from the maker's service first) leave
 // no credential, signed address or user text in Log.txt or Log.txt.bak.
 #include "base/logging.h"
-#include "dispatch/typingqueue.h"
 #include "tests/support/voicefixture.h"
 
 #include <QFile>
@@ -48,28 +47,20 @@ private slots:
         IniFileInf::setValue(QStringLiteral("translatelangstr"), QStringLiteral("en"));
         {
             FunControlCenter fcc;
-            m_services.attach(fcc);
             TextField field;
-            TypingTaskQueue queue;
-            field.typeFor(fcc, queue);
+            m_services.attach(fcc, field);
             m_services.speak(fcc, 600);
             QTRY_COMPARE_WITH_TIMEOUT(field.value(), translated, 10000);
         }
 
-        const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("capture-secret");
-        QFile file(m_services.env.home.filePath(QStringLiteral("ocr.png")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(png);
-        file.close();
+        const QByteArray png = capturePng("capture-secret");
+        QVERIFY(m_services.writeCapture(png));
         m_services.ocr->addImage(png, ocrText);
         m_services.translator->addTranslation(ocrText, QStringLiteral("ja"), ocrTranslated);
         IniFileInf::setValue(QStringLiteral("ocrtargetlangstr"), QStringLiteral("ja"));
         {
             FunControlCenter fcc;
-            FunControlCenter::Timing t;
-            t.finishDelayMs = 20;
-            t.ocrDelayMs = 10;
-            fcc.setTiming(t);
+            shortCaptureDelays(fcc);
             QSignalSpy ocrTra(&fcc, &FunControlCenter::ocrTraCallback);
             fcc.onCaptureResult(1);
             QTRY_COMPARE_WITH_TIMEOUT(ocrTra.count(), 1, 10000);

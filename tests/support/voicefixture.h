@@ -13,6 +13,7 @@
 #include "tests/support/curltestenv.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QMutex>
@@ -55,6 +56,8 @@ inline IatScript sentence()
         .atLastFrame().send(result(4, "不错。", true, 2, "apd"));
 }
 inline const QString kSentence = QStringLiteral("今天天气不错。");
+
+struct TextField;
 
 // The fake services of one test case; the dictation service is made anew
 // for every test (newDictation) so that its sessions start from the first.
@@ -111,6 +114,17 @@ struct Services
         hooks.audioSource = [this] { return &mouse; };
         fcc.setMouseHooks(hooks);
     }
+    // A voice input: the mouse's audio reaches the dispatcher, which types
+    // into field.
+    void attach(FunControlCenter& fcc, TextField& field);
+
+    // The picture the capture tool hands over: ocr.png in the program
+    // directory.
+    bool writeCapture(const QByteArray& png)
+    {
+        QFile file(env.home.filePath(QStringLiteral("ocr.png")));
+        return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
+    }
 
     // Holds the voice key, speaks for ms milliseconds in receiver-sized
     // chunks, releases the key.
@@ -146,6 +160,7 @@ struct TextField
     QString clipboard;
     QString text;
     int pastes = 0;
+    TypingTaskQueue queue;   // last: its worker ends before the text goes
 
     TypingTaskQueue::Actions actions()
     {
@@ -158,9 +173,9 @@ struct TextField
     }
     QString value() { QMutexLocker l(&mutex); return text; }
 
-    // The dispatcher types into this field through queue, without pauses,
-    // and announces the end of a task 20 ms after the typing.
-    void typeFor(FunControlCenter& fcc, TypingTaskQueue& queue)
+    // The dispatcher types into this field through its queue, without
+    // pauses, and announces the end of a task 20 ms after the typing.
+    void typeFor(FunControlCenter& fcc)
     {
         queue.setActions(actions());
         queue.setTiming({1, 1, 1, 1});
@@ -172,5 +187,26 @@ struct TextField
     }
 };
 
+inline void Services::attach(FunControlCenter& fcc, TextField& field)
+{
+    attach(fcc);
+    field.typeFor(fcc);
+}
+
+// A PNG signature is all the fake OCR service asks of an image.
+inline QByteArray capturePng(const char* name)
+{
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(name);
+}
+
+// Short delays for a capture's recognition: the OCR request 10 ms after the
+// capture, the end of the task 20 ms after the result.
+inline void shortCaptureDelays(FunControlCenter& fcc)
+{
+    FunControlCenter::Timing t;
+    t.finishDelayMs = 20;
+    t.ocrDelayMs = 10;
+    fcc.setTiming(t);
+}
 
 } // namespace voicefixture

@@ -46,10 +46,7 @@ private slots:
         MainWindow::setDeviceProvider([] { return nullptr; });
         m_window.reset(new MainWindow);
         FunControlCenter* d = FunControlCenter::instance().data();
-        FunControlCenter::Timing t;
-        t.finishDelayMs = 20;
-        t.ocrDelayMs = 10;
-        d->setTiming(t);
+        shortCaptureDelays(*d);
         d->setCallTrace([this](const QString& call) { m_calls << call; });
         TraDialogue::instance()->setAutoHideDelay(60000);
     }

@@ -7,6 +7,7 @@
 #include "device/audioplayer.h"
 #include "device/mousedevice.h"
 #include "dispatch/meetingrecogniser.h"
+#include "dispatch/mousehooks.h"
 #include "tests/fakes/aliyun/fakedashscope.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/voicefixture.h"
@@ -64,11 +65,7 @@ private slots:
                                  10000);
 
         FunControlCenter fcc;
-        FunControlCenter::MouseHooks hooks;
-        hooks.audioSource = [&mouse] { return AudioSource::of(&mouse); };
-        hooks.startRecord = [&mouse] { mouse.startRecord(); };
-        hooks.stopRecord = [&mouse] { mouse.stopRecord(); };
-        fcc.setMouseHooks(hooks);
+        fcc.setMouseHooks(mouseHooksOf(&mouse));
         fcc.meetingRecogniser()->client()->setSendInterval(20);
         QSignalSpy shown(&fcc, &FunControlCenter::showMeetingText);
 
