@@ -77,9 +77,8 @@ private slots:
         QStringList keys;
         recordPastes(fcc, keys);
         TextField field;
-        TypingTaskQueue queue;
         if (dynamic)
-            field.typeFor(fcc, queue);
+            field.typeFor(fcc);
         QSignalSpy finished(&fcc, &FunControlCenter::finishTask);
         QStringList searched;
         connect(&fcc, &FunControlCenter::voiceAssCallback, this, [&searched](const QString& t) { searched << t; });
