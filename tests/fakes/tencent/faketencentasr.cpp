@@ -50,13 +50,15 @@ FakeTencentAsr::FakeTencentAsr(const QSslConfiguration& serverConf, QObject* par
 
 FakeTencentAsr::~FakeTencentAsr()
 {
-    for (Connection* c : qAsConst(m_all)) {
-        if (c->ws) {
-            c->ws->disconnect(this);
-            c->ws->abort();
+    // The server's sockets belong to the fake: those still there go with it.
+    for (const QPointer<QWebSocket>& ws : qAsConst(m_sockets)) {
+        if (ws) {
+            ws->disconnect(this);
+            ws->abort();
+            delete ws.data();
         }
-        delete c;
     }
+    qDeleteAll(m_all);
 }
 
 const FakeTencentAsr::Connection& FakeTencentAsr::latest() const
@@ -184,6 +186,8 @@ QString FakeTencentAsr::check(QWebSocket* ws, int* code)
 void FakeTencentAsr::onNewConnection()
 {
     while (QWebSocket* ws = m_server->nextPendingConnection()) {
+        m_sockets.append(ws);
+        connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
         ++m_connections;
         const QString voiceId = QUrlQuery(ws->requestUrl()).queryItemValue(QStringLiteral("voice_id"));
         int code = 0;
@@ -196,7 +200,6 @@ void FakeTencentAsr::onNewConnection()
                                     {"voice_id", voiceId}};
             ws->sendTextMessage(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
             ws->close();
-            connect(ws, &QWebSocket::disconnected, ws, &QObject::deleteLater);
             continue;
         }
         auto* c = new Connection;
@@ -208,11 +211,10 @@ void FakeTencentAsr::onNewConnection()
         m_all.append(c);
         connect(ws, &QWebSocket::binaryMessageReceived, this, [this, c](const QByteArray& d) { onBinary(c, d); });
         connect(ws, &QWebSocket::textMessageReceived, this, [this, c](const QString& t) { onText(c, t); });
-        connect(ws, &QWebSocket::disconnected, this, [this, c, ws] {
+        connect(ws, &QWebSocket::disconnected, this, [this, c] {
             c->clientClosed = true;
             if (c == latestConnection())
                 emit disconnectedClient();
-            ws->deleteLater();
         });
         send(c, QJsonObject{{"code", 0}, {"message", "success"}, {"voice_id", voiceId}});
         emit accepted();

@@ -143,6 +143,7 @@ private:
     Behaviour m_behaviour;   // for connections yet to come
 
     QList<Connection*> m_all;   // every accepted connection, owned
+    QList<QPointer<QWebSocket>> m_sockets;   // every socket the server handed over
     int m_connections = 0, m_refused = 0;
     QString m_lastRefusal, m_lastPath;
     QUrlQuery m_lastQuery;
