@@ -78,16 +78,29 @@ void HIDWorker::updateMsgReceived()
     if (!hidapiMutex().tryLock())
         return;
     QList<QByteArray> reports;
+    QString failure;
     unsigned char buffer[FrameProtocol::kMaxReportSize];
     for (int i = 0; i < m_maxReportsPerTick && m_handle; ++i) {
         const int n = hid_read(m_handle, buffer, sizeof buffer);
-        if (n <= 0)
+        if (n < 0) {
+            // In non-blocking mode only an error gives -1: on hidraw, a
+            // receiver that was pulled out (the poll reports a hang-up).
+            const wchar_t* why = hid_error(m_handle);
+            failure = why ? QString::fromWCharArray(why) : QStringLiteral("read failed");
+            break;
+        }
+        if (n == 0)
             break;
         reports << QByteArray(reinterpret_cast<const char*>(buffer), n);
     }
     hidapiMutex().unlock();
     for (const QByteArray& report : reports)
         emit dataReceived(report);
+    if (!failure.isNull()) {
+        // Every later read would fail the same way.
+        m_timer->stop();
+        emit readFailed(failure);
+    }
 }
 
 // -------------------------------------------------------------- HIDListener
@@ -227,6 +240,7 @@ int HidInterface::connectDevice(const QString& vendorId, const QString& productI
         m_listener = std::make_unique<HIDListener>(handle);
         connect(m_listener.get(), &HIDListener::onData, this, &HidInterface::readWorkHiddata);
         connect(m_listener.get(), &HIDListener::closeHid, this, &HidInterface::closeHid);
+        connect(m_listener->worker(), &HIDWorker::readFailed, this, &HidInterface::onReadFailed);
     }
     m_listener->worker()->start();
     return 1;
@@ -249,6 +263,13 @@ void HidInterface::closeHid()
         hid_close(m_handle);
         m_handle = nullptr;
     }
+}
+
+void HidInterface::onReadFailed(const QString& reason)
+{
+    qWarning().noquote() << "receiver read failed, closing it:" << reason;
+    closeHid();
+    emit receiverLost();
 }
 
 void HidInterface::readWorkHiddata(QByteArray data)

@@ -36,6 +36,9 @@ public:
 signals:
     void dataReceived(QByteArray data);
     void stopHidListen();
+    // A read failed (hidapi's reason): the receiver was pulled out or its
+    // node cannot be read. Polling has stopped.
+    void readFailed(QString reason);
 
 public slots:
     void updateMsgReceived();
@@ -104,6 +107,9 @@ public:
 
 signals:
     void onData(QByteArray info);
+    // The open receiver cannot be read any more (pulled out); it has been
+    // closed. The reason is logged here.
+    void receiverLost();
 
 public slots:
     void readWorkHiddata(QByteArray data);
@@ -112,6 +118,7 @@ public slots:
 private:
     HidInterface() = default;
     int writeReport(const QByteArray& report);
+    void onReadFailed(const QString& reason);
 
     hid_device* m_handle = nullptr;
     std::unique_ptr<HIDListener> m_listener;

@@ -155,6 +155,20 @@ void MouseDevice::onBleLinkLost()
     m_answerTimer.start(FrameProtocol::isBleLinkModel(m_linkModel) ? m_timing.bleLost : m_timing.answer);
 }
 
+// The receiver in use cannot be read any more: it was pulled out. The link
+// closes as at a removal notice (the notice may come later, or never where
+// udev is unavailable), but the search goes on, so that the receiver is
+// taken up again when it is back, with or without an arrival notice.
+void MouseDevice::onReceiverLost()
+{
+    if (m_shutDown || m_link->kind() != MouseLink::Receiver)
+        return;
+    qDebug() << "receiver lost";
+    stopTimers();
+    closeLink();
+    reconnect();
+}
+
 // Closing is final until an arrival notice or an explicit connect: every
 // timer stops and a search still running opens nothing.
 void MouseDevice::stopTimers()
@@ -174,8 +188,17 @@ void MouseDevice::closeDevice()
     qDebug() << "close device";
     m_closed = true;
     stopTimers();
+    closeLink();
+}
+
+// Closes the link in use and reports it closed. A recording on it ends with
+// what arrived: no answer of the mouse will come to finish its files.
+void MouseDevice::closeLink()
+{
     if (m_link->kind() == MouseLink::None)
         return;
+    if (!m_shutDown)
+        m_files->linkLost(m_model, m_linkModel);
     qDebug() << "关闭设备，发出信号";
     if (m_link->kind() == MouseLink::BluetoothLe)
         qDebug() << "关闭设备，发出信号2";

@@ -54,7 +54,8 @@ MouseDevice::MouseDevice(const QString& vendorId, const QString& productId, QObj
     // Transports: every frame comes through the link.
     m_ble = BLEInterface::instance(this);
     m_link = new MouseLink(m_ble, this);
-    QObject::connect(m_link, &MouseLink::frameReceived, this, &MouseDevice::parseDeviceFrame);
+    QObject::connect(m_link, &MouseLink::frameReceived, this, &MouseDevice::onLinkFrame);
+    QObject::connect(m_link, &MouseLink::receiverLost, this, &MouseDevice::onReceiverLost);
     QObject::connect(m_ble, &BLEInterface::sendmacstr, this, &MouseDevice::onBleConnect);
     QObject::connect(m_ble, &BLEInterface::connectbluettoothonoff, this, &MouseDevice::onBleLinkLost);
     QObject::connect(m_ble, &BLEInterface::linkLost, this, [this] {
@@ -229,6 +230,25 @@ void MouseDevice::setWavChunking(bool on)
 
 // ------------------------------------------------------------------ frames
 
+// Frames as the transports deliver them: audio beyond the mouse's own rate
+// is dropped (a flooding link), everything else is parsed.
+void MouseDevice::onLinkFrame(const QByteArray& frame)
+{
+    if (FrameProtocol::classifyFrame(frame) == FrameProtocol::FrameKind::Audio) {
+        // What the frame holds when whole: one mSBC frame over the receiver,
+        // up to four sub-frames over Bluetooth LE.
+        int pcmBytes = kMsbcPcmBytes;
+        if (FrameProtocol::isBleLinkModel(m_linkModel))
+            pcmBytes *= qBound(1, (frame.size() - 1) / kBleSubFrameBytes, kBleSubFrames);
+        if (!m_audioGuard.admit(pcmBytes)) {
+            if (m_audioGuard.dropped() == 1)
+                qWarning() << "audio faster than the mouse sends it: the excess is dropped";
+            return;
+        }
+    }
+    parseDeviceFrame(frame);
+}
+
 void MouseDevice::parseDeviceFrame(const QByteArray& frame)
 {
     m_answerTimer.stop();
@@ -342,8 +362,17 @@ void MouseDevice::handleAudio(const QByteArray& frame)
     emit onAudioData(pcm);
 }
 
+// A burst or recording ends: the next one has the full allowance, and what
+// was dropped of this one is counted in the log.
+void MouseDevice::resetAudioGuard()
+{
+    if (const int dropped = m_audioGuard.reset())
+        qWarning() << "audio faster than the mouse sends it:" << dropped << "packets dropped";
+}
+
 void MouseDevice::endOfAudio()
 {
+    resetAudioGuard();
     m_answerTimer.start(m_timing.endOfAudioAnswer);
     requestBattery(m_timing.endOfAudioAnswer);
 }
@@ -351,6 +380,7 @@ void MouseDevice::endOfAudio()
 void MouseDevice::startRecord()
 {
     m_answerTimer.stop();
+    resetAudioGuard();
     m_files->begin();
     msbcDecoder()->reset();
     m_link->sendRecording(true);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "device/audiorateguard.h"
 #include "device/bleinterface.h"
 #include "device/keypressmachine.h"
 #include "device/mouselink.h"
@@ -148,7 +149,7 @@ public slots:
     void KeyOne132();
     void KeyOne132Over();
 
-    // Every frame from either transport.
+    // One frame of either transport, as it came.
     void parseDeviceFrame(const QByteArray& frame);
     void onBleConnect();
 
@@ -166,12 +167,16 @@ private:
     void connectBle();
     void reconnect();
     void onBleLinkLost();
+    void onReceiverLost();
+    void onLinkFrame(const QByteArray& frame);
+    void resetAudioGuard();
     void endOfAudio();
     void handleResponse(const QByteArray& frame);
     void handleAudio(const QByteArray& frame);
     void restartBatteryTimer(int ms);
     void startAnswerTimer(int ms);
     void stopTimers();
+    void closeLink();
 
     Timing m_timing;
 
@@ -196,6 +201,7 @@ private:
     int m_heartCount = 0;
     bool m_batteryDeferred = false;
 
+    AudioRateGuard m_audioGuard;
     RecordingFiles* m_files = nullptr;
     KeyPressMachine* m_keys = nullptr;
     MouseLink* m_link = nullptr;

@@ -19,6 +19,7 @@ MouseLink::MouseLink(BLEInterface* ble, QObject* parent) : QObject(parent), m_bl
     if (m_ble)
         QObject::connect(m_ble, &BLEInterface::dataReceived, this, &MouseLink::frameReceived);
     QObject::connect(HidInterface::instance(), &HidInterface::onData, this, &MouseLink::frameReceived);
+    QObject::connect(HidInterface::instance(), &HidInterface::receiverLost, this, &MouseLink::receiverLost);
 }
 
 int MouseLink::findDevice(const QString& vendorId, const QString& productId)

@@ -47,6 +47,8 @@ public:
 signals:
     // A frame from any transport.
     void frameReceived(QByteArray frame);
+    // The USB receiver cannot be read any more (pulled out) and was closed.
+    void receiverLost();
 
 private:
     void sendSetting(int (HidInterface::*overReceiver)(int), void (BLEInterface::*overBle)(int),

@@ -115,6 +115,13 @@ void RecordingFiles::answerArrived(const QString& model, int linkModel)
     m_audioSinceResponse = false;
 }
 
+void RecordingFiles::linkLost(const QString& model, int linkModel)
+{
+    if (m_recording)
+        end();
+    answerArrived(model, linkModel);
+}
+
 void RecordingFiles::removeRecordFile()
 {
     if (!m_lastRecordFile.isEmpty() && QFileInfo::exists(m_lastRecordFile))

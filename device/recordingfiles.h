@@ -38,6 +38,10 @@ public:
     // recording writes "sound.pcm" as the record WAV, named after the model
     // and the link model, and deletes the previous record WAV.
     void answerArrived(const QString& model, int linkModel);
+    // The link went away: no answer will come. A recording still running
+    // ends (its last chunk is announced) and the record WAV of the audio
+    // that arrived is written now.
+    void linkLost(const QString& model, int linkModel);
     // Deletes the last record WAV (at shutdown).
     void removeRecordFile();
 

@@ -32,6 +32,7 @@ const char* const kChecking = QT_TRANSLATE_NOOP("UpdateDialogue", "正在检查.
 const char* const kNewer = QT_TRANSLATE_NOOP("UpdateDialogue", "检测到有最新的版本：");
 const char* const kUpToDate = QT_TRANSLATE_NOOP("UpdateDialogue", "已经是最新的了");
 const char* const kNetworkError = QT_TRANSLATE_NOOP("UpdateDialogue", "网络错误：");
+const char* const kNoAnswer = QT_TRANSLATE_NOOP("UpdateDialogue", "网络错误：服务器没有响应");
 const char* const kNotConfigured = QT_TRANSLATE_NOOP("UpdateDialogue", "更新服务未配置");
 const char* const kFound = QT_TRANSLATE_NOOP("UpdateDialogue", "检查到新版了");
 
@@ -81,7 +82,9 @@ std::shared_ptr<UpdateDialogue> UpdateDialogue::instance(QWidget* parent)
     return g_dialogue;
 }
 
-UpdateDialogue::UpdateDialogue(QWidget* parent) : FramelessWindow<QWidget>(false, parent, true)
+UpdateDialogue::UpdateDialogue(QWidget* parent)
+    : FramelessWindow<QWidget>(false, parent, true), m_queryTimeoutMs(kQueryTimeoutMs),
+      m_downloadStallMs(kDownloadStallMs)
 {
     setObjectName(QStringLiteral("UpdateDialogue"));
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
@@ -184,12 +187,31 @@ void UpdateDialogue::setStatus(const QString& argument)
     m_statusLabel->setText(tr(m_statusSource) + m_statusArgument);
 }
 
+// Nothing in the dialog cancels a running transfer: a cancelled one ran
+// into its time-out, which Qt reports as "Operation canceled".
+void UpdateDialogue::showTransferError(QNetworkReply* reply, const QString& reason)
+{
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        m_statusSource = kNoAnswer;
+        setStatus(QStringLiteral(""));
+        return;
+    }
+    m_statusSource = kNetworkError;
+    setStatus(reason);
+}
+
 void UpdateDialogue::warn(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, tr("错误"), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("updateWarning"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void UpdateDialogue::setTimeouts(int queryMs, int downloadStallMs)
+{
+    m_queryTimeoutMs = queryMs;
+    m_downloadStallMs = downloadStallMs;
 }
 
 void UpdateDialogue::checkUpdate(const QString& currentVersion)
@@ -219,7 +241,7 @@ void UpdateDialogue::checkUpdate(const QString& currentVersion)
     url.setQuery(QStringLiteral("p_key=") + QString::fromLatin1(QUrl::toPercentEncoding(key)));
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(kQueryTimeoutMs);
+    request.setTransferTimeout(m_queryTimeoutMs);
     m_queryReply = m_queryManager->get(request);
 }
 
@@ -234,8 +256,7 @@ void UpdateDialogue::finishedSlot(QNetworkReply* reply)
         qDebug() << "update query headers" << reply->rawHeaderList() << "body length" << body.size();
         qDebug() << QStringLiteral("found error status code: %1\n").arg(errorName(reply->error()));
         qDebug() << "Failed: " << reply->errorString();
-        m_statusSource = kNetworkError;
-        setStatus(reply->errorString());
+        showTransferError(reply, reply->errorString());
         return;
     }
     qDebug() << "aiui:" << body;
@@ -374,7 +395,7 @@ void UpdateDialogue::on_startButton_clicked()
         return;
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(kDownloadStallMs);
+    request.setTransferTimeout(m_downloadStallMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_downloadReply = m_downloadManager->get(request);
     connect(m_downloadReply, &QIODevice::readyRead, this, &UpdateDialogue::readContent);
@@ -424,9 +445,8 @@ void UpdateDialogue::finishDownload(QNetworkReply* reply)
             m_progressBar->setValue(0);
         QFile::remove(path); // a partial installer is never started
         m_startButton->show();
-        m_statusSource = kNetworkError;
-        setStatus(reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                           : QStringLiteral("HTTP %1").arg(status));
+        showTransferError(reply, reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                                          : QStringLiteral("HTTP %1").arg(status));
         return;
     }
     m_progressBar->setValue(100);

@@ -29,6 +29,10 @@ public:
     explicit UpdateDialogue(QWidget* parent = nullptr);
     ~UpdateDialogue() override;
 
+    // Bounds of the version query and of a download that receives nothing
+    // for a while (15 s and 30 s); tests shorten them.
+    void setTimeouts(int queryMs, int downloadStallMs);
+
     void checkUpdate(const QString& currentVersion);
     void parseUpdateReply(const QByteArray& body);
 
@@ -76,6 +80,7 @@ private slots:
 private:
     void retranslateUi();
     void warn(const QString& text);
+    void showTransferError(QNetworkReply* reply, const QString& reason);
     void setStatus(const QString& text);
     void finishDownload(QNetworkReply* reply);
 
@@ -91,6 +96,8 @@ private:
     QFile* m_installerFile = nullptr;
     QProgressBar* m_progressBar = nullptr;
     QString m_downloadAddress;
+    int m_queryTimeoutMs;
+    int m_downloadStallMs;
     // The status as a source text and its argument, so that a language
     // change can re-translate it.
     const char* m_statusSource = nullptr;

@@ -1193,6 +1193,10 @@
         <source>无法启动安装程序</source>
         <translation>No se puede iniciar el instalador</translation>
     </message>
+    <message>
+        <source>网络错误：服务器没有响应</source>
+        <translation>Error de red: el servidor no responde</translation>
+    </message>
 </context>
 <context>
     <name>VoiceInstructions</name>

@@ -1193,6 +1193,10 @@
         <source>无法启动安装程序</source>
         <translation>Tidak dapat memulai penginstal</translation>
     </message>
+    <message>
+        <source>网络错误：服务器没有响应</source>
+        <translation>Kesalahan jaringan: server tidak menjawab</translation>
+    </message>
 </context>
 <context>
     <name>VoiceInstructions</name>

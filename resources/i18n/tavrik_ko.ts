@@ -1193,6 +1193,10 @@
         <source>无法启动安装程序</source>
         <translation>설치 프로그램을 시작할 수 없습니다</translation>
     </message>
+    <message>
+        <source>网络错误：服务器没有响应</source>
+        <translation>네트워크 오류: 서버가 응답하지 않습니다</translation>
+    </message>
 </context>
 <context>
     <name>VoiceInstructions</name>

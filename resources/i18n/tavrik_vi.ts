@@ -1193,6 +1193,10 @@
         <source>无法启动安装程序</source>
         <translation>Không thể khởi động trình cài đặt</translation>
     </message>
+    <message>
+        <source>网络错误：服务器没有响应</source>
+        <translation>Lỗi mạng: máy chủ không phản hồi</translation>
+    </message>
 </context>
 <context>
     <name>VoiceInstructions</name>

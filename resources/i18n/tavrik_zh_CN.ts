@@ -1193,6 +1193,10 @@
         <source>无法启动安装程序</source>
         <translation>无法启动安装程序</translation>
     </message>
+    <message>
+        <source>网络错误：服务器没有响应</source>
+        <translation>网络错误：服务器没有响应</translation>
+    </message>
 </context>
 <context>
     <name>VoiceInstructions</name>

@@ -1193,6 +1193,10 @@
         <source>无法启动安装程序</source>
         <translation>無法啟動安裝程式</translation>
     </message>
+    <message>
+        <source>网络错误：服务器没有响应</source>
+        <translation>網路錯誤：伺服器沒有回應</translation>
+    </message>
 </context>
 <context>
     <name>VoiceInstructions</name>

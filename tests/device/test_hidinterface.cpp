@@ -289,15 +289,20 @@ private slots:
         QVERIFY2(rms > 5000 && rms < 6300, qPrintable(QString::number(rms)));
     }
 
-    void readErrorsEmitNothing()
+    // A read error (the receiver pulled out) passes nothing on: the
+    // receiver is closed and its loss announced once.
+    void readErrorClosesTheReceiver()
     {
         QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
         QSignalSpy spy(hid(), &HidInterface::onData);
+        QSignalSpy lost(hid(), &HidInterface::receiverLost);
         fakereceiver::configureFromText("present=0");  // unplugged: reads fail
         hid()->sendCmd(2);
+        QTRY_COMPARE(lost.count(), 1);
         QTest::qWait(50);
+        QCOMPARE(lost.count(), 1);
         QCOMPARE(spy.count(), 0);
-        QVERIFY(hid()->isOpen());  // noticed by the device's answer timer, not here
+        QVERIFY(!hid()->isOpen());
     }
 
     void withoutHandleTheWorkerLogs()

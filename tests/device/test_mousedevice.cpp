@@ -5,6 +5,7 @@
 #include "device/msbc.h"
 #include "tests/device/msbcfixture.h"
 #include "tests/device/linkstates.h"
+#include "tests/device/mousetiming.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/logcapture.h"
 
@@ -21,23 +22,6 @@
 namespace {
 const QString kVid = QStringLiteral("0x5a51");
 const QString kPid = QStringLiteral("0x5654");
-
-MouseDevice::Timing fastTiming()
-{
-    MouseDevice::Timing t;
-    t.answer = 800;
-    t.bleAnswer = 300;
-    t.battery = 400;
-    t.batteryVoltage = 100;
-    t.batteryLong = 60000;
-    t.keyRelease = 40;
-    t.followUp = 10;
-    t.arrival = 10;
-    t.endOfAudio = 50;
-    t.endOfAudioAnswer = 300;
-    t.bleLost = 1;
-    return t;
-}
 
 // Response frame A5 5A <length> 54 <id> <payload>.
 QByteArray response(int lengthByte, int id, const QByteArray& payload)
@@ -106,7 +90,7 @@ private:
     std::unique_ptr<MouseDevice> makeDevice()
     {
         auto d = std::make_unique<MouseDevice>(kVid, kPid, nullptr, false);
-        d->setTiming(fastTiming());
+        d->setTiming(fastMouseTiming());
         return d;
     }
 
@@ -847,7 +831,7 @@ private slots:
     void arrivalsApartConnectOnce()
     {
         auto d = makeDevice();
-        MouseDevice::Timing t = fastTiming();
+        MouseDevice::Timing t = fastMouseTiming();
         t.arrival = 150;
         d->setTiming(t);
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);

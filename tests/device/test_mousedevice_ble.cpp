@@ -5,6 +5,7 @@
 #include "device/hidinterface.h"
 #include "device/mousedevice.h"
 #include "tests/device/linkstates.h"
+#include "tests/device/mousetiming.h"
 #include "tests/fakes/bleperipheral/fakeperipheral.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 
@@ -19,17 +20,8 @@ const QString kPid = QStringLiteral("0x5654");
 
 MouseDevice::Timing fastTiming()
 {
-    MouseDevice::Timing t;
-    t.answer = 800;
+    MouseDevice::Timing t = fastMouseTiming();
     t.bleAnswer = 600;
-    t.battery = 400;
-    t.batteryVoltage = 100;
-    t.batteryLong = 60000;
-    t.keyRelease = 40;
-    t.followUp = 10;
-    t.arrival = 10;
-    t.endOfAudio = 50;
-    t.endOfAudioAnswer = 300;
     t.bleLost = 50;
     return t;
 }

@@ -5,6 +5,7 @@
 #include "tests/fakes/maker/fakeupdateservice.h"
 #include "tests/support/curltestenv.h"
 #include "tests/support/signedinstaller.h"
+#include "tests/support/updatesetup.h"
 #include "ui/updatedialogue.h"
 #include "widgets/el/button.h"
 
@@ -26,17 +27,7 @@ private slots:
         QVERIFY2(m_env.isValid(), qPrintable(m_env.error()));
         QVERIFY2(m_kit.isValid(), qPrintable(m_kit.error()));
         m_service.reset(new FakeUpdateService(m_env.ca.serverConfiguration()));
-        m_env.ca.writeServiceIni(m_env.home.path(), {{"maker/adminServer", m_service->origin()},
-                                                     {"maker/updateProductKey", "A1b2C3d4E5"},
-                                                     {"update/publisher", SignedInstallerKit::makerPublisher()},
-                                                     {"update/caFile", m_kit.rootCaPath()}});
-        ServiceSettings::applyTlsDefaults();
-        platform::setShellOpenHandler([this](const QString& path, const QString& dir) {
-            m_launched << path << dir;
-            // What the launcher would start is the verified file.
-            QFile f(path);
-            return f.exists();
-        });
+        setUpUpdates(m_env, m_service->origin(), m_kit, &m_launched);
     }
     void cleanupTestCase() { platform::setShellOpenHandler({}); }
     void init()

@@ -32,6 +32,16 @@ FakeHttpResponse answer(FakeImageHost::Mode mode, const QString& value, const Fa
     }
     case FakeImageHost::Mode::Garbage:
         return FakeHttpResponse{200, "text/html", {}, value.toUtf8(), false};
+    case FakeImageHost::Mode::CloseEarly: {
+        FakeHttpResponse response;
+        response.closeEarly = true;
+        return response;
+    }
+    case FakeImageHost::Mode::DropMidReply: {
+        FakeHttpResponse response = answer(FakeImageHost::Mode::Succeed, value, request);
+        response.dropMidBody = true;
+        return response;
+    }
     }
     return FakeHttpResponse{};
 }

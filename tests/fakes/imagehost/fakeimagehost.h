@@ -7,10 +7,13 @@
 // POST /upload with an empty body uploads the clipboard's image. Answers
 // as PicGo does: 200 {"success":true,"result":[url],"items":[...]}, or a
 // failure {"success":false,"result":[],"items":[],"message":...} with 500.
+// Faults: Stall takes the request and never answers, Garbage answers the
+// value as an HTML page, CloseEarly closes the connection without an
+// answer, DropMidReply sends the head and half of a success's body.
 class FakeImageHost
 {
 public:
-    enum class Mode { Succeed, Fail, Stall, Garbage };
+    enum class Mode { Succeed, Fail, Stall, Garbage, CloseEarly, DropMidReply };
 
     explicit FakeImageHost(quint16 port = 0);
 

@@ -32,19 +32,36 @@ void FakeUpdateService::setInstaller(const QByteArray& bytes, int status)
     m_installerStatus = status;
 }
 
+void FakeUpdateService::setFaults(Fault query, Fault installer)
+{
+    QMutexLocker l(&m_mutex);
+    m_queryFault = query;
+    m_installerFault = installer;
+}
+
+namespace {
+FakeHttpResponse withFault(FakeHttpResponse r, FakeUpdateService::Fault fault)
+{
+    r.stall = fault == FakeUpdateService::Fault::Stall;
+    r.closeEarly = fault == FakeUpdateService::Fault::CloseEarly;
+    r.dropMidBody = fault == FakeUpdateService::Fault::DropMidBody;
+    return r;
+}
+} // namespace
+
 FakeHttpResponse FakeUpdateService::answer(const FakeHttpRequest& request)
 {
     QMutexLocker l(&m_mutex);
     FakeHttpResponse r;
     if (request.method == "GET" && request.url().path() == QLatin1String(kQueryPath)) {
         r.body = m_reply;
-        return r;
+        return withFault(r, m_queryFault);
     }
     if (request.method == "GET" && request.target == kInstallerPath) {
         r.status = m_installerStatus;
         r.contentType = "application/octet-stream";
         r.body = m_installer;
-        return r;
+        return withFault(r, m_installerFault);
     }
     r.status = 404;
     r.contentType = "text/plain";

@@ -12,6 +12,11 @@
 class FakeUpdateService
 {
 public:
+    // How an answer goes wrong: taken and never answered, the connection
+    // closed without an answer, or the head and half the body sent before
+    // the connection drops.
+    enum class Fault { None, Stall, CloseEarly, DropMidBody };
+
     static constexpr const char* kQueryPath = "/api/app/v1/packageUpdate";
     static constexpr const char* kInstallerPath = "/files/Update.exe";
 
@@ -27,6 +32,8 @@ public:
     // {"code":200,"data":{"p_id":7,"last_record":{"versions":<versions>,"apk_url":<url>}}}
     static QByteArray releaseReply(const QByteArray& versionsJson, const QString& url);
     void setInstaller(const QByteArray& bytes, int status = 200);
+    // The faults of the query's and of the installer's answers.
+    void setFaults(Fault query, Fault installer);
 
 private:
     FakeHttpResponse answer(const FakeHttpRequest& request);
@@ -35,5 +42,7 @@ private:
     QByteArray m_reply;
     QByteArray m_installer;
     int m_installerStatus = 200;
+    Fault m_queryFault = Fault::None;
+    Fault m_installerFault = Fault::None;
     FakeHttpsServer m_server; // last: its thread calls answer() until it is gone
 };

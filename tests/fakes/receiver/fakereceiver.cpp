@@ -22,6 +22,8 @@ struct hid_device_
 {
     bool receiver = true;
     bool nonblocking = false;
+    long plugging = 0;     // the receiver's plugging this handle was opened on
+    std::wstring error;    // hid_error(dev) after a failed read or write
 };
 
 namespace fakereceiver {
@@ -38,6 +40,11 @@ constexpr auto kFramePeriod = std::chrono::microseconds(7500);
 const char kReceiverPath0[] = "/dev/hidraw-tavrik-receiver0";
 const char kReceiverPath1[] = "/dev/hidraw-tavrik-receiver1";
 const char kBluetoothPath[] = "/dev/hidraw-tavrik-bluetooth";
+// What hidapi's hidraw backend reports for a device that went away.
+const wchar_t kDisconnected[] = L"hid_read_timeout: unexpected poll error (device disconnected)";
+const wchar_t kWriteFailed[] = L"Error writing to device: No such device";
+
+enum class AudioFault { None, Truncated, WrongLength, BadSync, BadCrc, BadHeader };
 
 struct Config
 {
@@ -61,6 +68,11 @@ struct Config
     unsigned short bluetoothVid = 0x1234;
     unsigned short bluetoothPid = 0x0001;
     int enumerateDelay = 0;   // milliseconds an enumeration takes
+    long unplugAfter = 0;     // audio reports of a recording before the receiver is pulled out
+    AudioFault audioFault = AudioFault::None;
+    long faultEvery = 2;
+    long flood = 1;
+    long garbage = 0;
 };
 
 struct State
@@ -76,6 +88,8 @@ struct State
     long framesDue = 0;      // frames produced in this recording
     long sampleCursor = 0;   // position in the audio source
     std::wstring openError;  // hid_error(NULL) after a failed open
+    long plugging = 0;       // counts the unplugs: older handles are dead
+    unsigned long noise = 12345;   // state of the garbage generator
 };
 
 std::mutex& mutex()
@@ -228,6 +242,24 @@ void applyText(State& s, const std::string& text)
             c.bluetoothPid = (unsigned short)number(value, 16, c.bluetoothPid);
         } else if (key == "enumerate_delay") {
             c.enumerateDelay = int(number(value, 10, 0));
+        } else if (key == "unplug_after") {
+            c.unplugAfter = std::max(0L, number(value, 10, 0));
+        } else if (key == "audio_fault") {
+            const std::map<std::string, AudioFault> faults = {
+                {"", AudioFault::None},           {"truncated", AudioFault::Truncated},
+                {"wrong_length", AudioFault::WrongLength}, {"bad_sync", AudioFault::BadSync},
+                {"bad_crc", AudioFault::BadCrc},  {"bad_header", AudioFault::BadHeader}};
+            const auto f = faults.find(value);
+            if (f != faults.end())
+                c.audioFault = f->second;
+            else
+                std::fprintf(stderr, "fakereceiver: unknown audio fault %s\n", value.c_str());
+        } else if (key == "fault_every") {
+            c.faultEvery = std::max(1L, number(value, 10, 2));
+        } else if (key == "flood") {
+            c.flood = std::max(1L, number(value, 10, 1));
+        } else if (key == "garbage") {
+            c.garbage = std::max(0L, number(value, 10, 0));
         } else {
             std::fprintf(stderr, "fakereceiver: unknown key %s\n", key.c_str());
         }
@@ -321,16 +353,85 @@ int16_t sourceSample(State& s)
     return speechLikeSample(n);
 }
 
+void unplugLocked(State& s)
+{
+    s.config.present = false;
+    s.stats.recording = false;
+    s.queue.clear();
+    ++s.plugging;
+    ++s.stats.unplugs;
+}
+
+unsigned long nextNoise(State& s)
+{
+    s.noise = s.noise * 1103515245UL + 12345UL;
+    return (s.noise >> 8) & 0xFFFFFF;
+}
+
+// Damages every faultEvery-th audio report as audio_fault says.
+void damage(State& s, Report& r)
+{
+    const Config& c = s.config;
+    if (c.audioFault == AudioFault::None || (s.framesDue + 1) % c.faultEvery != 0)
+        return;
+    ++s.stats.damaged;
+    switch (c.audioFault) {
+    case AudioFault::None:
+        break;
+    case AudioFault::Truncated:
+        r.resize(23);
+        break;
+    case AudioFault::WrongLength: {
+        static const size_t lengths[] = {2, 5, 17, 40, 59, 60};
+        r.resize(lengths[(s.framesDue / c.faultEvery) % 6]);
+        break;
+    }
+    case AudioFault::BadSync:
+        r[3] = 0x00;
+        break;
+    case AudioFault::BadCrc:
+        r[6] ^= 0x5A;
+        break;
+    case AudioFault::BadHeader:
+        r[2] = 0x00;
+        break;
+    }
+}
+
+// A report whose id is neither audio (9D) nor response (A5), with noise.
+Report garbageReport(State& s)
+{
+    Report r(1 + nextNoise(s) % kReportSize, 0);
+    for (unsigned char& b : r)
+        b = (unsigned char)nextNoise(s);
+    if (r[0] == 0x9D || r[0] == 0xA5)
+        r[0] ^= 0x01;
+    return r;
+}
+
+void queueReport(State& s, Report r, bool audio)
+{
+    if (s.queue.size() < s.config.buffer)
+        s.queue.push_back(std::move(r));
+    else if (audio)
+        ++s.stats.audioLost;
+}
+
 // Produces the audio reports that fell due since the recording started.
 void produceAudio(State& s)
 {
     if (!s.stats.recording)
         return;
-    long due = long((Clock::now() - s.recordStart) / kFramePeriod) + 1;
+    long due = (long((Clock::now() - s.recordStart) / kFramePeriod) + 1) * s.config.flood;
     if (s.config.frames > 0)
         due = std::min(due, s.config.frames);
     static const unsigned char h2[4] = {0x08, 0x38, 0xC8, 0xF8};
     while (s.framesDue < due) {
+        if (s.config.unplugAfter > 0 && s.framesDue >= s.config.unplugAfter) {
+            s.config.unplugAfter = 0;   // once
+            unplugLocked(s);
+            return;
+        }
         int16_t pcm[kSamplesPerFrame];
         for (int16_t& v : pcm)
             v = sourceSample(s);
@@ -340,13 +441,21 @@ void produceAudio(State& s)
         r[2] = h2[s.framesDue % 4];
         ssize_t written = 0;
         sbc_encode(&s.encoder, pcm, sizeof pcm, &r[3], 57, &written);
+        damage(s, r);
         ++s.framesDue;
         ++s.stats.audioReports;
-        if (s.queue.size() < s.config.buffer)
-            s.queue.push_back(std::move(r));
-        else
-            ++s.stats.audioLost;
+        queueReport(s, std::move(r), true);
+        for (long i = 0; i < s.config.garbage; ++i) {
+            ++s.stats.garbage;
+            queueReport(s, garbageReport(s), false);
+        }
     }
+}
+
+// A handle opened before the receiver was last pulled out.
+bool isDead(const State& s, const hid_device* dev)
+{
+    return dev->receiver && dev->plugging != s.plugging;
 }
 
 bool matches(const unsigned char* data, size_t length, std::initializer_list<int> prefix)
@@ -437,6 +546,22 @@ void configureFromText(const std::string& text)
     g_overlappingCalls = 0;
 }
 
+void unplug()
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    unplugLocked(configuredState());
+}
+
+void plug()
+{
+    std::lock_guard<std::mutex> lock(mutex());
+    State& s = configuredState();
+    s.config.present = true;
+    s.stats.recording = false;
+    s.queue.clear();
+    s.framesDue = 0;
+}
+
 Stats stats()
 {
     std::lock_guard<std::mutex> lock(mutex());
@@ -444,6 +569,7 @@ Stats stats()
     produceAudio(s);
     Stats out = s.stats;
     out.overlappingCalls = g_overlappingCalls;
+    out.queued = long(s.queue.size());
     out.dpi = s.config.dpi;
     out.wheel = s.config.wheel;
     return out;
@@ -535,6 +661,7 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     ++s.stats.opens;
     auto* dev = new hid_device_;
     dev->receiver = receiver;
+    dev->plugging = s.plugging;
     return dev;
 }
 
@@ -553,6 +680,10 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* 
         return -1;
     std::lock_guard<std::mutex> lock(mutex());
     State& s = configuredState();
+    if (isDead(s, dev)) {
+        dev->error = kWriteFailed;
+        return -1;
+    }
     if (!dev->receiver || !s.config.present)
         return -1;
     handleCommand(s, data, length);
@@ -569,8 +700,15 @@ int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char*
         {
             std::lock_guard<std::mutex> lock(mutex());
             State& s = configuredState();
-            if (!s.config.present && dev->receiver)
+            if (isDead(s, dev)) {
+                ++s.stats.failedReads;
+                dev->error = kDisconnected;
                 return -1;
+            }
+            if (!s.config.present && dev->receiver) {
+                dev->error = kDisconnected;
+                return -1;
+            }
             if (dev->receiver) {
                 produceAudio(s);
                 if (!s.queue.empty()) {
@@ -660,7 +798,7 @@ HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev)
         const State& s = configuredState();
         return s.openError.empty() ? nullptr : s.openError.c_str();
     }
-    return L"virtual receiver";
+    return dev->error.empty() ? L"Success" : dev->error.c_str();
 }
 
 } // extern "C"

@@ -32,6 +32,16 @@
 //   bluetooth_vid=1234    its vendor id (hexadecimal)
 //   bluetooth_pid=0001    its product id (hexadecimal)
 //   enumerate_delay=0     milliseconds each enumeration takes
+//   unplug_after=0        the receiver is pulled out once, after this many
+//                         audio reports of a recording (0: never; see unplug)
+//   audio_fault=          damages audio reports: "truncated" (cut to 23
+//                         bytes), "wrong_length" (varied lengths of 2 to 60
+//                         bytes), "bad_sync" (mSBC sync byte), "bad_crc"
+//                         (mSBC header check byte), "bad_header" (H2 byte)
+//   fault_every=2         every n-th audio report is damaged
+//   flood=1               audio reports per 7.5 ms (n times the real rate)
+//   garbage=0             reports with unknown report ids queued after each
+//                         audio report
 // A '#' at the start of a line or after a blank begins a comment.
 
 #include <cmath>
@@ -51,6 +61,11 @@ struct Stats
     long audioLost = 0;       // audio reports lost to a full buffer
     long reportsRead = 0;     // reports taken by hid_read
     long overlappingCalls = 0; // hidapi calls made while another was running
+    long failedReads = 0;     // reads of a handle whose receiver was pulled out
+    long damaged = 0;         // audio reports damaged by audio_fault
+    long garbage = 0;         // reports with unknown ids produced
+    long unplugs = 0;
+    long queued = 0;          // reports waiting to be read
     bool recording = false;
     int dpi = 0;              // resolution the mouse holds now
     int wheel = 0;            // wheel switch the mouse holds now
@@ -62,6 +77,14 @@ bool configure(const std::string& path);
 // Same, from the text of a configuration file.
 void configureFromText(const std::string& text);
 Stats stats();
+// The receiver is pulled out now: handles opened before fail every read and
+// write as hidapi's hidraw backend reports a disconnected device (-1, and
+// hid_error names the poll error), enumeration lists it no more and nothing
+// opens it. Counters and configuration are kept.
+void unplug();
+// Plugged in again: a fresh receiver (not recording, nothing queued) that
+// enumerates and opens; handles of before the unplug keep failing.
+void plug();
 
 // Speech-like test signal at 16 kHz: a voiced tone with a gliding pitch,
 // harmonics shaped by two formants and a syllable-rate envelope.
