@@ -58,7 +58,10 @@ AliyunMeetingApi::AliyunMeetingApi(QObject* parent)
     , m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13))
     , m_manager(new QNetworkAccessManager)
     , m_sendTimer(new QTimer(this))
+    , m_streamTimer(new QTimer(this))
 {
+    m_streamTimer->setSingleShot(true);
+    connect(m_streamTimer, &QTimer::timeout, this, &AliyunMeetingApi::onStreamTimeout);
     connect(m_socket, &QWebSocket::connected, this, &AliyunMeetingApi::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this, &AliyunMeetingApi::onDisconnected);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &AliyunMeetingApi::onTextMessageReceived);
@@ -196,7 +199,17 @@ QNetworkReply* AliyunMeetingApi::post(const QString& path, const QByteArray& bod
     request.setSslConfiguration(ServiceSettings::sslConfiguration());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Authorization", bearer(apiKey));
+    request.setTransferTimeout(m_transferTimeoutMs);
     return m_manager->post(request, body);
+}
+
+QString AliyunMeetingApi::failureText(QNetworkReply* reply) const
+{
+    // The transfer time-out aborts the request (a stop's abandoned requests
+    // are never read).
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return tr("会议转写服务没有响应");
+    return reply->errorString();
 }
 
 // --- Meeting ------------------------------------------------------------------------
@@ -208,7 +221,6 @@ void AliyunMeetingApi::startMeetingWithCreate(const QString& appId, const QStrin
     if (m_pendingCreate || !m_dataId.isEmpty() || m_socket->state() != QAbstractSocket::UnconnectedState)
         stopMeeting();
     closeStream();
-    m_endReported = false;
     m_callerCallback = std::move(callback);
     createTask(appId, apiKey, format, sampleRate, phraseId, customParameters,
                [this](bool check, QString message, MeetingResultType type) { onTaskCreated(check, message, type); });
@@ -226,11 +238,17 @@ void AliyunMeetingApi::stopMeeting()
         reply->deleteLater();
         qInfo() << "Task creation abandoned";
     }
+    const bool streaming = m_streaming;
     reset();
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         endMeeting();
     else
         closeStream();
+    if (!streaming) {
+        // Nobody waits for the end of a stream that never took audio.
+        m_streamLive = false;
+        m_streamTimer->stop();
+    }
     m_callerCallback = nullptr;
     if (!m_dataId.isEmpty())
         requestFinishTask(m_appId, m_dataId, m_apiKey, Callback());
@@ -262,8 +280,8 @@ void AliyunMeetingApi::onCreateTaskReply(QNetworkReply* reply)
         m_pendingCreate = nullptr;
     QByteArray body;
     if (!finishReply(reply, &body)) {
-        qWarning() << "CreateTask error:" << reply->errorString() << ";;" << body;
-        report(false, reply->errorString(), Error);
+        qWarning() << "CreateTask error:" << reply->errorString() << "body length" << body.size();
+        report(false, failureText(reply), Error);
         return;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -358,6 +376,8 @@ void AliyunMeetingApi::connectWebSocket()
     request.setRawHeader("Authorization", bearer(m_apiKey));
     qInfo() << "Connecting to WebSocket using url:" << url.toString(QUrl::RemoveQuery);
     m_socket->setSslConfiguration(ServiceSettings::sslConfiguration());
+    m_streamLive = true;
+    m_streamTimer->start(m_streamTimeoutMs);
     m_socket->open(request);
 }
 
@@ -373,6 +393,9 @@ void AliyunMeetingApi::sendFinishTask()
     const QByteArray message = indented(finishTaskMessage(m_taskId));
     qInfo() << "Sending finish-task:" << message.size() << "bytes";
     m_socket->sendTextMessage(QString::fromUtf8(message));
+    // The end of speech is due now.
+    if (m_streamLive)
+        m_streamTimer->start(m_streamTimeoutMs);
 }
 
 void AliyunMeetingApi::endMeeting()
@@ -383,8 +406,29 @@ void AliyunMeetingApi::endMeeting()
 
 void AliyunMeetingApi::closeStream()
 {
+    // Given up on purpose: its end is nobody's news.
+    m_streamLive = false;
+    m_streamTimer->stop();
     if (m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->abort();
+}
+
+void AliyunMeetingApi::failStream(const QString& message)
+{
+    if (!m_streamLive)
+        return;
+    m_streamLive = false;
+    m_streamTimer->stop();
+    reset();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+    emitOnly(false, message, Error);
+}
+
+void AliyunMeetingApi::onStreamTimeout()
+{
+    qWarning() << "Meeting stream: no answer in" << m_streamTimeoutMs << "ms," << m_socket->state();
+    failStream(tr("会议转写服务没有响应"));
 }
 
 void AliyunMeetingApi::requestFinishTask(const QString& appIdArg, const QString& dataIdArg, const QString& apiKeyArg,
@@ -404,8 +448,8 @@ void AliyunMeetingApi::requestFinishTask(const QString& appIdArg, const QString&
         QString message;
         MeetingResultType type = Error;
         if (!finishReply(reply, &body)) {
-            qWarning() << "FinishTask error:" << reply->errorString() << body;
-            message = reply->errorString();
+            qWarning() << "FinishTask error:" << reply->errorString() << "body length" << body.size();
+            message = failureText(reply);
         } else if (const QJsonDocument doc = QJsonDocument::fromJson(body); doc.isObject()) {
             const QJsonObject root = doc.object();
             qInfo() << "onFinishTaskReply:: " << body.size() << "bytes";
@@ -440,10 +484,16 @@ void AliyunMeetingApi::getTask(const QString& appId, const QString& dataId, cons
         if (!finishReply(reply, &body)) {
             qWarning() << "GetTask error:" << reply->errorString();
             if (wanted)
-                emitOnly(false, reply->errorString(), Error);
+                emitOnly(false, failureText(reply), Error);
             return;
         }
         qInfo() << "GetTask response:" << body.size() << "bytes";
+        if (!QJsonDocument::fromJson(body).isObject()) {
+            qWarning() << "GetTask reply is no JSON object";
+            if (wanted)
+                emitOnly(false, QStringLiteral("Invalid JSON response"), Error);
+            return;
+        }
         if (wanted)
             emitOnly(true, QString::fromUtf8(body), TaskInfo);
     });
@@ -459,19 +509,16 @@ void AliyunMeetingApi::onConnected()
 
 void AliyunMeetingApi::onDisconnected()
 {
-    qInfo() << "WebSocket disconnected";
+    qInfo() << "WebSocket disconnected, close code" << int(m_socket->closeCode());
     reset();
-    if (m_callback && !m_endReported) {
-        m_endReported = true;
-        emitOnly(true, QStringLiteral("Disconnected"), MeetingEnded);
-    }
+    // Before its end of speech the meeting's stream is lost, not ended.
+    failStream(tr("会议转写服务连接中断"));
 }
 
 void AliyunMeetingApi::onError(QAbstractSocket::SocketError error)
 {
     qWarning() << "WebSocket error:" << error;
-    if (m_callback)
-        emitOnly(false, m_socket->errorString(), Error);
+    failStream(m_socket->errorString());
 }
 
 void AliyunMeetingApi::onBinaryMessageReceived(const QByteArray& message)
@@ -499,6 +546,7 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
     const QString action = output.value(QStringLiteral("action")).toString();
     if (action == QLatin1String("speech-listen")) {
         qInfo() << "Speech listen event received";
+        m_streamTimer->stop();
         report(true, QStringLiteral("Ready to send audio"), ReadyToSend);
         startAudio();
     } else if (action == QLatin1String("recognize-result")) {
@@ -512,7 +560,8 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
     } else if (action == QLatin1String("speech-end")) {
         qInfo() << "Speech end";
         reset();
-        m_endReported = true;
+        m_streamLive = false;
+        m_streamTimer->stop();
         report(true, QStringLiteral("Meeting ended"), MeetingEnded);
         m_socket->close(QWebSocketProtocol::CloseCodeNormal);
     } else if (action == QLatin1String("task-failed")) {
@@ -520,6 +569,8 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
         const QString text = output.value(QStringLiteral("errorMessage")).toString();
         qWarning() << "Task failed:" << code << text;
         reset();
+        m_streamLive = false;
+        m_streamTimer->stop();
         report(false, text, TaskFailed);
         m_socket->close(QWebSocketProtocol::CloseCodeNormal);
     }

@@ -25,6 +25,12 @@ class QWebSocket;
 // Every event is reported to the callback given at the start and through
 // meetingResultBlock. The service host is the service.ini setting
 // aliyun/meetingHost. GUI thread only.
+//
+// Every request and the stream are bounded: a request that transfers
+// nothing for the transfer time-out fails; a stream that has not asked for
+// audio within the stream time-out of its opening, or has not ended within
+// it after finish-task, fails. A stream lost before its end of speech (a
+// drop, a close, an error, a time-out) is reported once, as an Error.
 class AliyunMeetingApi : public QObject
 {
     Q_OBJECT
@@ -32,7 +38,7 @@ public:
     enum MeetingResultType {
         ReadyToSend = 1,     // the service asks for audio
         RecognizeResult = 2, // recognised text
-        MeetingEnded = 4,    // the service ended the speech, or the socket disconnected
+        MeetingEnded = 4,    // the service ended the speech
         TaskFailed = 5,      // the streaming task failed
         TaskCreated = 6,     // the meeting task exists; the message is its dataId
         TaskFinished = 7,    // the meeting task was ended
@@ -97,6 +103,11 @@ public:
     bool lastResultEndsSentence() const { return m_sentenceEnd; }
     int queuedChunks() const { return m_chunkQueue.size(); }
     void setSendInterval(int ms);
+    // The bounds (ms) of each request and of the stream's start and end.
+    static constexpr int kTransferTimeoutMs = 15000;
+    static constexpr int kStreamTimeoutMs = 10000;
+    void setTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    void setStreamTimeout(int ms) { m_streamTimeoutMs = ms; }
 
     // Request bodies (indented JSON, keys in ascending order).
     static QJsonObject createTaskBody(const QString& appId, const QString& format, int sampleRate,
@@ -139,6 +150,11 @@ private:
     void stopAudio();
     void SendAudioMsgs();
     void closeStream();
+    // The stream is lost before its end: reported once as an Error.
+    void failStream(const QString& message);
+    void onStreamTimeout();
+    // Why a request failed, for the user.
+    QString failureText(QNetworkReply* reply) const;
     QString host() const;
 
     QWebSocket* m_socket = nullptr;
@@ -150,11 +166,16 @@ private:
     QByteArray m_audioBuffer;
     QQueue<QByteArray> m_chunkQueue;
     QTimer* m_sendTimer = nullptr;
+    QTimer* m_streamTimer = nullptr;   // the stream's start or end
+    int m_transferTimeoutMs = kTransferTimeoutMs;
+    int m_streamTimeoutMs = kStreamTimeoutMs;
     std::function<QMetaObject::Connection()> m_connectAudio;
     QMetaObject::Connection m_audioConnection;
     bool m_streaming = false;
     bool m_sentenceEnd = true;
-    bool m_endReported = false; // the meeting's end was reported; a later disconnect adds nothing
+    // The meeting's stream is opening or open and its end (end of speech,
+    // task-failed or a failure) not reported yet.
+    bool m_streamLive = false;
 };
 
 Q_DECLARE_METATYPE(AliyunMeetingApi::MeetingResultType)

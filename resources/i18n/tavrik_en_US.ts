@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>AliyunMeetingApi</name>
+    <message>
+        <source>会议转写服务没有响应</source>
+        <translation>The meeting transcription service is not responding</translation>
+    </message>
+    <message>
+        <source>会议转写服务连接中断</source>
+        <translation>The connection to the meeting transcription service was interrupted</translation>
+    </message>
+</context>
+<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>

@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>AliyunMeetingApi</name>
+    <message>
+        <source>会议转写服务没有响应</source>
+        <translation>El servicio de transcripción de reuniones no responde</translation>
+    </message>
+    <message>
+        <source>会议转写服务连接中断</source>
+        <translation>Se interrumpió la conexión con el servicio de transcripción de reuniones</translation>
+    </message>
+</context>
+<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>

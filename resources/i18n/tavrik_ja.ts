@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>AliyunMeetingApi</name>
+    <message>
+        <source>会议转写服务没有响应</source>
+        <translation>会議文字起こしサービスが応答しません</translation>
+    </message>
+    <message>
+        <source>会议转写服务连接中断</source>
+        <translation>会議文字起こしサービスとの接続が切断されました</translation>
+    </message>
+</context>
+<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>

@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>AliyunMeetingApi</name>
+    <message>
+        <source>会议转写服务没有响应</source>
+        <translation>회의 전사 서비스가 응답하지 않습니다</translation>
+    </message>
+    <message>
+        <source>会议转写服务连接中断</source>
+        <translation>회의 전사 서비스와의 연결이 끊어졌습니다</translation>
+    </message>
+</context>
+<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>

@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>AliyunMeetingApi</name>
+    <message>
+        <source>会议转写服务没有响应</source>
+        <translation>Служба расшифровки встреч не отвечает</translation>
+    </message>
+    <message>
+        <source>会议转写服务连接中断</source>
+        <translation>Соединение со службой расшифровки встреч прервано</translation>
+    </message>
+</context>
+<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>

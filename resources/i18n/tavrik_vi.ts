@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>AliyunMeetingApi</name>
+    <message>
+        <source>会议转写服务没有响应</source>
+        <translation>Dịch vụ chép lời cuộc họp không phản hồi</translation>
+    </message>
+    <message>
+        <source>会议转写服务连接中断</source>
+        <translation>Kết nối với dịch vụ chép lời cuộc họp bị gián đoạn</translation>
+    </message>
+</context>
+<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>

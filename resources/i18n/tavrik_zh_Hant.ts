@@ -120,6 +120,17 @@
     </message>
 </context>
 <context>
+    <name>AliyunMeetingApi</name>
+    <message>
+        <source>会议转写服务没有响应</source>
+        <translation>會議轉寫服務沒有回應</translation>
+    </message>
+    <message>
+        <source>会议转写服务连接中断</source>
+        <translation>會議轉寫服務連線中斷</translation>
+    </message>
+</context>
+<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>

@@ -350,7 +350,7 @@ private slots:
     }
 
     // Failures on the stream end the audio; task-failed is reported as
-    // such, a dropped connection as the meeting's end.
+    // such, a dropped connection as one error (the meeting did not end).
     void streamFailures_data()
     {
         QTest::addColumn<bool>("drop");
@@ -375,8 +375,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(api.isStreamingAudio(), 10000);
         feed(mouse, pcm(3200 * 4, 2), 3200);
         if (drop) {
-            QTRY_COMPARE_WITH_TIMEOUT(rec.messages("sig", Kind::MeetingEnded), QStringList{"Disconnected"}, 10000);
-            QCOMPARE(rec.count("cb", Kind::MeetingEnded), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(rec.count("sig", Kind::Error), 1, 10000);
+            QTest::qWait(100);
+            QCOMPARE(rec.count("sig", Kind::Error), 1);
+            QCOMPARE(rec.count("sig", Kind::MeetingEnded), 0);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(rec.messages("cb", Kind::TaskFailed), QStringList{"audio format wrong"}, 10000);
             QCOMPARE(rec.messages("sig", Kind::TaskFailed), QStringList{"audio format wrong"});
@@ -450,8 +452,9 @@ private slots:
         QCOMPARE(api.dataId(), QString());
     }
 
-    // After the task end with an empty callback the socket's end adds nothing.
-    void finishWithEmptyCallbackSilencesDisconnect()
+    // After the task end with an empty callback the stream is still the
+    // meeting's: its drop before the end of speech is one error, not an end.
+    void dropAfterTheTaskEndIsOneError()
     {
         FakeDashScope fake(m_ca.serverConfiguration());
         fake.dropAfterAudio(1);
@@ -471,6 +474,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rec.count("sig", Kind::TaskFinished), 1, 10000);
         QTest::qWait(100);
         QCOMPARE(rec.count("sig", Kind::MeetingEnded), 0);
+        QCOMPARE(rec.count("sig", Kind::Error), 1);
+        QCOMPARE(rec.count("cb", Kind::Error), 0);
     }
 };
 
