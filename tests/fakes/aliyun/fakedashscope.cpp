@@ -107,6 +107,16 @@ void FakeDashScope::failAfterAudio(int bytes, const QString& code, const QString
 
 void FakeDashScope::dropAfterAudio(int bytes) { m_dropAfter = bytes; }
 
+void FakeDashScope::clearFaults()
+{
+    m_failAfter = m_dropAfter = m_closeAfter = m_garbleAfter = -1;
+    m_httpFaults.clear();
+    m_streamFault = StreamFault::None;
+    m_tokenMode = TokenMode::Ok;
+    m_createStatus = 0;
+    m_stopFails = false;
+}
+
 // --- HTTPS --------------------------------------------------------------------------
 
 void FakeDashScope::onIncoming(QSslSocket* socket)
@@ -151,6 +161,8 @@ void FakeDashScope::onReadable(QSslSocket* socket)
         return;
     socket->read(headEnd + 4);
     const QByteArray body = socket->read(length);
+    if (answerFault(socket, requestLine.value(1), body))
+        return;
     int status = 200;
     const QByteArray reply =
         answerHttp(requestLine.value(0), requestLine.value(1), auth, body, &status);
@@ -159,6 +171,49 @@ void FakeDashScope::onReadable(QSslSocket* socket)
            "\r\nConnection: close\r\n\r\n" + reply;
     socket->write(out);
     socket->disconnectFromHost();
+}
+
+bool FakeDashScope::answerFault(QSslSocket* socket, const QByteArray& target, const QByteArray& body)
+{
+    const QByteArray path = QUrl(QString::fromLatin1(target)).path().toLatin1();
+    const QString kind = path == kTokenPath
+        ? QStringLiteral("token")
+        : QJsonDocument::fromJson(body).object().value(QStringLiteral("input")).toObject().value(QStringLiteral("task")).toString();
+    const HttpFault fault = m_httpFaults.value(kind, HttpFault::None);
+    if (fault == HttpFault::None)
+        return false;
+    m_httpPaths << QString::fromLatin1(path);
+    const auto reply = [](int status, const QByteArray& content) {
+        return "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error")
+            + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(content.size())
+            + "\r\nConnection: close\r\n\r\n" + content;
+    };
+    switch (fault) {
+    case HttpFault::Stall:
+        break;   // the connection stays open, unanswered
+    case HttpFault::DropMidReply: {
+        const QByteArray whole = reply(200, okBody(QJsonObject{{QStringLiteral("dataId"), QStringLiteral("data-x")},
+                                                               {QStringLiteral("status"), 0}}));
+        socket->write(whole.left(whole.size() - 20));
+        socket->flush();
+        socket->abort();
+        break;
+    }
+    case HttpFault::CloseEarly:
+        socket->disconnectFromHost();
+        break;
+    case HttpFault::Garbage:
+        socket->write(reply(200, "<html><body>502 Bad Gateway</body></html>"));
+        socket->disconnectFromHost();
+        break;
+    case HttpFault::ServiceError:
+        socket->write(reply(500, errorBody("InternalError", QStringLiteral("service busy"))));
+        socket->disconnectFromHost();
+        break;
+    case HttpFault::None:
+        return false;
+    }
+    return true;
 }
 
 QByteArray FakeDashScope::answerHttp(const QByteArray& method, const QByteArray& target, const QByteArray& auth,
@@ -256,6 +311,7 @@ void FakeDashScope::onSocket()
     if (m_client)
         m_client->abort();
     m_client = ws;
+    m_garbled = false;
     m_taskId.clear();
     m_due.clear();
     m_failed = false;
@@ -284,9 +340,12 @@ void FakeDashScope::sendEvent(const QString& event, const QJsonObject& payload, 
                        {QStringLiteral("attributes"), QJsonObject()}};
     for (auto it = extraHeader.begin(); it != extraHeader.end(); ++it)
         header.insert(it.key(), it.value());
-    m_client->sendTextMessage(QString::fromUtf8(
+    QByteArray text =
         QJsonDocument(QJsonObject{{QStringLiteral("header"), header}, {QStringLiteral("payload"), payload}})
-            .toJson(QJsonDocument::Compact)));
+            .toJson(QJsonDocument::Compact);
+    if (m_garbled)
+        text.truncate(text.size() / 2);
+    m_client->sendTextMessage(QString::fromUtf8(text));
 }
 
 void FakeDashScope::sendResult(const QJsonObject& output)
@@ -317,6 +376,8 @@ void FakeDashScope::onText(const QString& text)
             m_client->close();
             return;
         }
+        if (m_streamFault == StreamFault::SilentRunTask)
+            return;
         m_clock.start();
         m_due = m_script;
         sendEvent(QStringLiteral("task-started"), QJsonObject());
@@ -331,6 +392,8 @@ void FakeDashScope::onText(const QString& text)
             m_refusals << QStringLiteral("finish-task");
             return;
         }
+        if (m_streamFault == StreamFault::SilentFinish)
+            return;
         sendResult(QJsonObject{{QStringLiteral("action"), QStringLiteral("speech-end")}});
         sendEvent(QStringLiteral("task-finished"), QJsonObject{{QStringLiteral("output"), QJsonObject()}});
         return;
@@ -350,6 +413,8 @@ void FakeDashScope::onBinary(const QByteArray& data)
     m_chunkSizes << data.size();
     m_chunkTimes << m_clock.elapsed();
     emit audioReceived(m_audio.size());
+    if (m_garbleAfter >= 0 && m_audio.size() >= m_garbleAfter)
+        m_garbled = true;
     while (!m_due.isEmpty() && m_due.first().afterBytes <= m_audio.size()) {
         const Result r = m_due.takeFirst();
         sendResult(QJsonObject{
@@ -369,6 +434,10 @@ void FakeDashScope::onBinary(const QByteArray& data)
     }
     if (m_dropAfter >= 0 && m_audio.size() >= m_dropAfter) {
         m_failed = true;
+        m_client->flush();   // what was sent before goes out first
         m_client->abort();
+    } else if (m_closeAfter >= 0 && m_audio.size() >= m_closeAfter) {
+        m_failed = true;
+        m_client->close();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -33,6 +34,13 @@ class FakeDashScope : public QObject
     Q_OBJECT
 public:
     enum class TokenMode { Ok, HttpError, EmptyToken, NotJson };
+    // How an HTTPS request of one kind is answered instead of as usual:
+    // never, with half a reply and a dropped connection, with a close, with
+    // an HTML page, or with the service's error (HTTP 500). Nothing of the
+    // request takes effect.
+    enum class HttpFault { None, Stall, DropMidReply, CloseEarly, Garbage, ServiceError };
+    // Faults of the stream: run-task or finish-task left unanswered.
+    enum class StreamFault { None, SilentRunTask, SilentFinish };
 
     explicit FakeDashScope(const QSslConfiguration& serverConf, QObject* parent = nullptr);
     ~FakeDashScope() override;
@@ -51,6 +59,15 @@ public:
     void addResult(int afterAudioBytes, const QString& text, bool sentenceEnd = true);
     void failAfterAudio(int bytes, const QString& code, const QString& message);
     void dropAfterAudio(int bytes);
+    // After this much audio, close the stream (normally) without a word.
+    void closeAfterAudio(int bytes) { m_closeAfter = bytes; }
+    // After this much audio, every message of the stream is cut in half.
+    void garbleAfterAudio(int bytes) { m_garbleAfter = bytes; }
+    // kind: "createTask", "getTask", "stopTask" or "token".
+    void setHttpFault(const QString& kind, HttpFault fault) { m_httpFaults.insert(kind, fault); }
+    void setStreamFault(StreamFault fault) { m_streamFault = fault; }
+    // Back to answering everything as usual.
+    void clearFaults();
 
     // What arrived.
     QStringList httpPaths() const { return m_httpPaths; }
@@ -91,6 +108,8 @@ private:
     void onReadable(QSslSocket* socket);
     QByteArray answerHttp(const QByteArray& method, const QByteArray& target, const QByteArray& auth,
                           const QByteArray& body, int* status);
+    // Answers a request as its kind's fault says; false when it has none.
+    bool answerFault(QSslSocket* socket, const QByteArray& target, const QByteArray& body);
     void onSocket();
     void onText(const QString& text);
     void onBinary(const QByteArray& data);
@@ -107,7 +126,10 @@ private:
     QByteArray m_createBody;
     bool m_stopFails = false;
     QList<Result> m_script;
-    int m_failAfter = -1, m_dropAfter = -1;
+    int m_failAfter = -1, m_dropAfter = -1, m_closeAfter = -1, m_garbleAfter = -1;
+    QHash<QString, HttpFault> m_httpFaults;
+    StreamFault m_streamFault = StreamFault::None;
+    bool m_garbled = false;
     QString m_failCode, m_failMessage;
     int m_nextId = 1;
 

@@ -193,6 +193,12 @@ FakeHttpResponse FakeFastTranscription::handle(const FakeHttpRequest& request)
         break;
     case Failure::Stall:
         return CloudFake::stalled();
+    case Failure::DropMidReply:
+        response = CloudFake::json(200, replyBody(answer.phrases, upload.locales.first(), pcm.size() / 32));
+        response.dropMidBody = true;
+        break;
+    case Failure::CloseEarly:
+        return CloudFake::closedWithoutAnswer();
     }
     response.delayMs = answer.delayMs;
     return response;

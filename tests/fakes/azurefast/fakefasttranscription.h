@@ -25,7 +25,9 @@
 class FakeFastTranscription : public CloudFake::Service
 {
 public:
-    enum class Failure { None, ServerError, TooManyRequests, NotJson, Stall };
+    // DropMidReply: the reply's head and half its body, then the connection
+    // dropped; CloseEarly: the connection closed without an answer.
+    enum class Failure { None, ServerError, TooManyRequests, NotJson, Stall, DropMidReply, CloseEarly };
 
     struct Answer
     {

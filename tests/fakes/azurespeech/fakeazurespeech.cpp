@@ -146,6 +146,8 @@ private:
             {
                 QMutexLocker l(&m_owner->m_mutex);
                 m_due = m_owner->m_script;
+                m_garbled = m_owner->m_garbled;
+                m_stalled = false;
                 const FakeAzureSpeech::Record old = m_owner->m_record;
                 m_owner->m_record = FakeAzureSpeech::Record();
                 m_owner->m_record.connections = old.connections + 1;
@@ -281,9 +283,19 @@ private:
 
     void playStep(const FakeAzureSpeech::Step& s)
     {
-        if (s.kind == FakeAzureSpeech::Step::Close) {
-            m_client->close(QWebSocketProtocol::CloseCode(s.closeCode), s.closeReason);
+        if (s.kind == FakeAzureSpeech::Step::Close || s.kind == FakeAzureSpeech::Step::Drop) {
+            if (s.kind == FakeAzureSpeech::Step::Close)
+                m_client->close(QWebSocketProtocol::CloseCode(s.closeCode), s.closeReason);
+            else {
+                m_client->flush();   // what was sent before goes out first
+                m_client->abort();
+            }
             m_client = nullptr;
+            return;
+        }
+        if (s.kind == FakeAzureSpeech::Step::Stall) {
+            m_stalled = true;
+            m_due.clear();
             return;
         }
         if (!m_speechStarted && s.status == "Success") {
@@ -315,11 +327,13 @@ private:
 
     void send(const QByteArray& path, const QJsonObject& body)
     {
-        if (!m_client)
+        if (!m_client || m_stalled)
             return;
-        const QByteArray msg = "X-RequestId:" + m_requestId + "\r\nPath:" + path
+        QByteArray msg = "X-RequestId:" + m_requestId + "\r\nPath:" + path
             + "\r\nContent-Type:application/json; charset=utf-8\r\n\r\n"
             + QJsonDocument(body).toJson(QJsonDocument::Compact);
+        if (m_garbled)
+            msg.truncate(msg.size() / 2);
         m_client->sendTextMessage(QString::fromUtf8(msg));
     }
 
@@ -331,6 +345,7 @@ private:
     QByteArray m_requestId;
     bool m_transcription = false, m_detailed = false, m_diarizeIntermediates = false;
     bool m_turnStarted = false, m_speechStarted = false, m_ended = false;
+    bool m_garbled = false, m_stalled = false;
     int m_audio = 0;
 };
 
@@ -371,6 +386,28 @@ FakeAzureSpeech::Step FakeAzureSpeech::close(int after, int code, const QString&
     s.closeCode = code;
     s.closeReason = reason;
     return s;
+}
+
+FakeAzureSpeech::Step FakeAzureSpeech::drop(int after)
+{
+    Step s;
+    s.kind = Step::Drop;
+    s.afterAudioBytes = after;
+    return s;
+}
+
+FakeAzureSpeech::Step FakeAzureSpeech::stall(int after)
+{
+    Step s;
+    s.kind = Step::Stall;
+    s.afterAudioBytes = after;
+    return s;
+}
+
+void FakeAzureSpeech::setGarbled(bool garbled)
+{
+    QMutexLocker l(&m_mutex);
+    m_garbled = garbled;
 }
 
 FakeAzureSpeech::FakeAzureSpeech(const QSslConfiguration& serverConf, const QString& key) : m_key(key)

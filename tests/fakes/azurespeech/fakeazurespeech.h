@@ -37,7 +37,7 @@ public:
 
     struct Step
     {
-        enum Kind { Hypothesis, Phrase, Close };
+        enum Kind { Hypothesis, Phrase, Close, Drop, Stall };
         Kind kind = Phrase;
         int afterAudioBytes = 0; // -1: after the end of the audio
         QString text;
@@ -53,6 +53,10 @@ public:
                        quint64 offset = 0, quint64 duration = 0);
     static Step status(int afterAudioBytes, const QString& recognitionStatus);
     static Step close(int afterAudioBytes, int code, const QString& reason);
+    // The connection dropped without a close.
+    static Step drop(int afterAudioBytes);
+    // Nothing more is sent on the connection (no end of the turn either).
+    static Step stall(int afterAudioBytes);
 
     // What arrived (of the latest connection, except the counters).
     struct Record
@@ -82,6 +86,9 @@ public:
     QString transcriptionEndpoint() const { return origin() + TranscriptionPath; }
 
     void setScript(const QList<Step>& steps);
+    // Every message of the following connections cut in half: no longer
+    // the service's format.
+    void setGarbled(bool garbled);
     QList<Step> script() const;
     Record record() const;
     // Waits (without an event loop of the caller's) until the record says so.
@@ -96,5 +103,6 @@ private:
     QString m_key;
     mutable QMutex m_mutex;
     QList<Step> m_script;
+    bool m_garbled = false;
     Record m_record;
 };

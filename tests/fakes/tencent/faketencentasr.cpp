@@ -39,13 +39,13 @@ bool isDecimal(const QByteArray& v, int maxDigits)
 
 } // namespace
 
-FakeTencentAsr::FakeTencentAsr(const QSslConfiguration& serverConf, QObject* parent)
+FakeTencentAsr::FakeTencentAsr(const QSslConfiguration& serverConf, QObject* parent, quint16 port)
     : QObject(parent)
     , m_server(new QWebSocketServer(QStringLiteral("fake-tencent-asr"), QWebSocketServer::SecureMode, this))
 {
     m_server->setSslConfiguration(serverConf);
     connect(m_server, &QWebSocketServer::newConnection, this, &FakeTencentAsr::onNewConnection);
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, port);
 }
 
 FakeTencentAsr::~FakeTencentAsr()
@@ -119,6 +119,8 @@ void FakeTencentAsr::failAfterAudio(int bytes, int code)
 
 void FakeTencentAsr::dropAfterAudio(int bytes) { m_behaviour.dropAfter = bytes; }
 void FakeTencentAsr::setIgnoreEnd(bool ignore) { m_behaviour.ignoreEnd = ignore; }
+void FakeTencentAsr::setGarbled(bool garbled) { m_behaviour.garbled = garbled; }
+void FakeTencentAsr::setCloseOnEnd(bool close) { m_behaviour.closeOnEnd = close; }
 void FakeTencentAsr::setFinalDelay(int ms) { m_behaviour.finalDelayMs = ms; }
 void FakeTencentAsr::setCloseAfterFinal(bool close) { m_behaviour.closeAfterFinal = close; }
 
@@ -225,7 +227,9 @@ void FakeTencentAsr::send(Connection* c, const QJsonObject& obj)
 {
     if (!c->ws)
         return;
-    const QString text = QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+    QString text = QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+    if (c->behaviour.garbled)
+        text.truncate(text.size() / 2);
     c->repliesSent.append(text);
     c->ws->sendTextMessage(text);
 }
@@ -313,6 +317,10 @@ void FakeTencentAsr::onText(Connection* c, const QString& text)
     emit endMessageReceived();
     if (c->behaviour.ignoreEnd)
         return;
+    if (c->behaviour.closeOnEnd) {
+        c->ws->close();
+        return;
+    }
     if (c->behaviour.finalDelayMs > 0)
         QTimer::singleShot(c->behaviour.finalDelayMs, this, [this, c] { answerEnd(c); });
     else

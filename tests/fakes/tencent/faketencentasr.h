@@ -38,7 +38,8 @@ public:
         QString raw;             // when set, sent as it stands instead of a result
     };
 
-    explicit FakeTencentAsr(const QSslConfiguration& serverConf, QObject* parent = nullptr);
+    // Listens on port of 127.0.0.1 (0: any free port).
+    explicit FakeTencentAsr(const QSslConfiguration& serverConf, QObject* parent = nullptr, quint16 port = 0);
     ~FakeTencentAsr() override;
 
     bool isListening() const;
@@ -62,6 +63,11 @@ public:
     void dropAfterAudio(int bytes);
     // Answer the end message with nothing at all.
     void setIgnoreEnd(bool ignore);
+    // Every text reply (the handshake's and the last one too) cut in half:
+    // no longer JSON.
+    void setGarbled(bool garbled);
+    // Answer the end message by closing the connection without a reply.
+    void setCloseOnEnd(bool close);
     // Answer the end message only after this delay (ms).
     void setFinalDelay(int ms);
     // Close the connection after the last reply, as the service does (default on).
@@ -106,7 +112,7 @@ private:
     struct Behaviour
     {
         int failAfter = -1, failCode = 0, dropAfter = -1;
-        bool ignoreEnd = false, closeAfterFinal = true;
+        bool ignoreEnd = false, closeOnEnd = false, closeAfterFinal = true, garbled = false;
         int finalDelayMs = 0;
     };
     // One accepted connection.
