@@ -4,14 +4,11 @@
 #include "cloud/aliyunmeetingapi.h"
 #include "dispatch/meetingrecogniser.h"
 #include "tests/fakes/aliyun/fakedashscope.h"
-#include "tests/support/voicefixture.h"
+#include "tests/support/meetingfixture.h"
 
 using namespace voicefixture;
 
 namespace {
-const QString kMeetingAppId = QStringLiteral("tw-app-1");
-const QString kMeetingKey = QStringLiteral("sk-fake-meeting-key");
-
 struct MeetingText
 {
     bool success;
@@ -25,30 +22,13 @@ class TestDispatchMeeting : public QObject
     Q_OBJECT
     Services m_services;
     std::unique_ptr<FakeDashScope> m_dash;
-    int m_recordStarts = 0;
-    int m_recordStops = 0;
-
-    void attach(FunControlCenter& fcc)
-    {
-        FunControlCenter::MouseHooks hooks;
-        hooks.audioSource = [this] { return &m_services.mouse; };
-        hooks.startRecord = [this] { ++m_recordStarts; };
-        hooks.stopRecord = [this] { ++m_recordStops; };
-        fcc.setMouseHooks(hooks);
-    }
+    meetingfixture::Mouse m_mouse{m_services};
 
     // Starts a meeting and waits until the service asks for audio.
     void startStreaming(FunControlCenter& fcc)
     {
         fcc.startMeetingRecognition();
         QTRY_VERIFY_WITH_TIMEOUT(fcc.meetingRecogniser()->client()->isStreamingAudio(), 10000);
-    }
-
-    // Sends bytes of one value as the mouse's audio, in receiver-sized pieces.
-    void sendAudio(char value, int bytes)
-    {
-        for (int i = 0; i < bytes; i += 320)
-            emit m_services.mouse.onAudioData(QByteArray(qMin(320, bytes - i), value));
     }
 
     static QList<MeetingText> texts(const QSignalSpy& spy)
@@ -66,12 +46,9 @@ private slots:
         m_services.newDictation();
         m_dash.reset(new FakeDashScope(m_services.env.ca.serverConfiguration()));
         QVERIFY(m_dash->isListening());
-        m_services.env.ca.writeServiceIni(m_services.env.home.path(),
-                                          {{"aliyun/meetingHost", m_dash->host()},
-                                           {"aliyun/meetingAppId", kMeetingAppId},
-                                           {"aliyun/meetingApiKey", kMeetingKey}});
+        meetingfixture::pointAt(m_services, m_dash->host());
         IniFileInf::setValue(QStringLiteral("use_aliyun_meeting"), QStringLiteral("1"));
-        m_recordStarts = m_recordStops = 0;
+        m_mouse.recordStarts = m_mouse.recordStops = 0;
     }
 
     // Meeting, then a voice input, then another meeting: the voice input's
@@ -79,19 +56,19 @@ private slots:
     void voiceInputBetweenMeetingsNeverLeaks()
     {
         FunControlCenter fcc;
-        attach(fcc);
+        m_mouse.attach(fcc);
         QStringList keys;
         recordPastes(fcc, keys);
 
         startStreaming(fcc);
-        QCOMPARE(m_recordStarts, 1);
+        QCOMPARE(m_mouse.recordStarts, 1);
         QVERIFY(!fcc.currentMeetingDataId().isEmpty());
-        sendAudio('\x11', 9600);
+        m_mouse.sendAudio('\x11', 9600);
         QTRY_COMPARE_WITH_TIMEOUT(m_dash->audio().size(), 9600, 5000);
         QCOMPARE(m_dash->audio(), QByteArray(9600, '\x11'));
         fcc.stopMeetingRecognition();
         QTRY_COMPARE_WITH_TIMEOUT(m_dash->stoppedDataIds().size(), 1, 5000);
-        QCOMPARE(m_recordStops, 1);
+        QCOMPARE(m_mouse.recordStops, 1);
         QVERIFY(fcc.currentMeetingDataId().isEmpty());
 
         // A voice input with the meeting service off duty: its text is pasted.
@@ -100,20 +77,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(keys.value(0), kSentence, 10000);
 
         startStreaming(fcc);
-        sendAudio('\x33', 6400);
+        m_mouse.sendAudio('\x33', 6400);
         QTRY_COMPARE_WITH_TIMEOUT(m_dash->audio().size(), 6400, 5000);
         QTest::qWait(300); // the send timer has had time to send anything left over
         QCOMPARE(m_dash->audio(), QByteArray(6400, '\x33'));
         fcc.stopMeetingRecognition();
         QTRY_COMPARE_WITH_TIMEOUT(m_dash->stoppedDataIds().size(), 2, 5000);
         QCOMPARE(m_dash->createdDataIds(), m_dash->stoppedDataIds());
-        QCOMPARE(m_recordStarts, 2);
-        QCOMPARE(m_recordStops, 2);
+        QCOMPARE(m_mouse.recordStarts, 2);
+        QCOMPARE(m_mouse.recordStops, 2);
         // A stop of a stopped meeting ends no task again.
         fcc.stopMeetingRecognition();
         QTest::qWait(100);
         QCOMPARE(m_dash->stoppedDataIds().size(), 2);
-        QCOMPARE(m_recordStops, 2);
+        QCOMPARE(m_mouse.recordStops, 2);
     }
 
     // Sentences arrive one by one: the window is given the transcript so far,
@@ -124,13 +101,13 @@ private slots:
         m_dash->addResult(6400, QStringLiteral("大家好，我们开始。"), true);
         m_dash->addResult(9600, QStringLiteral("第一项议程。"), true);
         FunControlCenter fcc;
-        attach(fcc);
+        m_mouse.attach(fcc);
         QSignalSpy shown(&fcc, &FunControlCenter::showMeetingText);
         QSignalSpy json(&fcc, &FunControlCenter::showMeetingJson);
         QSignalSpy sentences(&fcc, &FunControlCenter::aliyunRecognitionText);
 
         startStreaming(fcc);
-        sendAudio('\x22', 9600);
+        m_mouse.sendAudio('\x22', 9600);
         QTRY_COMPARE_WITH_TIMEOUT(sentences.count(), 3, 5000);
         fcc.stopMeetingRecognition();
         QTRY_VERIFY_WITH_TIMEOUT(!texts(shown).isEmpty() && texts(shown).last().type == QZASRResultType::EndOfAudio,
@@ -173,12 +150,12 @@ private slots:
             m_dash->failAfterAudio(6400, QStringLiteral("InternalError"), QStringLiteral("engine failure"));
         }
         FunControlCenter fcc;
-        attach(fcc);
+        m_mouse.attach(fcc);
         QSignalSpy shown(&fcc, &FunControlCenter::showMeetingText);
         fcc.startMeetingRecognition();
         if (taskFails) {
             QTRY_VERIFY_WITH_TIMEOUT(fcc.meetingRecogniser()->client()->isStreamingAudio(), 10000);
-            sendAudio('\x44', 6400);
+            m_mouse.sendAudio('\x44', 6400);
         }
         auto errorShown = [&] {
             for (const MeetingText& t : texts(shown))
@@ -188,8 +165,8 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(errorShown(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_dash->stoppedDataIds(), m_dash->createdDataIds(), 5000);
-        QCOMPARE(m_recordStarts, 1);
-        QCOMPARE(m_recordStops, 1);
+        QCOMPARE(m_mouse.recordStarts, 1);
+        QCOMPARE(m_mouse.recordStops, 1);
         QVERIFY(fcc.currentMeetingDataId().isEmpty());
         QVERIFY(!fcc.meetingRecogniser()->isActive());
         if (taskFails) // what was heard is kept as the meeting's end
@@ -198,7 +175,7 @@ private slots:
         fcc.stopMeetingRecognition();
         QTest::qWait(100);
         QCOMPARE(m_dash->stoppedDataIds().size(), 1);
-        QCOMPARE(m_recordStops, 1);
+        QCOMPARE(m_mouse.recordStops, 1);
     }
 
     // Without the meeting credentials nothing is sent and the window learns why.
@@ -206,14 +183,14 @@ private slots:
     {
         m_services.env.ca.writeServiceIni(m_services.env.home.path(), {{"aliyun/meetingApiKey", QString()}});
         FunControlCenter fcc;
-        attach(fcc);
+        m_mouse.attach(fcc);
         QSignalSpy shown(&fcc, &FunControlCenter::showMeetingText);
         fcc.startMeetingRecognition();
         QCOMPARE(shown.count(), 1);
         QCOMPARE(texts(shown).first().type, QZASRResultType::Error);
         QTest::qWait(100);
         QVERIFY(m_dash->httpPaths().isEmpty());
-        QCOMPARE(m_recordStarts, 0);
+        QCOMPARE(m_mouse.recordStarts, 0);
     }
 };
 
