@@ -112,9 +112,9 @@ private slots:
         useService(ini);
         const int uploadsBefore = m_fast->uploads().size();
 
-        TypingDispatcher typing(m_services);
-        FunControlCenter& fcc = typing.fcc;
-        TextField& field = typing.field;
+        FunControlCenter fcc;
+        TextField field;
+        m_services.attach(fcc, field);
         auto* azure = fcc.findChild<AzureSpeechRecogniser*>();
         QVERIFY(azure);
         azure->client()->setTransferLimits(kLimits);

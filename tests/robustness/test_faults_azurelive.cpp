@@ -100,9 +100,9 @@ private slots:
         }
         useEndpoint(endpoint);
 
-        TypingDispatcher typing(m_services);
-        FunControlCenter& fcc = typing.fcc;
-        TextField& field = typing.field;
+        FunControlCenter fcc;
+        TextField field;
+        m_services.attach(fcc, field);
         auto* azure = fcc.findChild<AzureSpeechRecogniser*>();
         QVERIFY(azure);
         azure->client()->setLiveWaitLimits(kStartWaitMs, kEndWaitMs, kStopWaitMs);

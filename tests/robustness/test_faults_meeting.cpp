@@ -226,12 +226,10 @@ private slots:
                 fcc.stopMeetingRecognition();
             }
         }
-        QVERIFY(QTest::qWaitFor(failed, kShownWithinMs + 5000));
-        const qint64 elapsed = clock.elapsed();
+        QVERIFY(faulttable::shownWithin(clock, failed, kShownWithinMs + 5000));
         const QString error = watch.texts(QZASRResultType::Error).value(0);
-        qInfo().noquote() << QTest::currentDataTag() << "error shown after" << elapsed << "ms:" << error;
-        QVERIFY2(elapsed <= kShownWithinMs, qPrintable(QString::number(elapsed)));
-        QTest::qWait(1500);   // nothing follows: no second error, no late text
+        qInfo().noquote() << QTest::currentDataTag() << "error:" << error;
+        faulttable::nothingFollows(1500);
 
         QCOMPARE(watch.count(QZASRResultType::Error), 1);
         QVERIFY(!error.isEmpty());
@@ -304,12 +302,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         fcc.queryAliyunMeetingTask(dataId);
-        QVERIFY(QTest::qWaitFor([&] { return watch.count(QZASRResultType::Error) > 0; }, kShownWithinMs + 5000));
-        const qint64 elapsed = clock.elapsed();
+        QVERIFY(faulttable::shownWithin(clock, [&] { return watch.count(QZASRResultType::Error) > 0; },
+                                        kShownWithinMs + 5000));
         const QString error = watch.texts(QZASRResultType::Error).value(0);
-        qInfo().noquote() << QTest::currentDataTag() << "error shown after" << elapsed << "ms:" << error;
-        QVERIFY2(elapsed <= kShownWithinMs, qPrintable(QString::number(elapsed)));
-        QTest::qWait(1000);
+        qInfo().noquote() << QTest::currentDataTag() << "error:" << error;
+        faulttable::nothingFollows();
         QCOMPARE(watch.shown.size(), shown + 1);
         QVERIFY(!error.isEmpty());
         QCOMPARE(watch.pages.size(), pages);

@@ -79,9 +79,9 @@ private slots:
         }
         tencentfixture::pointAt(m_services, QStringLiteral("127.0.0.1:%1").arg(port));
 
-        TypingDispatcher typing(m_services);
-        FunControlCenter& fcc = typing.fcc;
-        TextField& field = typing.field;
+        FunControlCenter fcc;
+        TextField field;
+        m_services.attach(fcc, field);
         auto* client = fcc.findChild<TencentCloudSpeech*>();
         QVERIFY(client);
         client->setConnectTimeout(kTimeoutMs);

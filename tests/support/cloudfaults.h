@@ -2,11 +2,14 @@
 // Shared by the fault tables of the cloud recognisers driven through the
 // dispatcher: peers that fail in ways a fake service cannot (a port with
 // nothing listening, a peer that takes the connection and never says a
-// word), and a watch over one voice hold that checks it ends with exactly
-// one error shown in the result dialog, within a bound, and nothing after.
+// word), the rows of a streaming recogniser's table, and a watch over the
+// voice holds that checks a failing one ends with exactly one error shown in
+// the result dialog, within a bound, and nothing after, and a well one with
+// one final text.
 #include "cloud/asrresulttype.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/speechrecogniser.h"
+#include "tests/support/faulttable.h"
 #include "tests/support/voicefixture.h"
 
 #include <QElapsedTimer>
@@ -18,9 +21,7 @@
 
 namespace cloudfaults {
 
-// The error must be on screen by then; generous so that a loaded machine
-// does not fail the test: the times measured are printed.
-constexpr int kShownWithinMs = 15000;
+using faulttable::kShownWithinMs;
 
 // A port of 127.0.0.1 with nothing listening: taken and given back at once.
 inline quint16 closedPort()
@@ -68,19 +69,6 @@ inline void addStreamingFaultRows(const QString& partial)
     QTest::newRow("untrusted certificate") << int(F::Untrusted) << QString();
     QTest::newRow("nothing listening") << int(F::NothingListening) << QString();
 }
-
-// A dispatcher with the mouse's audio, typing into a text field.
-struct TypingDispatcher
-{
-    explicit TypingDispatcher(voicefixture::Services& services)
-    {
-        services.attach(fcc);
-        field.typeFor(fcc, queue);
-    }
-    FunControlCenter fcc;
-    voicefixture::TextField field;
-    TypingTaskQueue queue;
-};
 
 inline bool endsUtterance(QZASRResultType type)
 {
@@ -142,14 +130,14 @@ public:
         }
         const qint64 elapsed = clock.elapsed();
         const auto last = results.value(results.size() - 1);
-        qInfo().noquote() << QTest::currentDataTag() << "error shown after" << elapsed << "ms:" << last.second;
-        QTest::qWait(quietMs);   // nothing follows: no second error, no late text
+        qInfo().noquote() << QTest::currentDataTag() << "error:" << last.second;
+        const bool inTime = faulttable::within("error shown", elapsed, kShownWithinMs);
+        faulttable::nothingFollows(quietMs);
         const bool one = endsSinceMark() == 1 && results.last() == last;
         const bool error = last.first == QZASRResultType::Error && !last.second.isEmpty();
         const bool shownLast = shown.size() > m_shown && shown.last() == last.second;
         const bool unended = finished.count() == m_finished;
-        if (!QTest::qVerify(elapsed <= kShownWithinMs, "elapsed <= kShownWithinMs", qPrintable(QString::number(elapsed)),
-                            __FILE__, __LINE__)
+        if (!QTest::qVerify(inTime, "shown within the bound", "", __FILE__, __LINE__)
             || !QTest::qVerify(one, "one last result", "", __FILE__, __LINE__)
             || !QTest::qVerify(error, "the last result is an error with a text", "", __FILE__, __LINE__)
             || !QTest::qVerify(shownLast, "the error is the dialog's last text", "", __FILE__, __LINE__)
