@@ -229,7 +229,7 @@ private slots:
         QVERIFY(faulttable::shownWithin(clock, failed, kShownWithinMs + 5000));
         const QString error = watch.texts(QZASRResultType::Error).value(0);
         qInfo().noquote() << QTest::currentDataTag() << "error:" << error;
-        faulttable::nothingFollows(1500);
+        faulttable::nothingFollows();
 
         QCOMPARE(watch.count(QZASRResultType::Error), 1);
         QVERIFY(!error.isEmpty());

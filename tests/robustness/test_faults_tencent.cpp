@@ -72,7 +72,7 @@ private slots:
             m_tencent->setCloseOnEnd(true);
             break;
         case Fault::ServiceError:
-            m_tencent->failAfterAudio(12800, 4008);
+            m_tencent->failAfterAudio(600 * 32, 4008);   // once all the audio is in: nothing is sent after the close
             break;
         default:
             break;
