@@ -9,10 +9,16 @@
 
 AudioPlayer::AudioPlayer(QObject* parent)
     : QObject(parent),
-      m_player(new QMediaPlayer(this)),
-      m_output(new QAudioOutput(QAudioFormat(), this)),
       m_buffer(new QBuffer(this))
 {
+}
+
+void AudioPlayer::ensurePlayer()
+{
+    if (m_player)
+        return;
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(QAudioFormat(), this);
     // At the end of the data (or a stop) the buffer closes, so the next play
     // opens it again from the start.
     connect(m_player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
@@ -23,11 +29,13 @@ AudioPlayer::AudioPlayer(QObject* parent)
 
 AudioPlayer::~AudioPlayer()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
 }
 
 void AudioPlayer::setAudioData(const QByteArray& data)
 {
+    ensurePlayer();
     m_player->stop();
     if (m_buffer->isOpen())
         m_buffer->close();
@@ -39,15 +47,18 @@ void AudioPlayer::play()
 {
     if (m_buffer->size() > 0 && !m_buffer->isOpen() && !m_buffer->open(QIODevice::ReadOnly))
         qWarning() << "Failed to open buffer";
+    ensurePlayer();
     m_player->play();
 }
 
 void AudioPlayer::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 
 void AudioPlayer::stop()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
 }
