@@ -112,6 +112,25 @@ private slots:
         QVERIFY(store.saveSummary(-1, QStringLiteral("x"))); // no row, no error
     }
 
+    // A list whose content waits (as the main window's does) opens no
+    // database until a meeting is stored, and stores it all the same, after
+    // the ones already there.
+    void waitingListStoresAFinishedMeeting()
+    {
+        record(*makeList(), QStringLiteral("earlier"));
+        auto list = std::make_unique<MeetingList>(nullptr, dbPath(), &TestMeetings::noWarn,
+                                                  ContentBuild::OnFirstShow);
+        QVERIFY(!list->hasContent());
+        QVERIFY(!list->table());
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+        record(*list, QStringLiteral("later"));
+        QVERIFY(list->hasContent());
+        QCOMPARE(list->table()->rowCount(), 2);
+        QCOMPARE(list->table()->item(1, 2)->text(), QStringLiteral("later"));
+        QCOMPARE(list->currentId(), 2);
+        QCOMPARE(list->minutes()->recordId(), 2);
+    }
+
     void duration_data()
     {
         QTest::addColumn<qint64>("seconds");
