@@ -126,9 +126,9 @@ int main(int argc, char** argv)
     }
     QCefContext cefContext(&app, argc, argv, &config);
 
-    // 14. libcurl.
-    curl_global_init(CURL_GLOBAL_ALL);
-    qDebug() << "curl global init";
+    // 14. libcurl is loaded and initialised by its first call
+    // (base/curlloader.cpp).
+    qDebug() << "curl global init on first use";
 
     // 15. The main window.
     auto window = std::make_unique<MainWindow>();
