@@ -243,9 +243,13 @@ void MainWindow::wireDispatcher()
 
     if (m_device) {
         d->setMouseHooks(mouseHooksOf(m_device));
-        // The result dialog's (hidden) waveform follows the decoded audio.
-        if (WaveformWidget* waveform = dialog->waveform())
-            connect(m_device, &MouseDevice::onAudioData, waveform, &WaveformWidget::appendChunk);
+        // The result dialog's (hidden) waveform follows the decoded audio,
+        // once the dialog has been built (with its first display).
+        QPointer<TraDialogue> shown = dialog;
+        connect(m_device, &MouseDevice::onAudioData, this, [shown](const QByteArray& chunk) {
+            if (WaveformWidget* waveform = shown ? shown->waveform() : nullptr)
+                waveform->appendChunk(chunk);
+        });
     }
 
     wireMeetings();
