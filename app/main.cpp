@@ -74,8 +74,6 @@ int main(int argc, char** argv)
     // 6. Crash dumps.
     CrashDumpHandler::instance()->setDumpPath(appDir() + QStringLiteral("/Dump/"));
 
-    ServiceSettings::applyTlsDefaults();
-
     // 7. Style sheet.
     {
         QFile qss(QStringLiteral(":/resources/style/appstyles.qss"));
@@ -134,6 +132,10 @@ int main(int argc, char** argv)
     auto window = std::make_unique<MainWindow>();
     app.mainWindow = window.get();
     window->show();
+    // Qt's TLS defaults (protocols, the extra CA of service.ini) once the
+    // window shows: nothing has used Qt's TLS yet (libcurl has its own), and
+    // loading the TLS library held up the window.
+    ServiceSettings::applyTlsDefaults();
     app.exec();
 
     // Shutdown, in reverse order. Background transfers on the pool finish
