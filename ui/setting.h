@@ -71,8 +71,8 @@ public:
     VoiceTraAssSetting* voiceDialog() const;
     VoiceTraAssSetting* translationDialog() const;
     VoiceTraAssSetting* assistantDialog() const;
-    WheelSetting* wheelDialog() const { return m_wheelDialog; }
-    AKeySetting* customDialog() const { return m_customDialog; }
+    WheelSetting* wheelDialog() const;
+    AKeySetting* customDialog() const;
     AspectRatioPixmapLabel* keyPicture() const { return m_keyPicture; }
     QString currentModel() const { return m_currentModel; }
 
@@ -108,8 +108,9 @@ private:
     QLabel* m_keyTitle = nullptr;
     QLabel* m_dpiTitle = nullptr;
     mutable VoiceTraAssSetting* m_assistantDialog = nullptr;
-    AKeySetting* m_customDialog = nullptr;
-    WheelSetting* m_wheelDialog = nullptr;
+    mutable AKeySetting* m_customDialog = nullptr;
+    mutable WheelSetting* m_wheelDialog = nullptr;
+    QString m_customIcon = QStringLiteral(":/resources/icons/icon_Akey.png");   // the custom dialog's title icon
     mutable VoiceTraAssSetting* m_voiceDialog = nullptr;
     mutable VoiceTraAssSetting* m_translationDialog = nullptr;
 };
