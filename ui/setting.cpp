@@ -133,6 +133,13 @@ void Setting::build()
 
 void Setting::buildKeyPanel()
 {
+    m_keyPanel = new DeferredWidget([this] { fillKeyPanel(); }, ContentBuild::OnFirstShow);
+    m_keyPanel->setObjectName(QStringLiteral("keyPanel"));
+    addContentWidget(m_keyPanel, 0);
+}
+
+void Setting::fillKeyPanel()
+{
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(50, 50, 50, 50);
@@ -181,13 +188,11 @@ void Setting::buildKeyPanel()
     r->addWidget(m_dpiSelect);
     r->addStretch();
 
-    m_keyPanel = new QWidget;
-    m_keyPanel->setObjectName(QStringLiteral("keyPanel"));
     auto* h = new QHBoxLayout(m_keyPanel);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(left, 1);
     h->addWidget(right);
-    addContentWidget(m_keyPanel, 0);
+    retranslateKeyPanel();
 }
 
 void Setting::buildDisconnectedPanel()
@@ -300,6 +305,7 @@ void Setting::onDeviceInfo()
 {
     if (!m_mouse)
         return;
+    m_keyPanel->ensureContent();
     const QString model = m_mouse->model();
     const QString productModel = m_mouse->productModel();
     qDebug() << "onInfoData" << model << m_currentModel;
@@ -324,6 +330,7 @@ void Setting::onDeviceInfo()
 
 void Setting::setUpModel(const QString& model, const QString& productModel)
 {
+    m_keyPanel->ensureContent();
     const bool ze08 = model == QLatin1String("ZE08");
     if (ze08) {
         m_assistantTile->textButton()->show();
@@ -426,6 +433,19 @@ void Setting::retranslate()
     m_hints[1]->setText(tr("检查接收器是否被拔出"));
     m_hints[2]->setText(tr("检查设备是否开机"));
     m_connectButton->setText(tr("尝试连接"));
+    if (m_keyPanel->hasContent())
+        retranslateKeyPanel();
+    for (VoiceTraAssSetting* d : {m_voiceDialog, m_translationDialog, m_assistantDialog})
+        if (d)
+            d->retranslate();
+    if (m_wheelDialog)
+        m_wheelDialog->retranslate();
+    if (m_customDialog)
+        m_customDialog->retranslate();
+}
+
+void Setting::retranslateKeyPanel()
+{
     m_keyTitle->setText(tr("按键设置"));
     m_wheelTile->setButtonText(tr("滚轮键设置"));
     m_customTile->setButtonText(tr("自定义键设置"));
@@ -434,13 +454,6 @@ void Setting::retranslate()
     // A translation key that is the AI key keeps saying so.
     m_translationTile->setTexts(tr("翻译键设置"), m_aiKeyTile ? tr("AI键") : tr("语音翻译"));
     m_assistantTile->setTexts(tr("助手键设置"), tr("语音搜索"));
-    for (VoiceTraAssSetting* d : {m_voiceDialog, m_translationDialog, m_assistantDialog})
-        if (d)
-            d->retranslate();
-    if (m_wheelDialog)
-        m_wheelDialog->retranslate();
-    if (m_customDialog)
-        m_customDialog->retranslate();
 }
 
 bool Setting::event(QEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include <functional>
+
 // When a widget's content is built: with the widget, or when the widget is
 // first shown (for pages the user may never open, so that they cost
 // nothing at start).
@@ -47,4 +49,21 @@ protected:
 private:
     enum State { Constructing, Waiting, Built };
     State m_state = Constructing;
+};
+
+// A plain widget whose content a function builds (as DeferredContent).
+class DeferredWidget : public DeferredContent<QWidget>
+{
+public:
+    DeferredWidget(std::function<void()> build, ContentBuild when, QWidget* parent = nullptr)
+        : DeferredContent(parent), m_build(std::move(build))
+    {
+        startContent(when);
+    }
+
+protected:
+    void buildContent() override { m_build(); }
+
+private:
+    std::function<void()> m_build;
 };
