@@ -204,6 +204,27 @@ private slots:
         QVERIFY(Setting::loadDefaultKeys(model, "").isEmpty());
     }
 
+    // While no mouse has reported, the key panel is not built; the first
+    // report builds it and sets the model up.
+    void keyPanelWaitsForTheMouse()
+    {
+        fakereceiver::configureFromText("model=WyK518\nlink=4\ndpi=800");
+        MouseDevice mouse(QStringLiteral("0x5a51"), QStringLiteral("0x5654"), nullptr, false);
+        mouse.setTiming(fastTiming());
+        Setting page(&mouse);
+        page.onConnectState(LinkState(0));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.disconnectedPanel()->isVisible());
+        QVERIFY(!page.voiceTile() && !page.dpiSelector() && !page.keyPicture());
+        mouse.connect();
+        QTRY_VERIFY(page.keyPanel()->isVisible());
+        QVERIFY(page.voiceTile()->isVisible());
+        QCOMPARE(page.currentModel(), QStringLiteral("K518"));
+        QCOMPARE(page.dpiSelector()->currentText(), QStringLiteral("800"));
+        mouse.shutdown();
+    }
+
     void connectionStates()
     {
         Setting page(static_cast<MouseDevice*>(nullptr));
