@@ -1,12 +1,11 @@
 #include "platform/cef/cefengine.h"
 
+#include "platform/system/programmodule.h"
+
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
-#include <QStringList>
 
 // Qt WebEngine draws with OpenGL contexts that share with the process-wide
 // one. Qt makes that one while the application object is constructed when
@@ -40,15 +39,6 @@ void makeSharedGlContext()
     QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
 }
 
-// Beside the program (installed), or in the build tree's lib folder next
-// to the folder of the executable (bin, tests, bench).
-QStringList moduleCandidates()
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString file = QString::fromLatin1(kModuleFile);
-    return {dir + QLatin1Char('/') + file, dir + QStringLiteral("/../lib/") + file};
-}
-
 } // namespace
 
 Engine* engine()
@@ -56,24 +46,15 @@ Engine* engine()
     if (s_tried)
         return s_engine;
     s_tried = true;
-    QStringList errors;
-    for (const QString& path : moduleCandidates()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        makeSharedGlContext();
-        QLibrary module(path);
-        auto entry = reinterpret_cast<EntryPoint>(module.resolve(kEntryPoint));
-        if (entry) {
-            s_engine = entry();
-            qDebug() << "web engine loaded";
-            return s_engine;
-        }
-        errors << module.errorString();
+    makeSharedGlContext();
+    QString error;
+    if (auto entry = reinterpret_cast<EntryPoint>(resolveProgramModule(kModuleFile, kEntryPoint, &error))) {
+        s_engine = entry();
+        qDebug() << "web engine loaded";
+    } else {
+        qWarning().noquote() << "web engine unavailable:" << error;
     }
-    qWarning().noquote() << "web engine unavailable:"
-                         << (errors.isEmpty() ? QStringLiteral("%1 not found").arg(QLatin1String(kModuleFile))
-                                              : errors.join(QStringLiteral("; ")));
-    return nullptr;
+    return s_engine;
 }
 
 bool isLoaded()
