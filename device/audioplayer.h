@@ -2,9 +2,10 @@
 #include <QByteArray>
 #include <QObject>
 
-class QAudioOutput;
+#include <memory>
+
 class QBuffer;
-class QMediaPlayer;
+namespace AudioBackend { class MediaPlayer; }
 
 // Plays a whole audio file held in memory (a stored meeting's WAV bytes).
 // A stop rewinds: the next play starts from the beginning. The media player
@@ -21,14 +22,12 @@ public:
     void pause();
     void stop();
 
-    // Null until the first data or play.
-    QMediaPlayer* player() const { return m_player; }
     QBuffer* buffer() const { return m_buffer; }
 
 private:
-    void ensurePlayer();
+    // False when the audio output is unavailable.
+    bool ensurePlayer();
 
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_output = nullptr;  // made with the default format, not used for playback
+    std::unique_ptr<AudioBackend::MediaPlayer> m_player;
     QBuffer* m_buffer = nullptr;
 };
