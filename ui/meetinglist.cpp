@@ -36,6 +36,7 @@ const char kTableStyle[] =
 MeetingList::MeetingList(QWidget* parent, const QString& dbPath,
                          std::function<void(const QString&, const QString&)> warn, ContentBuild when)
     : DeferredContent(parent)
+    , m_minutes(nullptr, when)
     , m_dbPath(dbPath.isEmpty() ? MeetingStore::defaultPath() : dbPath)
     , m_warn(std::move(warn))
 {
@@ -216,6 +217,7 @@ void MeetingList::openMeetingRecord(int id)
     const auto record = m_store->load(id);
     if (!record)
         return;
+    m_minutes.ensureContent();
     m_minutes.transcriptBox()->setText(record->content);
     m_minutes.translationBox()->setText(record->translate);
     m_minutes.summaryBox()->setText(record->ai);
@@ -246,6 +248,7 @@ void MeetingList::saveMeetingSummary(int recordId, const QString& html)
     if (recordId < 0)
         return;
     ensureContent();
+    m_minutes.ensureContent();
     if (m_minutes.recordId() == recordId && m_minutes.transcriptBox()->toPlainText().isEmpty())
         return;
     if (!m_store->saveSummary(recordId, html))

@@ -114,7 +114,7 @@ private slots:
 
     // A list whose content waits (as the main window's does) opens no
     // database until a meeting is stored, and stores it all the same, after
-    // the ones already there.
+    // the ones already there; so does its minutes window.
     void waitingListStoresAFinishedMeeting()
     {
         record(*makeList(), QStringLiteral("earlier"));
@@ -122,8 +122,14 @@ private slots:
                                                   ContentBuild::OnFirstShow);
         QVERIFY(!list->hasContent());
         QVERIFY(!list->table());
+        QVERIFY(!list->minutes()->hasContent());
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
-        record(*list, QStringLiteral("later"));
+        // The dispatcher's results reach the minutes window, which builds its
+        // content for them; its translation stores the meeting.
+        list->minutes()->updateMeetingContent(true, QStringLiteral("later"), QZASRResultType::Continue);
+        QCOMPARE(list->minutes()->transcriptBox()->toPlainText(), QStringLiteral("later"));
+        QVERIFY(!list->hasContent());
+        list->minutes()->updateTranslation(QStringLiteral("later (tr)"));
         QVERIFY(list->hasContent());
         QCOMPARE(list->table()->rowCount(), 2);
         QCOMPARE(list->table()->item(1, 2)->text(), QStringLiteral("later"));
