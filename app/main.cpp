@@ -25,8 +25,10 @@
 #include <QTranslator>
 
 #include <curl/curl.h>
+#include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -36,6 +38,18 @@ const char kVersion[] = "5.0.54";
 
 int main(int argc, char** argv)
 {
+    // 0. fontconfig reads its configuration and font caches (milliseconds)
+    // at the first font lookup, which the main window's layout makes before
+    // the window shows. That first step runs on a thread of its own while
+    // the application object is made; fontconfig's initialisation is thread
+    // safe, and a lookup that comes first does the same work itself.
+    std::thread fontconfigInit([] { FcInit(); });
+    struct Joiner
+    {
+        std::thread& thread;
+        ~Joiner() { thread.join(); }
+    } joinFontconfigInit{fontconfigInit};
+
     // 1. Before the application object exists.
     qputenv("QT_MULTIMEDIA_PREFERRED_PLUGINS", "windowsmediafoundation");
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
