@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTranslator>
 
 #include <curl/curl.h>
@@ -146,10 +147,11 @@ int main(int argc, char** argv)
     auto window = std::make_unique<MainWindow>();
     app.mainWindow = window.get();
     window->show();
-    // Qt's TLS defaults (protocols, the extra CA of service.ini) once the
-    // window shows: nothing has used Qt's TLS yet (libcurl has its own), and
-    // loading the TLS library held up the window.
-    ServiceSettings::applyTlsDefaults();
+    // Qt's TLS defaults (protocols, the extra CA of service.ini) with the
+    // first turn of the event loop, once the window's map request has gone
+    // out: nothing has used Qt's TLS yet (libcurl has its own), and loading
+    // the TLS library held up the window.
+    QTimer::singleShot(0, &app, [] { ServiceSettings::applyTlsDefaults(); });
     app.exec();
 
     // Shutdown, in reverse order. Background transfers on the pool finish
