@@ -22,11 +22,14 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTranslator>
 
 #include <curl/curl.h>
+#include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -36,6 +39,18 @@ const char kVersion[] = "5.0.54";
 
 int main(int argc, char** argv)
 {
+    // 0. fontconfig reads its configuration and font caches (milliseconds)
+    // at the first font lookup, which the main window's layout makes before
+    // the window shows. That first step runs on a thread of its own while
+    // the application object is made; fontconfig's initialisation is thread
+    // safe, and a lookup that comes first does the same work itself.
+    std::thread fontconfigInit([] { FcInit(); });
+    struct Joiner
+    {
+        std::thread& thread;
+        ~Joiner() { thread.join(); }
+    } joinFontconfigInit{fontconfigInit};
+
     // 1. Before the application object exists.
     qputenv("QT_MULTIMEDIA_PREFERRED_PLUGINS", "windowsmediafoundation");
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
@@ -73,8 +88,6 @@ int main(int argc, char** argv)
 
     // 6. Crash dumps.
     CrashDumpHandler::instance()->setDumpPath(appDir() + QStringLiteral("/Dump/"));
-
-    ServiceSettings::applyTlsDefaults();
 
     // 7. Style sheet.
     {
@@ -126,14 +139,19 @@ int main(int argc, char** argv)
     }
     QCefContext cefContext(&app, argc, argv, &config);
 
-    // 14. libcurl.
-    curl_global_init(CURL_GLOBAL_ALL);
-    qDebug() << "curl global init";
+    // 14. libcurl is loaded and initialised by its first call
+    // (base/curlloader.cpp).
+    qDebug() << "curl global init on first use";
 
     // 15. The main window.
     auto window = std::make_unique<MainWindow>();
     app.mainWindow = window.get();
     window->show();
+    // Qt's TLS defaults (protocols, the extra CA of service.ini) with the
+    // first turn of the event loop, once the window's map request has gone
+    // out: nothing has used Qt's TLS yet (libcurl has its own), and loading
+    // the TLS library held up the window.
+    QTimer::singleShot(0, &app, [] { ServiceSettings::applyTlsDefaults(); });
     app.exec();
 
     // Shutdown, in reverse order. Background transfers on the pool finish

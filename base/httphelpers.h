@@ -8,7 +8,8 @@
 // Blocking HTTP(S) requests over libcurl for the maker's web service and the
 // Azure fast transcription. Each call runs one transfer on the caller's
 // thread, owns its handles and returns the response body as raw bytes.
-// libcurl's global initialisation and clean-up belong to main.
+// libcurl is loaded and initialised with its first call (curlloader.cpp);
+// its clean-up belongs to main.
 //
 // Peers are always verified: the system's trust store plus the extra CA of
 // service.ini (tls/caFile). No signals are used, so the helpers are safe on

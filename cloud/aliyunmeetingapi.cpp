@@ -56,7 +56,6 @@ bool finishReply(QNetworkReply* reply, QByteArray* body)
 AliyunMeetingApi::AliyunMeetingApi(QObject* parent)
     : QObject(parent)
     , m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13))
-    , m_manager(new QNetworkAccessManager)
     , m_sendTimer(new QTimer(this))
     , m_streamTimer(new QTimer(this))
 {
@@ -200,6 +199,8 @@ QNetworkReply* AliyunMeetingApi::post(const QString& path, const QByteArray& bod
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Authorization", bearer(apiKey));
     request.setTransferTimeout(m_transferTimeoutMs);
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager;
     return m_manager->post(request, body);
 }
 

@@ -158,6 +158,8 @@ private:
     QString host() const;
 
     QWebSocket* m_socket = nullptr;
+    // Made with the first request (the program's first manager loads Qt's
+    // network bearer plugins).
     QNetworkAccessManager* m_manager = nullptr;
     QString m_appId, m_dataId, m_apiKey, m_taskId, m_wsToken;
     Callback m_callback;       // the meeting's

@@ -13,10 +13,8 @@
 
 MicrosoftTranslator::MicrosoftTranslator(const QString& appId, const QString& apiKey, const QString& apiSecret,
                                          QObject* parent)
-    : QObject(parent), appId(appId), apiKey(apiKey), apiSecret(apiSecret),
-      manager(new QNetworkAccessManager(this))
+    : QObject(parent), appId(appId), apiKey(apiKey), apiSecret(apiSecret)
 {
-    connect(manager, &QNetworkAccessManager::finished, this, &MicrosoftTranslator::finishedSlot);
 }
 
 void MicrosoftTranslator::setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret)
@@ -61,6 +59,10 @@ void MicrosoftTranslator::translate(const QString& text, const QString& from, co
     qDebug().noquote() << "wr url:" << url.toString();
 
     const QJsonArray body{QJsonObject{{QStringLiteral("Text"), text}}};
+    if (!manager) {
+        manager = new QNetworkAccessManager(this);
+        connect(manager, &QNetworkAccessManager::finished, this, &MicrosoftTranslator::finishedSlot);
+    }
     manager->post(request, QJsonDocument(body).toJson(QJsonDocument::Indented));
 }
 

@@ -39,5 +39,7 @@ private:
     QString appId;
     QString apiKey;
     QString apiSecret;
-    QNetworkAccessManager* manager;
+    // Made with the first request (the program's first manager loads Qt's
+    // network bearer plugins).
+    QNetworkAccessManager* manager = nullptr;
 };

@@ -21,9 +21,8 @@ void OcrClient::setDefaultTransferTimeout(int ms)
 }
 
 OcrClient::OcrClient(QObject* parent)
-    : QObject(parent), manager(new QNetworkAccessManager(this))
+    : QObject(parent)
 {
-    connect(manager, &QNetworkAccessManager::finished, this, &OcrClient::onOcrFinished);
 }
 
 void OcrClient::setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret)
@@ -63,6 +62,10 @@ void OcrClient::post(QNetworkRequest& request, const QByteArray& body)
     // extra CA of service.ini).
     request.setSslConfiguration(ServiceSettings::sslConfiguration());
     request.setTransferTimeout(g_transferTimeoutMs);
+    if (!manager) {
+        manager = new QNetworkAccessManager(this);
+        connect(manager, &QNetworkAccessManager::finished, this, &OcrClient::onOcrFinished);
+    }
     manager->post(request, body);
 }
 

@@ -66,7 +66,9 @@ protected:
     QString apiKey;
     QString apiSecret;
     QString filePath;
-    QNetworkAccessManager* manager;
+    // Made with the first request (the program's first manager loads Qt's
+    // network bearer plugins).
+    QNetworkAccessManager* manager = nullptr;
 
 private slots:
     void onOcrFinished(QNetworkReply* reply);

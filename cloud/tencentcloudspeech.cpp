@@ -7,26 +7,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QMessageAuthenticationCode>
 #include <QMetaType>
 #include <QUrl>
 #include <QUuid>
 #include <QWebSocket>
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 
 namespace {
-
-QString opensslError()
-{
-    char buf[256] = {0};
-    ERR_error_string_n(ERR_get_error(), buf, sizeof buf);
-    return QString::fromLatin1(buf);
-}
 
 // The service takes audio at most at real-time rate: "send 40 ms of audio
 // every 40 ms (a 1:1 real-time rate); sending faster than 1:1 may make the
@@ -43,38 +34,19 @@ bool isWideScript(QChar c)
 
 } // namespace
 
+// Qt's HMAC: the program links no cryptographic library of its own for one
+// signature (OpenSSL's libcrypto, loaded with the program, cost start-up
+// time).
 int hmacSha1(const unsigned char* key, int keyLen, const unsigned char* data, size_t dataLen,
              unsigned char* out)
 {
-    EVP_PKEY* pkey = EVP_PKEY_new_mac_key(EVP_PKEY_HMAC, nullptr, key, keyLen);
-    if (!pkey) {
-        qDebug() << "error creating HMAC key" << opensslError();
+    if (keyLen < 0 || dataLen > size_t(std::numeric_limits<int>::max()))
         return -1;
-    }
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    if (!ctx) {
-        std::fprintf(stderr, "EVP_MD_CTX_new failed\n");
-        EVP_PKEY_free(pkey);
-        return -1;
-    }
-    int result = -1;
-    size_t len = 0;
-    if (EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, pkey) != 1) {
-        std::fprintf(stderr, "EVP_DigestSignInit failed: %s\n", qPrintable(opensslError()));
-    } else if (EVP_DigestSignUpdate(ctx, data, dataLen) != 1) {
-        std::fprintf(stderr, "EVP_DigestSignUpdate failed: %s\n", qPrintable(opensslError()));
-    } else if (EVP_DigestSignFinal(ctx, nullptr, &len) != 1) {
-        std::fprintf(stderr, "EVP_DigestSignFinal (get length) failed: %s\n", qPrintable(opensslError()));
-    } else if (len > EVP_MAX_MD_SIZE) {
-        std::fprintf(stderr, "HMAC size exceeds EVP_MAX_MD_SIZE\n");
-    } else if (EVP_DigestSignFinal(ctx, out, &len) != 1) {
-        std::fprintf(stderr, "EVP_DigestSignFinal failed: %s\n", qPrintable(opensslError()));
-    } else {
-        result = int(len);
-    }
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(pkey);
-    return result;
+    const QByteArray mac = QMessageAuthenticationCode::hash(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(dataLen)),
+        QByteArray::fromRawData(reinterpret_cast<const char*>(key), keyLen), QCryptographicHash::Sha1);
+    std::memcpy(out, mac.constData(), size_t(mac.size()));
+    return mac.size();
 }
 
 namespace TencentAsrSigning {
@@ -104,7 +76,7 @@ QByteArray signedAddress(const QByteArray& servicePath, const QString& appId, co
 
     const QByteArray text = servicePath + appId.toUtf8() + query;
     const QByteArray key = secretKey.toUtf8();
-    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned char mac[20];
     const int len = hmacSha1(reinterpret_cast<const unsigned char*>(key.constData()), key.size(),
                              reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()), mac);
     if (len < 0)

@@ -16,8 +16,8 @@
 
 class QWebSocket;
 
-// HMAC-SHA1 of data under key through OpenSSL's EVP interface. out must hold
-// EVP_MAX_MD_SIZE (64) bytes. Returns the signature's length, or -1.
+// HMAC-SHA1 of data under key. out must hold 20 bytes (callers written for
+// OpenSSL give 64). Returns the signature's length (20), or -1.
 int hmacSha1(const unsigned char* key, int keyLen, const unsigned char* data, size_t dataLen,
              unsigned char* out);
 

@@ -95,7 +95,9 @@ void XunFeiTranslator::translate(const QString& text, const QString& from, const
                          IflytekAuth::authorizationText(apiKey, QStringLiteral("host date request-line digest"),
                                                         signature).toLatin1());
 
-    QNetworkReply* reply = manager.post(request, body);
+    if (!manager)
+        manager = new QNetworkAccessManager(this);
+    QNetworkReply* reply = manager->post(request, body);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { handleTranslationReply(reply); });
 }
 

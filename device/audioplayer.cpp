@@ -1,53 +1,65 @@
 #include "device/audioplayer.h"
 
-#include <QAudioFormat>
-#include <QAudioOutput>
+#include "device/audiobackend.h"
+
 #include <QBuffer>
 #include <QDebug>
-#include <QMediaContent>
-#include <QMediaPlayer>
 
 AudioPlayer::AudioPlayer(QObject* parent)
     : QObject(parent),
-      m_player(new QMediaPlayer(this)),
-      m_output(new QAudioOutput(QAudioFormat(), this)),
       m_buffer(new QBuffer(this))
 {
+}
+
+bool AudioPlayer::ensurePlayer()
+{
+    if (m_player)
+        return true;
+    AudioBackend::Backend* backend = AudioBackend::backend();
+    if (!backend)
+        return false;
     // At the end of the data (or a stop) the buffer closes, so the next play
     // opens it again from the start.
-    connect(m_player, &QMediaPlayer::stateChanged, this, [this](QMediaPlayer::State state) {
-        if (state == QMediaPlayer::StoppedState && m_buffer->isOpen())
+    m_player = backend->mediaPlayer([this] {
+        if (m_buffer->isOpen())
             m_buffer->close();
     });
+    return true;
 }
 
 AudioPlayer::~AudioPlayer()
 {
-    m_player->stop();
+    // The player stops before the buffer it reads goes.
+    m_player.reset();
 }
 
 void AudioPlayer::setAudioData(const QByteArray& data)
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
     if (m_buffer->isOpen())
         m_buffer->close();
     m_buffer->setData(data);
-    m_player->setMedia(QMediaContent(), m_buffer);
+    if (ensurePlayer())
+        m_player->setSource(m_buffer);
 }
 
 void AudioPlayer::play()
 {
     if (m_buffer->size() > 0 && !m_buffer->isOpen() && !m_buffer->open(QIODevice::ReadOnly))
         qWarning() << "Failed to open buffer";
-    m_player->play();
+    if (ensurePlayer())
+        m_player->play();
 }
 
 void AudioPlayer::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 
 void AudioPlayer::stop()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
 }

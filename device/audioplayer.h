@@ -2,12 +2,14 @@
 #include <QByteArray>
 #include <QObject>
 
-class QAudioOutput;
+#include <memory>
+
 class QBuffer;
-class QMediaPlayer;
+namespace AudioBackend { class MediaPlayer; }
 
 // Plays a whole audio file held in memory (a stored meeting's WAV bytes).
-// A stop rewinds: the next play starts from the beginning.
+// A stop rewinds: the next play starts from the beginning. The media player
+// is made with the first data or play (it connects to the sound server).
 class AudioPlayer : public QObject
 {
     Q_OBJECT
@@ -20,11 +22,12 @@ public:
     void pause();
     void stop();
 
-    QMediaPlayer* player() const { return m_player; }
     QBuffer* buffer() const { return m_buffer; }
 
 private:
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_output = nullptr;  // made with the default format, not used for playback
+    // False when the audio output is unavailable.
+    bool ensurePlayer();
+
+    std::unique_ptr<AudioBackend::MediaPlayer> m_player;
     QBuffer* m_buffer = nullptr;
 };

@@ -1,8 +1,7 @@
 #include "device/playpcmaudio.h"
 
-#include <QAudioDeviceInfo>
-#include <QAudioFormat>
-#include <QAudioOutput>
+#include "device/audiobackend.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,57 +17,12 @@ namespace {
 
 constexpr int kBytesPerMs = 32;  // 16000 Hz * 2 bytes
 
-QAudioFormat pcmFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(16000);
-    format.setSampleSize(16);
-    format.setChannelCount(1);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setSampleType(QAudioFormat::SignedInt);
-    return format;
-}
-
-class QtPcmSink : public PcmSink
-{
-public:
-    bool open() override
-    {
-        const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-        if (device.isNull() || !device.isFormatSupported(pcmFormat()))
-            return false;
-        m_output = std::make_unique<QAudioOutput>(device, pcmFormat());
-        m_device = m_output->start();
-        return m_device != nullptr && m_output->error() == QAudio::NoError;
-    }
-    int periodSize() const override { return m_output->periodSize(); }
-    int bufferSize() const override { return m_output->bufferSize(); }
-    int bytesFree() const override { return m_output->bytesFree(); }
-    qint64 write(const char* data, qint64 size) override { return m_device->write(data, size); }
-    bool failed() const override
-    {
-        return m_output->error() == QAudio::OpenError || m_output->error() == QAudio::IOError
-            || m_output->error() == QAudio::FatalError;
-    }
-    void close() override
-    {
-        if (m_output)
-            m_output->stop();
-        m_output.reset();
-        m_device = nullptr;
-    }
-
-private:
-    std::unique_ptr<QAudioOutput> m_output;
-    QIODevice* m_device = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<PcmSink> defaultPcmSink()
 {
-    return std::make_unique<QtPcmSink>();
+    AudioBackend::Backend* backend = AudioBackend::backend();
+    return backend ? backend->defaultPcmSink() : nullptr;
 }
 
 PlayPcmAudio::PlayPcmAudio(QObject* parent) : QThread(parent)

@@ -71,5 +71,6 @@ private:
     std::atomic<bool> m_stop{false};
 };
 
-// The default audio output in push mode for the program's PCM format.
+// The default audio output in push mode for the program's PCM format; null
+// when the audio output is unavailable.
 std::unique_ptr<PcmSink> defaultPcmSink();

@@ -68,7 +68,7 @@ QSharedPointer<TraDialogue> TraDialogue::instance()
     return dialog;
 }
 
-TraDialogue::TraDialogue() : FramelessWindow<QWidget>(true, nullptr, true)
+TraDialogue::TraDialogue() : DeferredContent(true, nullptr, true)
 {
     // A frameless tool window that stays on top, is shown without
     // activation and never takes the keyboard focus, but still takes mouse
@@ -91,9 +91,9 @@ TraDialogue::TraDialogue() : FramelessWindow<QWidget>(true, nullptr, true)
     m_copiedCaptionTimer->setInterval(1000);
     connect(m_copiedCaptionTimer, &QTimer::timeout, this, [this] { m_copyButton->setText(tr("复制")); });
 
-    initUi();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(cornerPosition(screen->availableGeometry(), size()));
+    startContent(ContentBuild::OnFirstShow);
 }
 
 TraDialogue::~TraDialogue() = default;
@@ -118,7 +118,7 @@ void TraDialogue::setCopiedCaptionDelay(int ms)
     m_copiedCaptionTimer->setInterval(ms);
 }
 
-void TraDialogue::initUi()
+void TraDialogue::buildContent()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -259,6 +259,7 @@ void TraDialogue::showInCorner()
 
 void TraDialogue::showRecognizing(const QString& title)
 {
+    ensureContent();
     qDebug() << "TraDialogue::showRecognizing";
     m_titleLabel->setText(title);
     m_iconLabel->hide();
@@ -284,6 +285,7 @@ void TraDialogue::stopMicAnimation()
 
 void TraDialogue::setShowText(const QString& text)
 {
+    ensureContent();
     qDebug() << "TraDialogue::setShowText";
     fillLanguageCombo(VOICE_TRANSLATION);
     m_sourceText->setPlainText(text);
@@ -299,6 +301,7 @@ void TraDialogue::setShowTargetText(const QString& text)
 
 void TraDialogue::setShowOcrText(const QString& text, SENCE_TYPE scene)
 {
+    ensureContent();
     qDebug() << "TraDialogue::setShowOcrText scene" << int(scene);
     if (scene == SCREENSHOT_TRANSLATION) {
         m_titleLabel->setText(tr("图片识别-文字翻译"));
@@ -324,6 +327,7 @@ void TraDialogue::setShowTargetOcrText(const QString& text)
 
 void TraDialogue::setShowWordText(const QString& text)
 {
+    ensureContent();
     qDebug() << "TraDialogue::setShowWordText";
     m_titleLabel->setText(tr("划词识别-文字翻译"));
     m_iconLabel->setPixmap(iconPixmap(kTranslateIcon));
@@ -343,6 +347,7 @@ void TraDialogue::setShowWordTargetText(const QString& text)
 
 void TraDialogue::setShowTargetSearchResult(const QString& text)
 {
+    ensureContent();
     qDebug() << "TraDialogue::setShowTargetSearchResult";
     m_targetText->setPlainText(text);
     if (mTargetWidget)
@@ -354,6 +359,7 @@ void TraDialogue::setShowTargetSearchResult(const QString& text)
 
 void TraDialogue::showTranslation(const char* operation, const QString& text)
 {
+    ensureContent();
     qDebug().nospace() << "TraDialogue::" << operation;
     m_targetText->setPlainText(text);
     showTargetArea();
@@ -389,6 +395,9 @@ void TraDialogue::onFinishTask(SENCE_TYPE scene)
 
 void TraDialogue::retranslate()
 {
+    // Content built later is built in the language then in force.
+    if (!hasContent())
+        return;
     fillLanguageCombo(m_scene);
     m_copyButton->setText(tr("复制"));
     m_playbackButton->setText(tr("Playback"));

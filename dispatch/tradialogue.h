@@ -1,5 +1,6 @@
 #pragma once
 #include "dispatch/sencetype.h"
+#include "widgets/deferredcontent.h"
 #include "widgets/framelesswindow.h"
 
 #include <QSharedPointer>
@@ -27,8 +28,10 @@ class Select;
 //
 // It never takes the keyboard focus from the application the user types
 // into: it is shown without activation and refuses focus, yet takes mouse
-// input (copy, close, the language choice). One per process.
-class TraDialogue : public FramelessWindow<QWidget>
+// input (copy, close, the language choice). One per process. Its content
+// is built with the first display operation (or first show): the dialog is
+// made with the dispatcher at start-up, long before anything is shown.
+class TraDialogue : public DeferredContent<FramelessWindow<QWidget>>
 {
     Q_OBJECT
 public:
@@ -47,8 +50,8 @@ public:
     int autoHideDelay() const;
     void setCopiedCaptionDelay(int ms);
 
-    // The hidden live waveform; the owner of the mouse connects its decoded
-    // audio to WaveformWidget::appendChunk.
+    // The hidden live waveform, null until the content is built; the owner
+    // of the mouse hands its decoded audio to WaveformWidget::appendChunk.
     WaveformWidget* waveform() const { return m_waveform; }
 
 public slots:
@@ -78,9 +81,11 @@ protected:
 private slots:
     void onComboBoxIndexChanged(int index);
 
+protected:
+    void buildContent() override;
+
 private:
     TraDialogue();
-    void initUi();
     void fillLanguageCombo(int scene);
     // The translation of the shown text, with the language choice.
     void showTranslation(const char* operation, const QString& text);

@@ -47,13 +47,19 @@ int AiSetting::typingModeIndex(const QString& stored)
     return stored.contains(QLatin1String(kDynamics)) ? 0 : 1;
 }
 
-AiSetting::AiSetting(QWidget* parent) : StackedWidgetBase(parent)
+AiSetting::AiSetting(QWidget* parent, ContentBuild when) : DeferredContent(parent)
 {
     setObjectName(QStringLiteral("AiSetting"));
     // The first caller creates the dispatcher (and with it the result dialog
     // and the credential fetch); the holder keeps it for the process.
     m_dispatcher = FunControlCenter::instance().data();
+    // Recognition uses the stored language whether the page is shown or not.
+    SearchButton::repairStoredLanguage(VI);
+    startContent(when);
+}
 
+void AiSetting::buildContent()
+{
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 30, 0, 0);
@@ -125,11 +131,15 @@ AiSetting::AiSetting(QWidget* parent) : StackedWidgetBase(parent)
 
 void AiSetting::refresh()
 {
-    m_languageButton->setupForType();
+    if (!hasContent())
+        ensureContent();   // shows the stored language
+    else
+        m_languageButton->setupForType();
 }
 
 void AiSetting::retranslate()
 {
+    ensureContent();
     m_recognitionTitle->setText(tr("语音识别设置"));
     m_punctuationLabel->setText(tr("识别带标点"));
     m_languageLabel->setText(tr("识别语种"));
@@ -150,7 +160,8 @@ void AiSetting::retranslate()
 
 bool AiSetting::event(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    // Content built later is built in the language then in force.
+    if (e->type() == QEvent::LanguageChange && hasContent())
         retranslate();
     return StackedWidgetBase::event(e);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/deferredcontent.h"
 #include "widgets/dialogs/dialogkit.h"
 
 #include <QString>
@@ -14,13 +15,15 @@ class Switch;
 
 // The voice settings page: punctuation, recognition language, the search
 // engine of voice search and the typing mode of voice input. Every change is
-// written at once; building the page writes no option. It is the first page
-// the main window builds, so it creates the dispatcher.
-class AiSetting : public StackedWidgetBase
+// written at once; building the page writes no option, except that a stored
+// recognition language the language table does not list is repaired (with
+// the page, whenever its content is built). It is the first page the main
+// window builds, so it creates the dispatcher.
+class AiSetting : public DeferredContent<StackedWidgetBase>
 {
     Q_OBJECT
 public:
-    explicit AiSetting(QWidget* parent = nullptr);
+    explicit AiSetting(QWidget* parent = nullptr, ContentBuild when = ContentBuild::Now);
     // Shows the stored recognition language again (on every visit).
     void refresh();
     void retranslate();
@@ -42,6 +45,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void buildContent() override;
 
 private:
     void onTypingModeChanged(int index);

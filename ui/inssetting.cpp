@@ -44,11 +44,16 @@ QFont pointFont(int points)
 
 } // namespace
 
-InsSetting::InsSetting(QWidget* parent)
-    : QWidget(parent)
+InsSetting::InsSetting(QWidget* parent, ContentBuild when)
+    : DeferredContent(parent)
 {
     setObjectName(QStringLiteral("InsSetting"));
     resize(730, 379);
+    startContent(when);
+}
+
+void InsSetting::buildContent()
+{
     auto* column = new QVBoxLayout(this);
     column->setObjectName(QStringLiteral("verticalLayout_2"));
     auto* top = new QHBoxLayout;
@@ -99,6 +104,7 @@ InsSetting::InsSetting(QWidget* parent)
 
 void InsSetting::openAddDialog()
 {
+    ensureContent();
     m_editIndex = -1;
     m_dialog->reset();
     m_dialog->setWindowModality(Qt::WindowModal);
@@ -107,6 +113,7 @@ void InsSetting::openAddDialog()
 
 void InsSetting::editRow(int row)
 {
+    ensureContent();
     if (row < 0 || row >= m_rows.size())
         return;
     const VoiceInstruction& r = m_rows.at(row);
@@ -120,6 +127,7 @@ void InsSetting::editRow(int row)
 
 void InsSetting::deleteRow(int row)
 {
+    ensureContent();
     if (row < 0 || row >= m_rows.size())
         return;
     m_rows.removeAt(row);
@@ -137,6 +145,7 @@ void InsSetting::onDialogAccepted()
 
 void InsSetting::addInstructionRow(const QString& type, const QString& spoken, const QString& target)
 {
+    ensureContent();
     VoiceInstruction row{VoiceInstruction::codeForType(type), spoken, target};
     const bool editing = m_dialog->isEditMode() && m_editIndex >= 0 && m_editIndex < m_rows.size();
     if (editing) {
@@ -155,7 +164,11 @@ void InsSetting::addInstructionRow(const QString& type, const QString& spoken, c
     m_dialog->reset();
 }
 
-void InsSetting::saveInstructions() { VoiceInstructionStore::save(m_rows); }
+void InsSetting::saveInstructions()
+{
+    ensureContent();
+    VoiceInstructionStore::save(m_rows);
+}
 
 QWidget* InsSetting::typeCell(const VoiceInstruction& row) const
 {
@@ -218,6 +231,7 @@ void InsSetting::rebuildTable()
 
 void InsSetting::retranslate()
 {
+    ensureContent();
     m_addButton->setText(tr("+添加指令"));
     m_table->setHorizontalHeaderLabels({tr("指令类别"), tr("语音指令"), tr("执行目标"), QString(), QString()});
     setWindowTitle(QCoreApplication::translate("InsSetting", "Form"));
@@ -226,7 +240,7 @@ void InsSetting::retranslate()
 
 bool InsSetting::event(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange && hasContent())
         retranslate();
     return QWidget::event(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "dispatch/voiceinstructions.h"
+#include "widgets/deferredcontent.h"
 
 #include <QList>
 #include <QWidget>
@@ -12,12 +13,14 @@ class Button;
 
 // The voice instructions page: a table of spoken phrases, the kind of target
 // each one opens and the target, with buttons to add, edit and delete them.
-// Every change is stored in cmdkey.ini at once.
-class InsSetting : public QWidget
+// Every change is stored in cmdkey.ini at once. Built with
+// ContentBuild::OnFirstShow, the page reads the store when first shown; the
+// operations below build it first, the accessors are null until then.
+class InsSetting : public DeferredContent<QWidget>
 {
     Q_OBJECT
 public:
-    explicit InsSetting(QWidget* parent = nullptr);
+    explicit InsSetting(QWidget* parent = nullptr, ContentBuild when = ContentBuild::Now);
 
     // Adds (or, while the dialog edits a row, replaces) an instruction of
     // type "folder", "file" or "website" and stores the table. Rows with
@@ -40,6 +43,7 @@ public slots:
 
 protected:
     bool event(QEvent* e) override;
+    void buildContent() override;
 
 private:
     void onDialogAccepted();

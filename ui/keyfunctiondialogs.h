@@ -119,12 +119,14 @@ public:
 
     el::Radio* openButton() const { return m_open; }
     el::Radio* closedButton() const { return m_closed; }
+    // Shows the mouse's setting; every information report of the mouse
+    // does it too.
+    void followMouse();
 
 public slots:
     void onButtonClicked(QAbstractButton* button);
 
 private:
-    void followMouse();
     QPointer<MouseDevice> m_mouse;
     el::Radio* m_open = nullptr;
     el::Radio* m_closed = nullptr;

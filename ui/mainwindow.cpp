@@ -122,18 +122,20 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildPages()
 {
-    // Construction order of the pages.
-    m_aiSetting = std::make_unique<AiSetting>();
+    // Construction order of the pages. The pages not shown at start build
+    // their content when first shown.
+    const ContentBuild later = ContentBuild::OnFirstShow;
+    m_aiSetting = std::make_unique<AiSetting>(nullptr, later);
     m_setting = std::make_unique<Setting>();
-    m_traSetting = std::make_unique<TraSetting>();
-    m_insSetting = std::make_unique<InsSetting>();
-    m_systemSetting = std::make_unique<SystemSetting>();
+    m_traSetting = std::make_unique<TraSetting>(nullptr, later);
+    m_insSetting = std::make_unique<InsSetting>(nullptr, later);
+    m_systemSetting = std::make_unique<SystemSetting>(nullptr, later);
     m_webHelp = std::make_unique<WebHelp>();
     m_webAiNav = std::make_unique<WebAiNav>();
     // The factory gives the one mouse of the process; the diagnostics page
     // wires its keys.
     m_debug = std::make_unique<Debug>(deviceProvider() ? deviceProvider()() : nullptr);
-    m_meetingList = std::make_unique<MeetingList>();
+    m_meetingList = std::make_unique<MeetingList>(nullptr, QString(), nullptr, later);
     m_webMeeting = std::make_unique<WebMeeting>();
 }
 
@@ -241,9 +243,13 @@ void MainWindow::wireDispatcher()
 
     if (m_device) {
         d->setMouseHooks(mouseHooksOf(m_device));
-        // The result dialog's (hidden) waveform follows the decoded audio.
-        if (WaveformWidget* waveform = dialog->waveform())
-            connect(m_device, &MouseDevice::onAudioData, waveform, &WaveformWidget::appendChunk);
+        // The result dialog's (hidden) waveform follows the decoded audio,
+        // once the dialog has been built (with its first display).
+        QPointer<TraDialogue> shown = dialog;
+        connect(m_device, &MouseDevice::onAudioData, this, [shown](const QByteArray& chunk) {
+            if (WaveformWidget* waveform = shown ? shown->waveform() : nullptr)
+                waveform->appendChunk(chunk);
+        });
     }
 
     wireMeetings();

@@ -236,7 +236,9 @@ private:
     QAction* m_quitAction_ = nullptr;
 
     // Pages, in construction order; the stack shows nine of them, the
-    // meeting list is built but never shown.
+    // meeting list is made but never shown. Only the mouse page and the web
+    // pages build their content with the window; the others when first
+    // shown (the meeting list's when a meeting is stored).
     std::unique_ptr<AiSetting> m_aiSetting;
     std::unique_ptr<Setting> m_setting;
     std::unique_ptr<TraSetting> m_traSetting;

@@ -34,13 +34,23 @@ const char kTableStyle[] =
 } // namespace
 
 MeetingList::MeetingList(QWidget* parent, const QString& dbPath,
-                         std::function<void(const QString&, const QString&)> warn)
-    : StackedWidgetBase(parent)
+                         std::function<void(const QString&, const QString&)> warn, ContentBuild when)
+    : DeferredContent(parent)
+    , m_minutes(nullptr, when)
     , m_dbPath(dbPath.isEmpty() ? MeetingStore::defaultPath() : dbPath)
     , m_warn(std::move(warn))
 {
     if (!m_warn)
         m_warn = [this](const QString& title, const QString& text) { QMessageBox::critical(this, title, text); };
+    connect(&m_minutes, &MeetingMinutes::tranlateFinish, this, &MeetingList::insertMeetingRecord);
+    connect(&m_minutes, &MeetingMinutes::aiSummaryFinish, this, &MeetingList::saveMeetingSummary);
+    startContent(when);
+}
+
+void MeetingList::buildContent()
+{
+    m_db = std::make_unique<SQLiteDB>();
+    m_store = std::make_unique<MeetingStore>(*m_db);
     auto* content = new QWidget(this);
     m_contentLayout = new QVBoxLayout(content);
     addContentWidget(content, 20);
@@ -57,9 +67,6 @@ MeetingList::MeetingList(QWidget* parent, const QString& dbPath,
     buildTable();
     m_contentLayout->addWidget(m_table);
     loadMeetingRecords();
-
-    connect(&m_minutes, &MeetingMinutes::tranlateFinish, this, &MeetingList::insertMeetingRecord);
-    connect(&m_minutes, &MeetingMinutes::aiSummaryFinish, this, &MeetingList::saveMeetingSummary);
     retranslateUi();
 }
 
@@ -117,7 +124,7 @@ void MeetingList::retranslateUi()
 
 bool MeetingList::event(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange && hasContent())
         retranslateUi();
     return StackedWidgetBase::event(e);
 }
@@ -131,17 +138,21 @@ void MeetingList::createMeeting()
 
 void MeetingList::loadMeetingRecords()
 {
-    if (!m_store.open(m_dbPath)) {
+    if (!hasContent()) {
+        ensureContent();   // loads them
+        return;
+    }
+    if (!m_store->open(m_dbPath)) {
         qWarning() << "Failed to open database";
         m_warn(tr("数据库错误"), tr("无法打开数据库文件"));
     }
-    if (!m_store.createTable()) {
-        qCritical() << "Create table error:" << m_store.lastError();
+    if (!m_store->createTable()) {
+        qCritical() << "Create table error:" << m_store->lastError();
         m_warn(tr("数据库错误"), tr("初始化数据表失败"));
-        m_store.close();
+        m_store->close();
         return;
     }
-    const auto rows = m_store.list();
+    const auto rows = m_store->list();
     qInfo() << "Number of records:" << rows.size();
     for (int i = 0; i < rows.size(); ++i) {
         m_table->insertRow(i);
@@ -202,9 +213,11 @@ int MeetingList::rowOfId(int id) const
 
 void MeetingList::openMeetingRecord(int id)
 {
-    const auto record = m_store.load(id);
+    ensureContent();
+    const auto record = m_store->load(id);
     if (!record)
         return;
+    m_minutes.ensureContent();
     m_minutes.transcriptBox()->setText(record->content);
     m_minutes.translationBox()->setText(record->translate);
     m_minutes.summaryBox()->setText(record->ai);
@@ -217,8 +230,9 @@ void MeetingList::openMeetingRecord(int id)
 
 void MeetingList::deleteMeetingRecord(int id)
 {
-    if (!m_store.remove(id)) {
-        qWarning() << "delete error:" << m_store.lastError();
+    ensureContent();
+    if (!m_store->remove(id)) {
+        qWarning() << "delete error:" << m_store->lastError();
         return;
     }
     const int row = rowOfId(id);
@@ -233,18 +247,21 @@ void MeetingList::saveMeetingSummary(int recordId, const QString& html)
     // Only a stored meeting with a transcript gets its summary.
     if (recordId < 0)
         return;
+    ensureContent();
+    m_minutes.ensureContent();
     if (m_minutes.recordId() == recordId && m_minutes.transcriptBox()->toPlainText().isEmpty())
         return;
-    if (!m_store.saveSummary(recordId, html))
-        qCritical() << "update failed:" << m_store.lastError();
+    if (!m_store->saveSummary(recordId, html))
+        qCritical() << "update failed:" << m_store->lastError();
 }
 
 void MeetingList::insertMeetingRecord(const QString& origin, const QString& translate)
 {
+    ensureContent();
     const QByteArray wav = MeetingMinutes::recordingAsWav();
-    const int id = m_store.insert(m_minutes.startTimeText(), m_minutes.durationText(), origin, translate, wav);
+    const int id = m_store->insert(m_minutes.startTimeText(), m_minutes.durationText(), origin, translate, wav);
     if (id < 0) {
-        qCritical() << "Insert failed:" << m_store.lastError();
+        qCritical() << "Insert failed:" << m_store->lastError();
         return;
     }
     m_currentId = id;

@@ -2,9 +2,11 @@
 #include "base/sqlitedb.h"
 #include "ui/meetingminutes.h"
 #include "ui/meetingstore.h"
+#include "widgets/deferredcontent.h"
 #include "widgets/dialogs/dialogkit.h"
 
 #include <functional>
+#include <memory>
 
 class AudioPlayer;
 class FunControlCenter;
@@ -14,15 +16,19 @@ class QVBoxLayout;
 // The history of recorded meetings: one table row per meeting with buttons
 // to open or delete it, and a button that opens the minutes window for a
 // new meeting. Owns the minutes window and the meeting database; stores
-// every finished meeting and the summaries of stored ones.
-class MeetingList : public StackedWidgetBase
+// every finished meeting and the summaries of stored ones. Built with
+// ContentBuild::OnFirstShow, the table and the database wait until the list
+// is shown or a meeting is stored or opened; the minutes window is there
+// from the start.
+class MeetingList : public DeferredContent<StackedWidgetBase>
 {
     Q_OBJECT
 public:
     // dbPath: the database file (MeetingStore::defaultPath() when empty).
     // warn shows a critical box (title, text); replaceable by tests.
     explicit MeetingList(QWidget* parent = nullptr, const QString& dbPath = QString(),
-                         std::function<void(const QString&, const QString&)> warn = {});
+                         std::function<void(const QString&, const QString&)> warn = {},
+                         ContentBuild when = ContentBuild::Now);
     ~MeetingList() override;
 
     MeetingMinutes* minutes() { return &m_minutes; }
@@ -45,6 +51,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void buildContent() override;
 
 private:
     void buildTable();
@@ -56,8 +63,8 @@ private:
     QTableWidget* m_table = nullptr;
     el::Button* m_createButton = nullptr;
     MeetingMinutes m_minutes;
-    SQLiteDB m_db;
-    MeetingStore m_store{m_db};
+    std::unique_ptr<SQLiteDB> m_db;
+    std::unique_ptr<MeetingStore> m_store;
     QString m_dbPath;
     std::function<void(const QString&, const QString&)> m_warn;
     int m_currentId = -1;

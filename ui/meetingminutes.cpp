@@ -99,8 +99,8 @@ bool isSummary(bool ok, const QByteArray& body)
 
 } // namespace
 
-MeetingMinutes::MeetingMinutes(QWidget* parent)
-    : QWidget(parent)
+MeetingMinutes::MeetingMinutes(QWidget* parent, ContentBuild when)
+    : DeferredContent(parent)
 {
     askSaveName = [](QWidget* p, const QString& caption, const QString& dir, const QString& filter) {
         return QFileDialog::getSaveFileName(p, caption, dir, filter);
@@ -111,15 +111,14 @@ MeetingMinutes::MeetingMinutes(QWidget* parent)
         else
             QMessageBox::warning(p, title, text);
     };
-    buildLayout();
-    retranslateUi();
+    setMinimumSize(1280, 720);
+    startContent(when);
 }
 
 MeetingMinutes::~MeetingMinutes() = default;
 
-void MeetingMinutes::buildLayout()
+void MeetingMinutes::buildContent()
 {
-    setMinimumSize(1280, 720);
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignTop);
 
@@ -205,6 +204,7 @@ void MeetingMinutes::buildLayout()
     connect(play, &QPushButton::clicked, this, [this] { emit playRequested(m_audio); });
     connect(pause, &QPushButton::clicked, this, &MeetingMinutes::pauseRequested);
     connect(stop, &QPushButton::clicked, this, &MeetingMinutes::stopPlaybackRequested);
+    retranslateUi();
 }
 
 void MeetingMinutes::retranslateUi()
@@ -221,7 +221,7 @@ void MeetingMinutes::retranslateUi()
 
 bool MeetingMinutes::event(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
+    if (e->type() == QEvent::LanguageChange && hasContent())
         retranslateUi();
     return QWidget::event(e);
 }
@@ -241,6 +241,7 @@ void MeetingMinutes::setRecordId(int id)
 
 void MeetingMinutes::clearForNewMeeting()
 {
+    ensureContent();
     m_summaryBox->clear();
     m_transcriptBox->clear();
     m_translationBox->clear();
@@ -259,11 +260,12 @@ QString MeetingMinutes::formatDuration(qint64 seconds)
 
 QString MeetingMinutes::meetingStatus() const
 {
-    return m_meetingStatus->isHidden() ? QString() : m_meetingStatus->text();
+    return !m_meetingStatus || m_meetingStatus->isHidden() ? QString() : m_meetingStatus->text();
 }
 
 void MeetingMinutes::toggleRecording()
 {
+    ensureContent();
     if (!m_recording) {
         m_recording = true;
         m_recordButton->setText(tr("停止记录"));
@@ -286,6 +288,7 @@ void MeetingMinutes::toggleRecording()
 
 void MeetingMinutes::updateMeetingContent(bool success, QString message, QZASRResultType resultType)
 {
+    ensureContent();
     Q_UNUSED(success)
     if (resultType == QZASRResultType::Error) {
         // The recognition failed: the meeting ends here, and says why.
@@ -307,6 +310,7 @@ void MeetingMinutes::updateMeetingContent(bool success, QString message, QZASRRe
 
 void MeetingMinutes::updateTranslation(QString message)
 {
+    ensureContent();
     m_translationBox->setText(message);
     emit tranlateFinish(m_transcriptBox->toPlainText(), m_translationBox->toPlainText());
     setAudioData(recordingAsWav());
@@ -329,6 +333,7 @@ QByteArray MeetingMinutes::recordingAsWav()
 
 void MeetingMinutes::generateSummary()
 {
+    ensureContent();
     const QString url = summaryUrl();
     if (url.isEmpty()) {
         m_summaryStatus->setText(tr("会议总结服务未配置"));
@@ -357,6 +362,7 @@ void MeetingMinutes::generateSummary()
 
 void MeetingMinutes::onSummaryReply(int recordId, quint64 generation, bool ok, const QByteArray& body)
 {
+    ensureContent();
     const bool shown = generation == m_generation;
     if (!isSummary(ok, body)) {
         qWarning() << "meeting summary failed, body length" << body.size();
@@ -383,12 +389,21 @@ void MeetingMinutes::onSummaryReply(int recordId, quint64 generation, bool ok, c
 
 // --- Copy and export ------------------------------------------------------------------
 
-void MeetingMinutes::copyMeetingContent() { QApplication::clipboard()->setText(m_transcriptBox->toPlainText()); }
+void MeetingMinutes::copyMeetingContent()
+{
+    ensureContent();
+    QApplication::clipboard()->setText(m_transcriptBox->toPlainText());
+}
 void MeetingMinutes::copyMeetingTranslateContent()
 {
+    ensureContent();
     QApplication::clipboard()->setText(m_translationBox->toPlainText());
 }
-void MeetingMinutes::copyMeetingAiSummaryContent() { QApplication::clipboard()->setText(m_summaryBox->toPlainText()); }
+void MeetingMinutes::copyMeetingAiSummaryContent()
+{
+    ensureContent();
+    QApplication::clipboard()->setText(m_summaryBox->toPlainText());
+}
 
 QString MeetingMinutes::plainToHtml(const QString& text)
 {
@@ -463,17 +478,20 @@ void MeetingMinutes::saveHtmlDocument(const QString& document, QWidget* parent)
 
 void MeetingMinutes::exportLeftContentToWord()
 {
+    ensureContent();
     saveHtmlDocument(buildHtmlDocument(tr("实时会议内容"), plainToHtml(m_transcriptBox->toPlainText())),
                      parentWidget());
 }
 
 void MeetingMinutes::exportRightTopToWord()
 {
+    ensureContent();
     saveHtmlDocument(buildHtmlDocument(m_translationLabel->text(), plainToHtml(m_translationBox->toPlainText())),
                      parentWidget());
 }
 
 void MeetingMinutes::exportRightBottomToWord()
 {
+    ensureContent();
     saveHtmlDocument(buildHtmlDocument(m_summaryLabel->text(), m_summaryBox->toHtml()), parentWidget());
 }

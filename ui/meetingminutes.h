@@ -1,6 +1,7 @@
 #pragma once
 #include "base/httphelpers.h"
 #include "cloud/asrresulttype.h"
+#include "widgets/deferredcontent.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,11 +20,13 @@ namespace el { class Button; }
 // It talks to no recogniser itself: it asks for the meeting's start, stop
 // and translation through its signals, and takes the recognised text and
 // the translation through updateMeetingContent and updateTranslation.
-class MeetingMinutes : public QWidget
+// Built with ContentBuild::OnFirstShow, its widgets wait for its first show
+// or the first operation that needs them; the boxes are null until then.
+class MeetingMinutes : public DeferredContent<QWidget>
 {
     Q_OBJECT
 public:
-    explicit MeetingMinutes(QWidget* parent = nullptr);
+    explicit MeetingMinutes(QWidget* parent = nullptr, ContentBuild when = ContentBuild::Now);
     ~MeetingMinutes() override;
 
     QTextBrowser* summaryBox() const { return m_summaryBox; }
@@ -95,9 +98,9 @@ public slots:
 protected:
     bool event(QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void buildContent() override;
 
 private:
-    void buildLayout();
     void retranslateUi();
     void saveHtmlDocument(const QString& document, QWidget* parent);
     void onSummaryReply(int recordId, quint64 generation, bool ok, const QByteArray& body);

@@ -90,6 +90,26 @@ VoiceTraAssSetting* Setting::assistantDialog() const
                      OptionKey::assistantShortIndex, OptionKey::assistantLongIndex);
 }
 
+WheelSetting* Setting::wheelDialog() const
+{
+    if (!m_wheelDialog) {
+        m_wheelDialog = new WheelSetting(m_mouse);
+        // A mouse that has reported shows its setting at once.
+        if (!m_currentModel.isEmpty())
+            m_wheelDialog->followMouse();
+    }
+    return m_wheelDialog;
+}
+
+AKeySetting* Setting::customDialog() const
+{
+    if (!m_customDialog) {
+        m_customDialog = new AKeySetting(m_mouse);
+        m_customDialog->setTitleIcon(m_customIcon);
+    }
+    return m_customDialog;
+}
+
 Setting::~Setting()
 {
     // The dialogs are top-level windows without a parent.
@@ -113,6 +133,13 @@ void Setting::build()
 
 void Setting::buildKeyPanel()
 {
+    m_keyPanel = new DeferredWidget([this] { fillKeyPanel(); }, ContentBuild::OnFirstShow);
+    m_keyPanel->setObjectName(QStringLiteral("keyPanel"));
+    addContentWidget(m_keyPanel, 0);
+}
+
+void Setting::fillKeyPanel()
+{
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(50, 50, 50, 50);
@@ -131,21 +158,18 @@ void Setting::buildKeyPanel()
     r->addWidget(m_keyTitle);
     r->addSpacing(10);
 
-    MouseDevice* mouse = m_mouse;
     m_voiceTile = new IconButton(tr("语音键设置"), IconButton::IBT_VOICE);
     m_translationTile = new IconButton(tr("翻译键设置"), IconButton::IBT_TRA);
     m_assistantTile = new IconButton(tr("助手键设置"), IconButton::IBT_A);
-    m_wheelDialog = new WheelSetting(mouse);
     m_wheelTile = new IconButton(tr("滚轮键设置"), IconButton::IBT_WHEEL);
-    m_customDialog = new AKeySetting(mouse);
     m_customTile = new IconButton(tr("自定义键设置"), IconButton::IBT_A);
     for (IconButton* tile : {m_voiceTile, m_translationTile, m_assistantTile, m_wheelTile, m_customTile})
         r->addWidget(tile);
     connect(m_voiceTile, &IconButton::rightClick, this, [this] { voiceDialog()->custShow(); });
     connect(m_translationTile, &IconButton::rightClick, this, [this] { translationDialog()->custShow(); });
     connect(m_assistantTile, &IconButton::rightClick, this, [this] { assistantDialog()->custShow(); });
-    connect(m_wheelTile, &IconButton::rightClick, m_wheelDialog, &QWidget::show);
-    connect(m_customTile, &IconButton::rightClick, m_customDialog, &QWidget::show);
+    connect(m_wheelTile, &IconButton::rightClick, this, [this] { wheelDialog()->show(); });
+    connect(m_customTile, &IconButton::rightClick, this, [this] { customDialog()->show(); });
 
     r->addSpacing(20);
     m_dpiTitle = new QLabel;
@@ -164,13 +188,11 @@ void Setting::buildKeyPanel()
     r->addWidget(m_dpiSelect);
     r->addStretch();
 
-    m_keyPanel = new QWidget;
-    m_keyPanel->setObjectName(QStringLiteral("keyPanel"));
     auto* h = new QHBoxLayout(m_keyPanel);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(left, 1);
     h->addWidget(right);
-    addContentWidget(m_keyPanel, 0);
+    retranslateKeyPanel();
 }
 
 void Setting::buildDisconnectedPanel()
@@ -283,6 +305,7 @@ void Setting::onDeviceInfo()
 {
     if (!m_mouse)
         return;
+    m_keyPanel->ensureContent();
     const QString model = m_mouse->model();
     const QString productModel = m_mouse->productModel();
     qDebug() << "onInfoData" << model << m_currentModel;
@@ -307,6 +330,7 @@ void Setting::onDeviceInfo()
 
 void Setting::setUpModel(const QString& model, const QString& productModel)
 {
+    m_keyPanel->ensureContent();
     const bool ze08 = model == QLatin1String("ZE08");
     if (ze08) {
         m_assistantTile->textButton()->show();
@@ -332,14 +356,16 @@ void Setting::setUpModel(const QString& model, const QString& productModel)
     if (m_aiKeyTile) {
         m_customTile->setIconType(IconButton::IBT_M);
         m_translationTile->setIconType(IconButton::IBT_A);
-        m_customDialog->setTitleIcon(QStringLiteral(":/resources/icons/icon_Mkey.png"));
+        m_customIcon = QStringLiteral(":/resources/icons/icon_Mkey.png");
     } else {
         m_translationTile->setIconType(IconButton::IBT_TRA);
         const bool ai = productModel == QLatin1String("WyVORY QLD570");
         m_customTile->setIconType(ai ? IconButton::IBT_AI : IconButton::IBT_A);
-        m_customDialog->setTitleIcon(ai ? QStringLiteral(":/resources/icons/icon_AIkey.png")
-                                        : QStringLiteral(":/resources/icons/icon_Akey.png"));
+        m_customIcon = ai ? QStringLiteral(":/resources/icons/icon_AIkey.png")
+                          : QStringLiteral(":/resources/icons/icon_Akey.png");
     }
+    if (m_customDialog)
+        m_customDialog->setTitleIcon(m_customIcon);
 
     const bool firstRun = checkFirstRunByFile(FrameProtocol::safeModelText(model));
     {
@@ -407,6 +433,19 @@ void Setting::retranslate()
     m_hints[1]->setText(tr("检查接收器是否被拔出"));
     m_hints[2]->setText(tr("检查设备是否开机"));
     m_connectButton->setText(tr("尝试连接"));
+    if (m_keyPanel->hasContent())
+        retranslateKeyPanel();
+    for (VoiceTraAssSetting* d : {m_voiceDialog, m_translationDialog, m_assistantDialog})
+        if (d)
+            d->retranslate();
+    if (m_wheelDialog)
+        m_wheelDialog->retranslate();
+    if (m_customDialog)
+        m_customDialog->retranslate();
+}
+
+void Setting::retranslateKeyPanel()
+{
     m_keyTitle->setText(tr("按键设置"));
     m_wheelTile->setButtonText(tr("滚轮键设置"));
     m_customTile->setButtonText(tr("自定义键设置"));
@@ -415,11 +454,6 @@ void Setting::retranslate()
     // A translation key that is the AI key keeps saying so.
     m_translationTile->setTexts(tr("翻译键设置"), m_aiKeyTile ? tr("AI键") : tr("语音翻译"));
     m_assistantTile->setTexts(tr("助手键设置"), tr("语音搜索"));
-    for (VoiceTraAssSetting* d : {m_voiceDialog, m_translationDialog, m_assistantDialog})
-        if (d)
-            d->retranslate();
-    m_wheelDialog->retranslate();
-    m_customDialog->retranslate();
 }
 
 bool Setting::event(QEvent* event)

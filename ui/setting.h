@@ -1,5 +1,6 @@
 #pragma once
 #include "device/linkstate.h"
+#include "widgets/deferredcontent.h"
 #include "widgets/dialogs/dialogkit.h"
 
 #include <QJsonObject>
@@ -24,7 +25,9 @@ class Select;
 // to connect it; once a mouse reports its information, its picture, one tile
 // per configurable key (each opening that key's dialog) and its DPI
 // selector. A model connected for the first time gets the default functions
-// of its key table, <program dir>/device/<model>defaultkey.json.
+// of its key table, <program dir>/device/<model>defaultkey.json. The key
+// panel's content is built when the panel is first shown or a mouse first
+// reports; until then its tiles, picture and DPI selector are null.
 class Setting : public StackedWidgetBase
 {
     Q_OBJECT
@@ -71,8 +74,8 @@ public:
     VoiceTraAssSetting* voiceDialog() const;
     VoiceTraAssSetting* translationDialog() const;
     VoiceTraAssSetting* assistantDialog() const;
-    WheelSetting* wheelDialog() const { return m_wheelDialog; }
-    AKeySetting* customDialog() const { return m_customDialog; }
+    WheelSetting* wheelDialog() const;
+    AKeySetting* customDialog() const;
     AspectRatioPixmapLabel* keyPicture() const { return m_keyPicture; }
     QString currentModel() const { return m_currentModel; }
 
@@ -84,12 +87,14 @@ private:
                                   const char* shortIndexKey, const char* longIndexKey) const;
     void build();
     void buildKeyPanel();
+    void fillKeyPanel();
+    void retranslateKeyPanel();
     void buildDisconnectedPanel();
     void setUpModel(const QString& model, const QString& productModel);
 
     QPointer<MouseDevice> m_mouse;
     QWidget* m_disconnectedPanel = nullptr;
-    QWidget* m_keyPanel = nullptr;
+    DeferredWidget* m_keyPanel = nullptr;
     QWidget* m_hintColumn = nullptr;
     AspectRatioPixmapLabel* m_keyPicture = nullptr;
     QLabel* m_unlinked = nullptr;
@@ -108,8 +113,9 @@ private:
     QLabel* m_keyTitle = nullptr;
     QLabel* m_dpiTitle = nullptr;
     mutable VoiceTraAssSetting* m_assistantDialog = nullptr;
-    AKeySetting* m_customDialog = nullptr;
-    WheelSetting* m_wheelDialog = nullptr;
+    mutable AKeySetting* m_customDialog = nullptr;
+    mutable WheelSetting* m_wheelDialog = nullptr;
+    QString m_customIcon = QStringLiteral(":/resources/icons/icon_Akey.png");   // the custom dialog's title icon
     mutable VoiceTraAssSetting* m_voiceDialog = nullptr;
     mutable VoiceTraAssSetting* m_translationDialog = nullptr;
 };

@@ -72,11 +72,16 @@ QString programName()
 
 } // namespace
 
-SystemSetting::SystemSetting(QWidget* parent) : StackedWidgetBase(parent)
+SystemSetting::SystemSetting(QWidget* parent, ContentBuild when) : DeferredContent(parent)
 {
     setObjectName(QStringLiteral("SystemSetting"));
-    m_updateDialogue = UpdateDialogue::instance(nullptr);
     m_translator = new QTranslator(this);
+    startContent(when);
+}
+
+void SystemSetting::buildContent()
+{
+    m_updateDialogue = UpdateDialogue::instance(nullptr);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -148,6 +153,8 @@ SystemSetting::SystemSetting(QWidget* parent) : StackedWidgetBase(parent)
     m_serialValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_serialValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_serialValue->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_serialValue->setText(m_serial);
+    m_firmwareValue->setText(m_firmware);
     addRow(column, m_serialLabel, m_serialValue, FormItem::FT_P2);
 
     column->addSpacing(10);
@@ -197,13 +204,17 @@ void SystemSetting::retranslateUi()
 
 bool SystemSetting::event(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && hasContent())
         retranslateUi();
     return StackedWidgetBase::event(event);
 }
 
 void SystemSetting::setDeviceInfo(const QString& sn, const QString& ver)
 {
+    m_serial = sn;
+    m_firmware = ver;
+    if (!hasContent())
+        return;
     m_serialValue->setText(sn);
     m_firmwareValue->setText(ver);
 }
@@ -219,6 +230,7 @@ QString SystemSetting::translationLocaleFor(const QString& name)
 
 void SystemSetting::loadLanguage()
 {
+    ensureContent();
     const QString name = m_languageBox->currentData().toString();
     IniFileInf::setValue(QLatin1String(OptionKey::sysLang), name);
     QCoreApplication::removeTranslator(m_translator);
@@ -242,6 +254,7 @@ void SystemSetting::loadLanguage()
 
 void SystemSetting::setBootUp(bool on)
 {
+    ensureContent();
     const QString name = programName();
     const QString path = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     const auto showStored = [this] {
@@ -290,6 +303,7 @@ void SystemSetting::showSerialMenu(const QPoint& pos)
 
 void SystemSetting::startLogUpload()
 {
+    ensureContent();
     if (!m_logUploadButton->isEnabled())
         return;
     // The last recording is the user's voice: it goes only with consent.
@@ -332,6 +346,7 @@ QString SystemSetting::uploadResultText(int result)
 
 void SystemSetting::showUploadResult(int result)
 {
+    ensureContent();
     const QString text = uploadResultText(result);
     if (m_resultPrompt)
         m_resultPrompt(tr("日志上传"), text);

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/deferredcontent.h"
 #include "widgets/dialogs/dialogkit.h"
 
 #include <QPointer>
@@ -19,14 +20,16 @@ class Switch;
 
 // The software settings page: interface language, version and update, start
 // with the system, the log-file switch and upload, the mouse's firmware and
-// serial number.
-class SystemSetting : public StackedWidgetBase
+// serial number. Built with ContentBuild::OnFirstShow, the page's widgets
+// (and the update dialog) wait for its first show; the accessors of the
+// widgets are null until then.
+class SystemSetting : public DeferredContent<StackedWidgetBase>
 {
     Q_OBJECT
 public:
     enum UploadResult { UploadSucceeded = 0, UploadFailed = 1, NoLogFile = 2 };
 
-    explicit SystemSetting(QWidget* parent = nullptr);
+    explicit SystemSetting(QWidget* parent = nullptr, ContentBuild when = ContentBuild::Now);
     ~SystemSetting() override;
 
     // The mouse's serial number and firmware version.
@@ -70,6 +73,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void buildContent() override;
 
 private slots:
     void logSwitch(bool checked);
@@ -97,6 +101,8 @@ private:
     QLabel* m_firmwareValue = nullptr;
     QLabel* m_serialValue = nullptr;
     QTranslator* m_translator = nullptr;
+    QString m_serial;      // the mouse's, also while the content waits
+    QString m_firmware;
     ConsentPrompt m_consentPrompt;
     ResultPrompt m_resultPrompt;
 };

@@ -34,9 +34,15 @@ void applyMouseHook(bool on)
 
 } // namespace
 
-TraSetting::TraSetting(QWidget* parent) : StackedWidgetBase(parent)
+TraSetting::TraSetting(QWidget* parent, ContentBuild when) : DeferredContent(parent)
 {
     setObjectName(QStringLiteral("TraSetting"));
+    applyMouseHook(Options::isOn(OptionKey::screenWord));
+    startContent(when);
+}
+
+void TraSetting::buildContent()
+{
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +69,6 @@ TraSetting::TraSetting(QWidget* parent) : StackedWidgetBase(parent)
     m_selectionTitle = sectionTitle();
     m_selectionSwitch = pageform::optionSwitch(OptionKey::screenWord);
     m_selectionSwitch->setObjectName(QStringLiteral("screenwordSwitch"));
-    applyMouseHook(m_selectionSwitch->isChecked());
     connect(m_selectionSwitch, &el::Switch::stateChanged, this, &TraSetting::onSelectionSwitched);
     pageform::addRow(layout, m_selectionTitle, pageform::switchHolder(this, m_selectionSwitch), FormItem::FT_P1);
     addLanguages(m_selectionSourceLabel, m_selectionTargetLabel, m_selectionSourceButton, m_selectionTargetButton,
@@ -97,6 +102,7 @@ TraSetting::TraSetting(QWidget* parent) : StackedWidgetBase(parent)
 
 void TraSetting::refresh()
 {
+    ensureContent();
     for (SearchButton* b : {m_screenshotSourceButton, m_screenshotTargetButton, m_selectionSourceButton,
                             m_selectionTargetButton, m_voiceSourceButton, m_voiceTargetButton})
         b->setupForType();
@@ -116,14 +122,22 @@ void TraSetting::retranslateLabels()
 
 void TraSetting::retranslate()
 {
+    ensureContent();
     retranslateLabels();
     refresh();
 }
 
 bool TraSetting::event(QEvent* e)
 {
-    if (e->type() == QEvent::LanguageChange)
-        retranslate();
+    if (e->type() == QEvent::LanguageChange) {
+        if (hasContent()) {
+            retranslate();
+        } else {
+            // The stored languages are repaired as the buttons would.
+            for (LanguageListWidgetType type : {OI, OT, WI, WT, VI, VT})
+                SearchButton::repairStoredLanguage(type);
+        }
+    }
     return StackedWidgetBase::event(e);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/deferredcontent.h"
 #include "widgets/dialogs/dialogkit.h"
 
 class QEvent;
@@ -13,12 +14,13 @@ class Switch;
 // of the screenshot shortcut. Selected-text translation runs exactly while
 // its switch is on: the page installs the desktop's mouse hook when it is
 // built with the switch on and whenever the user turns it on, and removes it
-// otherwise.
-class TraSetting : public StackedWidgetBase
+// otherwise; the hook follows the stored switch from the page's
+// construction, whether its content is built then or later.
+class TraSetting : public DeferredContent<StackedWidgetBase>
 {
     Q_OBJECT
 public:
-    explicit TraSetting(QWidget* parent = nullptr);
+    explicit TraSetting(QWidget* parent = nullptr, ContentBuild when = ContentBuild::Now);
     // Shows the stored languages again (on every visit).
     void refresh();
     void retranslate();
@@ -36,6 +38,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void buildContent() override;
 
 private:
     void onSelectionSwitched(int state);

@@ -132,27 +132,45 @@ bool QtAwesome::initFontAwesome()
             continue;
         }
         m_fontData[i] = f.readAll();
+    }
+    m_initResult = !m_fontData[0].isEmpty();
+    return m_initResult;
+}
+
+void QtAwesome::loadNames() const
+{
+    if (m_namesLoaded)
+        return;
+    m_namesLoaded = true;
+    QFile names(QString::fromLatin1(kNamesFile));
+    if (!names.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qWarning() << "icon name table missing";
+        return;
+    }
+    while (!names.atEnd()) {
+        const QList<QByteArray> parts = names.readLine().trimmed().split(' ');
+        if (parts.size() != 2)
+            continue;
+        bool ok = false;
+        const int code = parts.at(1).toInt(&ok, 16);
+        if (ok && code > 0)
+            m_names.insert(QString::fromLatin1(parts.at(0)), code);
+    }
+}
+
+void QtAwesome::registerFamilies() const
+{
+    if (m_familiesRegistered)
+        return;
+    m_familiesRegistered = true;
+    for (int i = 0; i < 3; ++i) {
+        if (m_fontData[i].isEmpty())
+            continue;
         const int id = QFontDatabase::addApplicationFontFromData(m_fontData[i]);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (!families.isEmpty())
             m_families[i] = families.first();
     }
-    QFile names(QString::fromLatin1(kNamesFile));
-    if (names.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!names.atEnd()) {
-            const QList<QByteArray> parts = names.readLine().trimmed().split(' ');
-            if (parts.size() != 2)
-                continue;
-            bool ok = false;
-            const int code = parts.at(1).toInt(&ok, 16);
-            if (ok && code > 0)
-                m_names.insert(QString::fromLatin1(parts.at(0)), code);
-        }
-    } else {
-        qWarning() << "icon name table missing";
-    }
-    m_initResult = !m_fontData[0].isEmpty();
-    return m_initResult;
 }
 
 void QtAwesome::setDefaultOption(const QString& name, const QVariant& value)
@@ -198,6 +216,7 @@ QIcon QtAwesome::icon(const QString& name, const QVariantMap& options)
 
 int QtAwesome::namedCodePoint(const QString& name) const
 {
+    loadNames();
     QString key = name;
     if (key.startsWith(QLatin1String("fa-")))
         key = key.mid(3);
@@ -206,6 +225,7 @@ int QtAwesome::namedCodePoint(const QString& name) const
 
 QFont QtAwesome::font(int style, int pixelSize) const
 {
+    registerFamilies();
     QFont f(m_families[fontIndex(style)]);
     f.setPixelSize(pixelSize);
     if (fontIndex(style) == 0)

@@ -30,8 +30,10 @@ public:
     explicit QtAwesome(QObject* parent = nullptr);
     ~QtAwesome() override;
 
-    // Loads the fonts and the glyph-name table; true when the solid font
-    // loaded. Further calls do nothing and return the first result.
+    // Loads the fonts; true when the solid font loaded. Further calls do
+    // nothing and return the first result. The glyph-name table is read at
+    // the first name looked up, and the fonts are registered as families at
+    // the first font() call (each costs milliseconds at start-up otherwise).
     bool initFontAwesome();
     bool isInitialised() const { return m_initialised; }
 
@@ -60,12 +62,16 @@ public:
 
 private:
     void releaseFonts();
+    void loadNames() const;
+    void registerFamilies() const;
 
     bool m_initialised = false;
     bool m_initResult = false;
     QByteArray m_fontData[3];
-    QString m_families[3];
-    QHash<QString, int> m_names;
+    mutable bool m_familiesRegistered = false;
+    mutable QString m_families[3];
+    mutable bool m_namesLoaded = false;
+    mutable QHash<QString, int> m_names;
     QVariantMap m_defaults;
 };
 

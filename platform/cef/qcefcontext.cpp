@@ -1,11 +1,11 @@
 #include "platform/cef/qcefcontext.h"
 
 #include "platform/cef/cefbridge.h"
+#include "platform/cef/cefengine.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QWebEngineProfile>
 
 #include <unistd.h>
 
@@ -62,30 +62,25 @@ QCefContext::~QCefContext()
         s_instance = nullptr;
 }
 
-QWebEngineProfile* QCefContext::profile()
+CefEngine::Engine* QCefContext::startBrowser()
 {
-    if (m_profile)
-        return m_profile;
+    if (m_started)
+        return CefEngine::engine();
     qDebug() << "QCefContext: starting the browser";
-    if (m_config.cachePath().isEmpty()) {
-        m_profile = new QWebEngineProfile(this); // off the record
-    } else {
-        m_profile = new QWebEngineProfile(QStringLiteral("tavrik"), this);
-        const QString storage = m_config.cachePath() + QStringLiteral("/storage");
-        const QString cache = m_config.cachePath() + QStringLiteral("/cache");
-        QDir().mkpath(storage);
-        QDir().mkpath(cache);
-        m_profile->setPersistentStoragePath(storage);
-        m_profile->setCachePath(cache);
-    }
-    if (!m_config.userAgent().isEmpty())
-        m_profile->setHttpUserAgent(m_config.userAgent());
-    const QString languages = CefBridge::languageTags(
+    CefEngine::Engine* engine = CefEngine::engine();
+    if (!engine)
+        return nullptr;
+    CefEngine::ProfileOptions profile;
+    profile.useDefault = false;
+    profile.owner = this;
+    profile.cachePath = m_config.cachePath();
+    profile.userAgent = m_config.userAgent();
+    profile.acceptLanguages = CefBridge::languageTags(
         m_config.acceptLanguageList().isEmpty() ? m_config.locale() : m_config.acceptLanguageList());
-    if (!languages.isEmpty())
-        m_profile->setHttpAcceptLanguage(languages);
+    engine->setProfile(profile);
+    m_started = true;
     emit browserStarted();
-    return m_profile;
+    return engine;
 }
 
 QCefContext* QCefContext::instance()

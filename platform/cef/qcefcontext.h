@@ -5,14 +5,14 @@
 #include <QUrl>
 
 class QApplication;
-class QWebEngineProfile;
+namespace CefEngine { class Engine; }
 
 // The browser context of the process: made once by main, after the
 // application object and before the first view, and kept until main ends.
 // It turns the configuration into the engine's switches at once (they must
-// be set before the engine starts) and makes the web profile that every
-// view uses on first use: the engine and its helper processes start only
-// when the first view shows a page.
+// be set before the engine starts) and, on first use, loads the engine and
+// makes the web profile that every view uses: the engine and its helper
+// processes start only when the first view shows a page.
 class QCefContext : public QObject
 {
     Q_OBJECT
@@ -23,18 +23,19 @@ public:
     static QCefContext* instance();
 
     const QCefConfig* cefConfig() const { return &m_config; }
-    // The profile of every view; the first call starts the engine.
-    QWebEngineProfile* profile();
-    bool isBrowserStarted() const { return m_profile != nullptr; }
+    // The engine with the profile of every view; the first call loads and
+    // starts it. Null when the engine cannot be loaded.
+    CefEngine::Engine* startBrowser();
+    bool isBrowserStarted() const { return m_started; }
 
     // Whether a page at this address may use the bridge.
     bool isOriginAllowed(const QUrl& pageUrl) const;
 
 signals:
-    // The engine has started (the first profile() call).
+    // The engine has started (the first startBrowser() call).
     void browserStarted();
 
 private:
     QCefConfig m_config;
-    QWebEngineProfile* m_profile = nullptr;
+    bool m_started = false;
 };

@@ -1,18 +1,21 @@
 #include "platform/cef/qcefdownloaditem.h"
 
+#include "platform/cef/cefengine.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QWebEngineDownloadItem>
 
-QCefDownloadItem::QCefDownloadItem(QWebEngineDownloadItem* item, int id)
-    : m_item(item), m_id(id)
+using CefEngine::Download;
+
+QCefDownloadItem::QCefDownloadItem(std::shared_ptr<Download> item, int id)
+    : m_item(std::move(item)), m_id(id)
 {
-    if (item) {
-        m_url = item->url().toString();
-        m_suggestedName = item->suggestedFileName();
-        m_mimeType = item->mimeType();
+    if (m_item) {
+        m_url = m_item->url();
+        m_suggestedName = m_item->suggestedFileName();
+        m_mimeType = m_item->mimeType();
     }
     refresh();
 }
@@ -28,22 +31,21 @@ int QCefDownloadItem::percentComplete() const
 
 void QCefDownloadItem::refresh()
 {
-    if (!m_item)
+    if (!m_item || m_item->state() == Download::Gone)
         return;
     m_total = m_item->totalBytes();
     m_received = m_item->receivedBytes();
     if (!m_item->downloadFileName().isEmpty())
         m_fullPath = QDir(m_item->downloadDirectory()).filePath(m_item->downloadFileName());
-    const auto state = m_item->state();
-    m_inProgress = state == QWebEngineDownloadItem::DownloadInProgress;
-    m_complete = state == QWebEngineDownloadItem::DownloadCompleted;
-    m_canceled = state == QWebEngineDownloadItem::DownloadCancelled
-        || state == QWebEngineDownloadItem::DownloadInterrupted;
+    const Download::State state = m_item->state();
+    m_inProgress = state == Download::InProgress;
+    m_complete = state == Download::Completed;
+    m_canceled = state == Download::Cancelled || state == Download::Interrupted;
 }
 
 void QCefDownloadItem::start(const QString& path, bool showDialog)
 {
-    if (!m_item || m_item->state() != QWebEngineDownloadItem::DownloadRequested) {
+    if (!m_item || m_item->state() != Download::Requested) {
         qWarning() << "QCefDownloadItem: download" << m_id << "can no longer be started";
         return;
     }

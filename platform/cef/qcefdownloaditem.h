@@ -1,9 +1,10 @@
 #pragma once
-#include <QPointer>
 #include <QString>
 
-class QWebEngineDownloadItem;
+#include <memory>
+
 class QCefView;
+namespace CefEngine { class Download; }
 
 // One download of a view. The view hands it to QCefView::onNewDownloadItem,
 // where start() must be called to keep it; a download not started there is
@@ -32,10 +33,10 @@ public:
 
 private:
     friend class QCefView;
-    QCefDownloadItem(QWebEngineDownloadItem* item, int id);
+    QCefDownloadItem(std::shared_ptr<CefEngine::Download> item, int id);
     void refresh();
 
-    QPointer<QWebEngineDownloadItem> m_item;
+    std::shared_ptr<CefEngine::Download> m_item;
     int m_id = 0;
     QString m_url;
     QString m_suggestedName;

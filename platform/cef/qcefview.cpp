@@ -1,19 +1,14 @@
 #include "platform/cef/qcefview.h"
 
 #include "platform/cef/cefbridge.h"
+#include "platform/cef/cefengine.h"
 #include "platform/cef/qcefcontext.h"
 
 #include <QChildEvent>
 #include <QDebug>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEngineDownloadItem>
-#include <QWebEngineHistory>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 #include <cmath>
 
@@ -28,10 +23,12 @@ const QCefConfig& activeConfig()
     return context ? *context->cefConfig() : fallback;
 }
 
-QWebEngineProfile* activeProfile()
+// The engine with the context's profile (without a context: the engine's
+// default profile).
+CefEngine::Engine* activeEngine()
 {
     QCefContext* context = QCefContext::instance();
-    return context ? context->profile() : QWebEngineProfile::defaultProfile();
+    return context ? context->startBrowser() : CefEngine::engine();
 }
 
 bool originAllowed(const QUrl& url)
@@ -40,14 +37,15 @@ bool originAllowed(const QUrl& url)
     return context ? context->isOriginAllowed(url) : CefBridge::isOriginAllowed(url, {});
 }
 
-int transitionFor(QWebEnginePage::NavigationType type)
+int transitionFor(CefEngine::Navigation how)
 {
-    switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked: return QCefView::TT_LINK;
-    case QWebEnginePage::NavigationTypeFormSubmitted: return QCefView::TT_FORM_SUBMIT;
-    case QWebEnginePage::NavigationTypeBackForward: return QCefView::TT_BACK_FORWARD;
-    case QWebEnginePage::NavigationTypeReload: return QCefView::TT_RELOAD;
-    case QWebEnginePage::NavigationTypeRedirect: return QCefView::TT_REDIRECT;
+    using CefEngine::Navigation;
+    switch (how) {
+    case Navigation::Link: return QCefView::TT_LINK;
+    case Navigation::FormSubmitted: return QCefView::TT_FORM_SUBMIT;
+    case Navigation::BackForward: return QCefView::TT_BACK_FORWARD;
+    case Navigation::Reload: return QCefView::TT_RELOAD;
+    case Navigation::Redirect: return QCefView::TT_REDIRECT;
     default: return QCefView::TT_EXPLICIT;
     }
 }
@@ -86,50 +84,6 @@ QRegion viewRegion(const QVariantList& rects, double zoom)
 
 } // namespace
 
-// Remembers how the next main-frame load was started, and keeps the
-// engine's modal boxes (alert, confirm, prompt) away from pages: a page
-// could otherwise open them in a loop.
-class QCefView::Page : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-    int nextTransition = TT_EXPLICIT;
-    bool dialogLogged = false;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (isMainFrame)
-            nextTransition = transitionFor(type);
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-    void javaScriptAlert(const QUrl& origin, const QString& text) override
-    {
-        refuseDialog(origin, "alert", text);
-    }
-    bool javaScriptConfirm(const QUrl& origin, const QString& text) override
-    {
-        refuseDialog(origin, "confirm", text);
-        return false;
-    }
-    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString&, QString*) override
-    {
-        refuseDialog(origin, "prompt", text);
-        return false;
-    }
-
-private:
-    void refuseDialog(const QUrl& origin, const char* kind, const QString& text)
-    {
-        if (dialogLogged)
-            return;
-        dialogLogged = true;
-        qInfo().noquote() << QStringLiteral("QCefView: no %1 box for page %2 (text length %3)")
-                                 .arg(QLatin1String(kind), CefBridge::originText(origin))
-                                 .arg(text.size());
-    }
-};
-
 QCefView::QCefView(const QString& url, const QCefSetting* setting, QWidget* parent)
     : QWidget(parent), m_browserId(++s_nextBrowserId), m_pendingUrl(url)
 {
@@ -167,62 +121,39 @@ void QCefView::createBrowser()
 {
     if (m_page)
         return;
+    CefEngine::Engine* engine = activeEngine();
+    if (!engine)
+        return;
     const QCefConfig& config = activeConfig();
-
-    m_view = new QWebEngineView(this);
-    m_page = new Page(activeProfile(), m_view);
-    m_view->setPage(m_page);
-    if (m_background.isValid())
-        m_page->setBackgroundColor(m_background);
-    layout()->addWidget(m_view);
-    m_view->installEventFilter(this);
 
     // The bridge: a channel object under the configured name, and the
     // script that wraps it in every document of the top frame.
-    const QString bridgeName = config.bridgeObjectName().isEmpty()
-        ? QStringLiteral("CallBridge") : config.bridgeObjectName();
+    CefEngine::PageOptions options;
+    options.background = m_background;
+    options.bridgeName = config.bridgeObjectName().isEmpty() ? QStringLiteral("CallBridge")
+                                                             : config.bridgeObjectName();
+    options.bridgeScript = CefBridge::pageScript(options.bridgeName);
     m_host = new CefBridge::Host(this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(bridgeName, m_host);
-    m_page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("tavrik-bridge"));
-    script.setSourceCode(CefBridge::pageScript(bridgeName));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    m_page->scripts().insert(script);
-
+    options.bridgeHost = m_host;
     connect(m_host, &CefBridge::Host::invoked, this, &QCefView::onInvoked);
     connect(m_host, &CefBridge::Host::queried, this, &QCefView::onQueried);
     connect(m_host, &CefBridge::Host::regionsReported, this, &QCefView::onRegions);
     connect(m_host, &CefBridge::Host::bridgeReady, this, &QCefView::onBridgeReady);
 
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-        ++m_generation;
-        m_queries.clear();
-        m_refusalsLogged.clear();
-        m_bridgeReady = false;
-        m_page->dialogLogged = false;
-        m_loading = true;
-        emit loadingStateChanged(m_browserId, true, browserCanGoBack(), browserCanGoForward());
-        emit loadStart(m_browserId, MainFrameID, true, m_page->nextTransition);
-        m_page->nextTransition = TT_EXPLICIT;
-    });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        m_loading = false;
-        if (ok) {
-            emit loadEnd(m_browserId, MainFrameID, true, 0);
-        } else {
-            const QString failed = m_page->requestedUrl().toString();
-            qDebug() << "QCefView: load failed," << CefBridge::originText(m_page->requestedUrl());
-            emit loadError(m_browserId, MainFrameID, true, LoadFailed,
-                           QStringLiteral("net::ERR_FAILED"), failed);
-        }
-        emit loadingStateChanged(m_browserId, false, browserCanGoBack(), browserCanGoForward());
-    });
-    connect(m_page->profile(), &QWebEngineProfile::downloadRequested, this,
-            &QCefView::onDownloadRequested);
+    // The page ends in the destructor, before anything its handlers use.
+    CefEngine::PageEvents events;
+    events.loadStarted = [this](CefEngine::Navigation how) { onLoadStarted(how); };
+    events.loadFinished = [this](bool ok) { onLoadFinished(ok); };
+    events.dialogRefused = [this](const char* kind, const QUrl& origin, int textLength) {
+        onDialogRefused(kind, origin, textLength);
+    };
+    events.downloadRequested = [this](const std::shared_ptr<CefEngine::Download>& download) {
+        onDownloadRequested(download);
+    };
+    m_page = engine->createPage(this, options, std::move(events));
+    m_view = m_page->widget();
+    layout()->addWidget(m_view);
+    m_view->installEventFilter(this);
 
     const QString url = m_pendingUrl;
     m_pendingUrl.clear();
@@ -230,18 +161,52 @@ void QCefView::createBrowser()
         navigateToUrl(url);
 }
 
+void QCefView::onLoadStarted(CefEngine::Navigation how)
+{
+    ++m_generation;
+    m_queries.clear();
+    m_refusalsLogged.clear();
+    m_bridgeReady = false;
+    m_dialogLogged = false;
+    m_loading = true;
+    emit loadingStateChanged(m_browserId, true, browserCanGoBack(), browserCanGoForward());
+    emit loadStart(m_browserId, MainFrameID, true, transitionFor(how));
+}
+
+void QCefView::onLoadFinished(bool ok)
+{
+    m_loading = false;
+    if (ok) {
+        emit loadEnd(m_browserId, MainFrameID, true, 0);
+    } else {
+        const QString failed = m_page->requestedUrl().toString();
+        qDebug() << "QCefView: load failed," << CefBridge::originText(m_page->requestedUrl());
+        emit loadError(m_browserId, MainFrameID, true, LoadFailed, QStringLiteral("net::ERR_FAILED"), failed);
+    }
+    emit loadingStateChanged(m_browserId, false, browserCanGoBack(), browserCanGoForward());
+}
+
+void QCefView::onDialogRefused(const char* kind, const QUrl& origin, int textLength)
+{
+    if (m_dialogLogged)
+        return;
+    m_dialogLogged = true;
+    qInfo().noquote() << QStringLiteral("QCefView: no %1 box for page %2 (text length %3)")
+                             .arg(QLatin1String(kind), CefBridge::originText(origin))
+                             .arg(textLength);
+}
+
 QCefView::~QCefView()
 {
-    // The page goes before the channel and the host it uses.
-    delete m_view;
+    // The page goes before the host it uses.
+    m_page.reset();
     m_view = nullptr;
-    m_page = nullptr;
 }
 
 QWebEnginePage* QCefView::page()
 {
     createBrowser();
-    return m_page;
+    return m_page ? m_page->page() : nullptr;
 }
 
 void QCefView::navigateToUrl(const QString& url)
@@ -257,35 +222,35 @@ void QCefView::browserReload()
 {
     // Not started yet: the first load is still to come.
     if (m_page)
-        m_page->triggerAction(QWebEnginePage::Reload);
+        m_page->trigger(CefEngine::Page::Reload);
 }
 
 void QCefView::browserStopLoad()
 {
     if (m_page)
-        m_page->triggerAction(QWebEnginePage::Stop);
+        m_page->trigger(CefEngine::Page::Stop);
 }
 
 bool QCefView::browserCanGoBack() const
 {
-    return m_page && m_page->history()->canGoBack();
+    return m_page && m_page->canGoBack();
 }
 
 bool QCefView::browserCanGoForward() const
 {
-    return m_page && m_page->history()->canGoForward();
+    return m_page && m_page->canGoForward();
 }
 
 void QCefView::browserGoBack()
 {
     if (m_page)
-        m_page->triggerAction(QWebEnginePage::Back);
+        m_page->trigger(CefEngine::Page::Back);
 }
 
 void QCefView::browserGoForward()
 {
     if (m_page)
-        m_page->triggerAction(QWebEnginePage::Forward);
+        m_page->trigger(CefEngine::Page::Forward);
 }
 
 bool QCefView::pageAllowed(const char* what)
@@ -383,7 +348,7 @@ bool QCefView::executeJavascript(qint64 frameId, const QString& code, const QStr
     Q_UNUSED(url)
     if (!m_page || frameId != MainFrameID || code.isEmpty())
         return false;
-    m_page->runJavaScript(code, QWebEngineScript::MainWorld);
+    m_page->runJavaScript(code, nullptr);
     return true;
 }
 
@@ -394,7 +359,7 @@ bool QCefView::executeJavascriptWithResult(qint64 frameId, const QString& code, 
     if (!m_page || frameId != MainFrameID || code.isEmpty())
         return false;
     QPointer<QCefView> self(this);
-    m_page->runJavaScript(code, QWebEngineScript::MainWorld, [self, frameId, context](const QVariant& result) {
+    m_page->runJavaScript(code, [self, frameId, context](const QVariant& result) {
         if (self)
             emit self->reportJavascriptResult(self->m_browserId, frameId, context, result);
     });
@@ -422,17 +387,21 @@ void QCefView::onUpdateDownloadItem(const QSharedPointer<QCefDownloadItem>& item
     Q_UNUSED(item)
 }
 
-void QCefView::onDownloadRequested(QWebEngineDownloadItem* download)
+void QCefView::onDownloadRequested(const std::shared_ptr<CefEngine::Download>& download)
 {
-    if (!download || download->page() != m_page)
+    if (!download)
         return;
     const int id = int(download->id());
     QSharedPointer<QCefDownloadItem> item(new QCefDownloadItem(download, id));
     m_downloads.insert(id, item);
-    connect(download, &QWebEngineDownloadItem::downloadProgress, this, [this, id] { updateDownload(id); });
-    connect(download, &QWebEngineDownloadItem::stateChanged, this, [this, id] { updateDownload(id); });
+    // Downloads may outlive the view (the download manager keeps them).
+    QPointer<QCefView> self(this);
+    download->setChangeHandler([self, id] {
+        if (self)
+            self->updateDownload(id);
+    });
     onNewDownloadItem(item, download->suggestedFileName());
-    if (download->state() == QWebEngineDownloadItem::DownloadRequested) {
+    if (download->state() == CefEngine::Download::Requested) {
         // Not started: the engine drops it once this handler returns.
         item->cancel();
         updateDownload(id);

@@ -13,11 +13,11 @@
 #include <QVariant>
 #include <QWidget>
 
-class QWebEngineDownloadItem;
+#include <memory>
+
 class QWebEnginePage;
-class QWebEngineView;
-class QWebChannel;
 namespace CefBridge { class Host; }
+namespace CefEngine { class Download; class Page; enum class Navigation; }
 
 // A widget that shows a web page and links it with the program: the page
 // calls the program through the bridge object of the configuration
@@ -84,7 +84,8 @@ public:
     bool executeJavascriptWithResult(qint64 frameId, const QString& code, const QString& url,
                                      qint64 context);
 
-    // The engine's page; starts the browser.
+    // The engine's page; starts the browser. Null when the engine cannot be
+    // loaded.
     QWebEnginePage* page();
 
 signals:
@@ -112,14 +113,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class Page;
     bool pageAllowed(const char* what);
+    void onLoadStarted(CefEngine::Navigation how);
+    void onLoadFinished(bool ok);
+    void onDialogRefused(const char* kind, const QUrl& origin, int textLength);
     void onInvoked(const QString& method, const QVariantList& arguments);
     void onQueried(qint64 pageQueryId, const QString& request);
     void onRegions(const QVariantList& drag, const QVariantList& noDrag);
     void onBridgeReady();
     void deliverEvent(const QCefEvent& event);
-    void onDownloadRequested(QWebEngineDownloadItem* download);
+    void onDownloadRequested(const std::shared_ptr<CefEngine::Download>& download);
     void updateDownload(int id);
 
     struct PendingQuery { qint64 pageId; quint64 generation; };
@@ -130,11 +133,11 @@ private:
     bool m_bridgeReady = false;
     QList<QCefEvent> m_waitingEvents;
     bool m_waitingOverflowLogged = false;
-    QWebEngineView* m_view = nullptr;
-    Page* m_page = nullptr;
-    QWebChannel* m_channel = nullptr;
+    std::unique_ptr<CefEngine::Page> m_page;
+    QWidget* m_view = nullptr;   // the page's widget
     CefBridge::Host* m_host = nullptr;
     bool m_loading = false;
+    bool m_dialogLogged = false;
     quint64 m_generation = 0;
     qint64 m_nextQueryId = 0;
     QHash<qint64, PendingQuery> m_queries;

@@ -22,7 +22,9 @@ private:
         QSettings s(m_dir.path() + QStringLiteral("/option.ini"), QSettings::IniFormat);
         return s.value(key).toString();
     }
-    // Runs the program until its log shows the event loop is near, then ends it.
+    // Runs the program until its log shows the event loop is near, then ends
+    // it. The web engine is not part of the start: it is loaded with the
+    // first web page only.
     void runOnce(int expectedStarts)
     {
         QProcess p;
@@ -34,6 +36,11 @@ private:
         p.start(QString::fromLocal8Bit(qgetenv("TAVRIK_BIN")), QStringList());
         QVERIFY(p.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(logText().count(QStringLiteral("curl global init")), expectedStarts, 20000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt5Core"));
+        QVERIFY(!mapped.contains("libQt5WebEngine"));
         p.terminate();
         QVERIFY(p.waitForFinished(10000));
     }

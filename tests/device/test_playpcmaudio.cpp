@@ -1,3 +1,4 @@
+#include "device/audiobackend.h"
 #include "device/audioplayer.h"
 #include "device/playpcmaudio.h"
 #include "tests/support/logcapture.h"
@@ -100,6 +101,23 @@ private:
     }
 
 private slots:
+    // Qt Multimedia comes with the audio module, with the first playback
+    // (first in this test, before anything else played).
+    void outputLoadedWithFirstPlayback()
+    {
+        const auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5Multimedia");
+        };
+        AudioPlayer player;
+        QVERIFY(!mapped());
+        player.setAudioData(QByteArray(64, 'x'));
+        QVERIFY(mapped());
+        AudioBackend::Backend* backend = AudioBackend::backend();
+        QVERIFY(backend);
+        QVERIFY(backend->defaultPcmSink());
+    }
+
     void outcomes_data()
     {
         QTest::addColumn<int>("bytes");   // -1: no file

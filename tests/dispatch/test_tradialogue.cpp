@@ -100,6 +100,13 @@ private slots:
         writeTable(m_tables.filePath(QStringLiteral("words_translate.csv")), {"wt-a", "wt-b", "wt-c", "wt-d"});
         m_dlg = TraDialogue::instance();
         QVERIFY(m_dlg);
+        // Made with the dispatcher at start-up, the dialog builds its
+        // content only for its first display; the tests below start from it.
+        QVERIFY(!m_dlg->hasContent());
+        QVERIFY(!m_dlg->waveform());
+        QVERIFY(m_dlg->findChildren<QTextEdit*>().isEmpty());
+        m_dlg->ensureContent();
+        QVERIFY(m_dlg->waveform());
         m_dlg->setAutoHideDelay(60);
         m_dlg->setCopiedCaptionDelay(60);
     }

@@ -53,6 +53,25 @@ private slots:
         QCOMPARE(m_awesome.namedCodePoint(name), code);
     }
 
+    // The fonts are families for text too: each style's family has its glyph.
+    void fontsForText_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("code");
+        QTest::newRow("solid") << int(fa::fa_solid) << 0xf0c8;
+        QTest::newRow("regular") << int(fa::fa_regular) << 0xf0c8;
+        QTest::newRow("brands") << int(fa::fa_brands) << 0xf09b;
+    }
+    void fontsForText()
+    {
+        QFETCH(int, style);
+        QFETCH(int, code);
+        const QFont font = m_awesome.font(style, 20);
+        QCOMPARE(font.pixelSize(), 20);
+        QVERIFY(QFontInfo(font).family().contains(QLatin1String("Font Awesome")));
+        QVERIFY(QFontMetrics(font).inFontUcs4(uint(code)));
+    }
+
     // Solid square (filled): the middle takes the colour of the icon mode.
     void glyphInRequestedColour_data()
     {

@@ -7,7 +7,7 @@
 
 // For tests that make libcurl transfers to loopback fakes: a temporary
 // program directory (TAVRIK_HOME), a test CA, and libcurl initialised for
-// the test's lifetime, as main does for the program.
+// the test's lifetime (in the program, the first libcurl call does it).
 class CurlTestEnv
 {
 public:

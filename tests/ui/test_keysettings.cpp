@@ -69,12 +69,14 @@ private slots:
         QTest::addColumn<QStringList>("dpis");
         QTest::addColumn<QList<int>>("modes");   // keys 130, 129, 131
         QTest::addColumn<QString>("aas");
+        QTest::addColumn<QString>("customIcon");   // of the custom key's dialog
         QTest::newRow("K518") << "WyK518" << QStringList{"voice", "translation", "wheel", "custom"}
                               << QStringList{"800", "1200", "1600", "2400", "4000"} << QList<int>{0, 1, 1}
-                              << "aiocrkey";
+                              << "aiocrkey" << ":/resources/icons/icon_Mkey.png";
         // A fresh install: the table's "noOp" defaults give press mode 0.
         QTest::newRow("ZE08") << "JovZE08" << QStringList{"voice", "translation", "assistant", "wheel"}
-                              << QStringList{"800", "1000", "1300", "1600"} << QList<int>{0, 0, 0} << "noOp";
+                              << QStringList{"800", "1000", "1300", "1600"} << QList<int>{0, 0, 0} << "noOp"
+                              << ":/resources/icons/icon_Akey.png";
     }
     void connectedModel()
     {
@@ -83,6 +85,7 @@ private slots:
         QFETCH(QStringList, dpis);
         QFETCH(QList<int>, modes);
         QFETCH(QString, aas);
+        QFETCH(QString, customIcon);
         fakereceiver::configureFromText(("model=" + product + "\nlink=4\ndpi=2400\nwheel=0").toStdString());
         MouseDevice mouse(QStringLiteral("0x5a51"), QStringLiteral("0x5654"), nullptr, false);
         mouse.setTiming(fastTiming());
@@ -121,6 +124,10 @@ private slots:
         QCOMPARE(fakereceiver::stats().dpi, 800);
         emit mouse.onInfoData();
         QCOMPARE(page.dpiSelector()->currentText(), QStringLiteral("800"));
+
+        // The key dialogs, made when first opened, show the model's state.
+        QCOMPARE(page.customDialog()->iconLabel()->pixmap(Qt::ReturnByValue).toImage(),
+                 QIcon(customIcon).pixmap(30, 30).toImage());
 
         // The wheel dialog sends its choice and follows the mouse's answer.
         WheelSetting* wheel = page.wheelDialog();
@@ -195,6 +202,27 @@ private slots:
         for (const QString& p : {Setting::defaultKeysPath(model, ""), Setting::pictureFile(model)})
             QCOMPARE(QFileInfo(QDir::cleanPath(p)).absolutePath(), dir);
         QVERIFY(Setting::loadDefaultKeys(model, "").isEmpty());
+    }
+
+    // While no mouse has reported, the key panel is not built; the first
+    // report builds it and sets the model up.
+    void keyPanelWaitsForTheMouse()
+    {
+        fakereceiver::configureFromText("model=WyK518\nlink=4\ndpi=800");
+        MouseDevice mouse(QStringLiteral("0x5a51"), QStringLiteral("0x5654"), nullptr, false);
+        mouse.setTiming(fastTiming());
+        Setting page(&mouse);
+        page.onConnectState(LinkState(0));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.disconnectedPanel()->isVisible());
+        QVERIFY(!page.voiceTile() && !page.dpiSelector() && !page.keyPicture());
+        mouse.connect();
+        QTRY_VERIFY(page.keyPanel()->isVisible());
+        QVERIFY(page.voiceTile()->isVisible());
+        QCOMPARE(page.currentModel(), QStringLiteral("K518"));
+        QCOMPARE(page.dpiSelector()->currentText(), QStringLiteral("800"));
+        mouse.shutdown();
     }
 
     void connectionStates()

@@ -6,8 +6,14 @@
 #include "tests/support/logcapture.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
+#include "dispatch/debugpage.h"
 #include "ui/mainwindow.h"
+#include "ui/aisetting.h"
 #include "ui/aiwindow.h"
+#include "ui/inssetting.h"
+#include "ui/meetinglist.h"
+#include "ui/systemsetting.h"
+#include "ui/trasetting.h"
 #include "ui/cefviewwidget.h"
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"
@@ -161,6 +167,55 @@ private slots:
         for (int other = 0; other < MainWindow::NavCount; ++other)
             if (other != id)
                 QVERIFY(!w.navButton(other)->isChecked());
+    }
+
+    // The pages hidden at start build their content when first shown; what
+    // reaches them before (the mouse's serial and firmware) is shown then.
+    void hiddenPagesBuildOnFirstShow()
+    {
+        MainWindow w;
+        const auto content = [&w](MainWindow::PageIndex index) {
+            QWidget* page = w.page(index);
+            if (auto* p = qobject_cast<AiSetting*>(page))
+                return p->hasContent();
+            if (auto* p = qobject_cast<TraSetting*>(page))
+                return p->hasContent();
+            if (auto* p = qobject_cast<InsSetting*>(page))
+                return p->hasContent();
+            if (auto* p = qobject_cast<SystemSetting*>(page))
+                return p->hasContent();
+            return true;
+        };
+        const QList<QPair<int, MainWindow::PageIndex>> later = {
+            {MainWindow::NavVoice, MainWindow::PageAiSetting},
+            {MainWindow::NavTranslation, MainWindow::PageTraSetting},
+            {MainWindow::NavInstructions, MainWindow::PageInsSetting},
+            {MainWindow::NavSoftware, MainWindow::PageSystemSetting}};
+        for (const auto& entry : later)
+            QVERIFY(!content(entry.second));
+        QVERIFY(!w.meetingList()->hasContent());
+        QVERIFY(w.page(MainWindow::PageSetting)->findChild<QLabel*>());
+
+        auto* debug = qobject_cast<Debug*>(w.page(MainWindow::PageDebug));
+        QVERIFY(debug);
+        emit debug->receiveMouseInfo("SN-4711", "2.3.4");
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const auto& entry : later) {
+            w.onNavButtonClicked(entry.first);
+            QCOMPARE(w.pageStack()->currentIndex(), int(entry.second));
+            QVERIFY(content(entry.second));
+            QWidget* page = w.page(entry.second);
+            const QList<QWidget*> children = page->findChildren<QWidget*>();
+            QVERIFY(!children.isEmpty());
+            QVERIFY(std::any_of(children.begin(), children.end(), [](QWidget* c) { return c->isVisible(); }));
+        }
+        auto* software = qobject_cast<SystemSetting*>(w.page(MainWindow::PageSystemSetting));
+        QCOMPARE(software->serialLabel()->text(), QString("SN-4711"));
+        QCOMPARE(software->firmwareLabel()->text(), QString("2.3.4"));
+        emit debug->receiveMouseInfo("SN-4712", "2.3.5");
+        QCOMPARE(software->serialLabel()->text(), QString("SN-4712"));
     }
 
     void guideWithoutAiEntryShowsHelp()

@@ -112,6 +112,31 @@ private slots:
         QVERIFY(store.saveSummary(-1, QStringLiteral("x"))); // no row, no error
     }
 
+    // A list whose content waits (as the main window's does) opens no
+    // database until a meeting is stored, and stores it all the same, after
+    // the ones already there; so does its minutes window.
+    void waitingListStoresAFinishedMeeting()
+    {
+        record(*makeList(), QStringLiteral("earlier"));
+        auto list = std::make_unique<MeetingList>(nullptr, dbPath(), &TestMeetings::noWarn,
+                                                  ContentBuild::OnFirstShow);
+        QVERIFY(!list->hasContent());
+        QVERIFY(!list->table());
+        QVERIFY(!list->minutes()->hasContent());
+        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+        // The dispatcher's results reach the minutes window, which builds its
+        // content for them; its translation stores the meeting.
+        list->minutes()->updateMeetingContent(true, QStringLiteral("later"), QZASRResultType::Continue);
+        QCOMPARE(list->minutes()->transcriptBox()->toPlainText(), QStringLiteral("later"));
+        QVERIFY(!list->hasContent());
+        list->minutes()->updateTranslation(QStringLiteral("later (tr)"));
+        QVERIFY(list->hasContent());
+        QCOMPARE(list->table()->rowCount(), 2);
+        QCOMPARE(list->table()->item(1, 2)->text(), QStringLiteral("later"));
+        QCOMPARE(list->currentId(), 2);
+        QCOMPARE(list->minutes()->recordId(), 2);
+    }
+
     void duration_data()
     {
         QTest::addColumn<qint64>("seconds");

@@ -1,7 +1,8 @@
 // The voice and translation settings pages: what each control writes, that
 // building a page writes nothing, the typing mode shown against the
 // dispatcher's, the mouse hook against the selection switch, and a change of
-// the interface language.
+// the interface language. What the pages do at construction is the same
+// when their content waits for the first show (as in the main window).
 #include "base/inifileinf.h"
 #include "device/input/globalmouse.h"
 #include "dispatch/funcontrolcenter.h"
@@ -173,56 +174,80 @@ private slots:
     void buildingWritesNothing_data()
     {
         QTest::addColumn<OptionValues>("stored");
+        QTest::addColumn<bool>("later");
         const OptionValues cn = chineseInstall();
-        QTest::newRow("Chinese installation") << cn;
-        QTest::newRow("switches on, dynamic typing")
-            << with(cn, {{"ptt", "1"}, {"screenword", "1"}, {"sysocrkey", "1"}, {"input_model", "dynamics"}});
-        QTest::newRow("unlisted engine and mode")
-            << with(cn, {{"searchnetstr", "duckduckgo.com/?q="}, {"input_model", "typing"}});
-        QTest::newRow("absent engine and mode") << with(cn, {{"searchnetstr", ""}, {"input_model", ""}});
-        QTest::newRow("dialect") << with(cn, {{"listenlangstr", "16k_zh_dialect"}, {"dialect", "西安话"}});
-        QTest::newRow("Azure language and another mscognition")
-            << with(cn, {{"asr_engine", "microsoft"}, {"listenlangstr", "ja-JP"}, {"mscognition", "ko-KR"}});
-        QTest::newRow("English installation")
-            << OptionValues{{"sysLang", "en_US"}, {"country", "en"}, {"listenlangstr", "en_us"},
-                       {"translatelangstr", "zh-Hans"}, {"searchnetstr", "www.google.com/search?q="}};
+        const QList<QPair<const char*, OptionValues>> rows = {
+            {"Chinese installation", cn},
+            {"switches on, dynamic typing",
+             with(cn, {{"ptt", "1"}, {"screenword", "1"}, {"sysocrkey", "1"}, {"input_model", "dynamics"}})},
+            {"unlisted engine and mode", with(cn, {{"searchnetstr", "duckduckgo.com/?q="}, {"input_model", "typing"}})},
+            {"absent engine and mode", with(cn, {{"searchnetstr", ""}, {"input_model", ""}})},
+            {"dialect", with(cn, {{"listenlangstr", "16k_zh_dialect"}, {"dialect", "西安话"}})},
+            {"Azure language and another mscognition",
+             with(cn, {{"asr_engine", "microsoft"}, {"listenlangstr", "ja-JP"}, {"mscognition", "ko-KR"}})},
+            {"English installation",
+             OptionValues{{"sysLang", "en_US"}, {"country", "en"}, {"listenlangstr", "en_us"},
+                          {"translatelangstr", "zh-Hans"}, {"searchnetstr", "www.google.com/search?q="}}}};
+        for (bool later : {false, true})
+            for (const auto& row : rows)
+                QTest::addRow("%s%s", row.first, later ? ", content later" : "") << row.second << later;
     }
     void buildingWritesNothing()
     {
         QFETCH(OptionValues, stored);
+        QFETCH(bool, later);
         replaceOptions(stored);
         const QByteArray before = optionBytes();
         {
-            AiSetting ai;
-            TraSetting tra;
+            const ContentBuild when = later ? ContentBuild::OnFirstShow : ContentBuild::Now;
+            AiSetting ai(nullptr, when);
+            TraSetting tra(nullptr, when);
+            QCOMPARE(ai.hasContent(), !later);
+            QCOMPARE(tra.hasContent(), !later);
             ai.refresh();
+            tra.show();
+            QVERIFY(ai.hasContent() && tra.hasContent());
         }
         QCOMPARE(optionBytes(), before);
     }
 
     // The one write before the user acts: a stored recognition language that
     // the table does not list is replaced while the page is built.
+    // Recognition uses that language whether the page is ever shown or not:
+    // the repair comes with the page's construction, content or not.
     void buildingRepairsOnlyAnUnlistedLanguage_data()
     {
         QTest::addColumn<OptionValues>("stored");
         QTest::addColumn<QString>("repaired");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("later");
         const OptionValues cn = chineseInstall();
-        QTest::newRow("unknown code") << with(cn, {{"listenlangstr", "xx"}}) << "zh_cn" << "普通话（简体）";
-        QTest::newRow("absent code") << with(cn, {{"listenlangstr", ""}}) << "zh_cn" << "普通话（简体）";
-        QTest::newRow("Azure back to mscognition")
-            << with(cn, {{"asr_engine", "microsoft"}, {"mscognition", "ko-KR"}}) << "ko-KR" << "韩语（韩国）";
+        for (bool later : {false, true}) {
+            const char* suffix = later ? ", content later" : "";
+            QTest::addRow("unknown code%s", suffix)
+                << with(cn, {{"listenlangstr", "xx"}}) << "zh_cn" << "普通话（简体）" << later;
+            QTest::addRow("absent code%s", suffix)
+                << with(cn, {{"listenlangstr", ""}}) << "zh_cn" << "普通话（简体）" << later;
+            QTest::addRow("Azure back to mscognition%s", suffix)
+                << with(cn, {{"asr_engine", "microsoft"}, {"mscognition", "ko-KR"}}) << "ko-KR" << "韩语（韩国）"
+                << later;
+        }
     }
     void buildingRepairsOnlyAnUnlistedLanguage()
     {
         QFETCH(OptionValues, stored);
         QFETCH(QString, repaired);
         QFETCH(QString, shown);
+        QFETCH(bool, later);
         replaceOptions(stored);
-        AiSetting ai;
-        TraSetting tra;
+        const ContentBuild when = later ? ContentBuild::OnFirstShow : ContentBuild::Now;
+        AiSetting ai(nullptr, when);
+        TraSetting tra(nullptr, when);
+        QCOMPARE(ai.hasContent(), !later);
         QCOMPARE(storedOptions(), with(stored, {{"listenlangstr", repaired}}));
+        ai.refresh();
         QCOMPARE(ai.languageButton()->text(), shown);
+        QCOMPARE(storedOptions(), with(stored, {{"listenlangstr", repaired}}));
     }
 
     // The entry shown is the mode the dispatcher types in, at start and after
@@ -288,22 +313,31 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("on") << "1" << true;
-        QTest::newRow("off") << "0" << false;
-        QTest::newRow("absent") << QString() << false;
-        QTest::newRow("not 1") << "true" << false;
+        QTest::addColumn<bool>("later");
+        for (bool later : {false, true}) {
+            const char* suffix = later ? ", content later" : "";
+            QTest::addRow("on%s", suffix) << "1" << true << later;
+            QTest::addRow("off%s", suffix) << "0" << false << later;
+            QTest::addRow("absent%s", suffix) << QString() << false << later;
+            QTest::addRow("not 1%s", suffix) << "true" << false << later;
+        }
     }
     void hookFollowsSelectionSwitch()
     {
         QFETCH(QString, stored);
         QFETCH(bool, installed);
+        QFETCH(bool, later);
         OptionValues options = chineseInstall();
         if (!stored.isNull())
             options.insert("screenword", stored);
         replaceOptions(options);
         // A hook left from before is removed by a page built with the switch off.
         QVERIFY(GlobalMouse::instance()->installMouseHook());
-        TraSetting tra;
+        TraSetting tra(nullptr, later ? ContentBuild::OnFirstShow : ContentBuild::Now);
+        QCOMPARE(GlobalMouse::mouseHookInstalled(), installed);
+        QCOMPARE(win32sim::hookCount(kMouseHook), installed ? 1 : 0);
+        QCOMPARE(tra.hasContent(), !later);
+        tra.show();
         QCOMPARE(tra.selectionSwitch()->isChecked(), installed);
         QCOMPARE(GlobalMouse::mouseHookInstalled(), installed);
         QCOMPARE(win32sim::hookCount(kMouseHook), installed ? 1 : 0);
@@ -337,6 +371,29 @@ private slots:
 
     // A change of the interface language re-sets every text and keeps the
     // choices.
+    // A change of the interface language repairs the stored translation
+    // languages the table does not list, whether the page's content waits
+    // or not.
+    void languageChangeRepairsWithoutContent()
+    {
+        const OptionValues stored = with(chineseInstall(), {{"translatelangstr", "xx"}, {"screentranlangstr", "yy"}});
+        QHash<bool, OptionValues> after;
+        for (bool later : {false, true}) {
+            replaceOptions(stored);
+            TraSetting tra(nullptr, later ? ContentBuild::OnFirstShow : ContentBuild::Now);
+            QTranslator english;
+            QVERIFY(english.load(QStringLiteral(":/resources/i18n/tavrik_en_US.qm")));
+            QCoreApplication::installTranslator(&english);
+            QCoreApplication::processEvents();
+            QCoreApplication::removeTranslator(&english);
+            QCOMPARE(tra.hasContent(), !later);
+            after[later] = storedOptions();
+        }
+        QVERIFY(after[false].value("translatelangstr") != "xx");
+        QVERIFY(after[false].value("screentranlangstr") != "yy");
+        QCOMPARE(after[true], after[false]);
+    }
+
     void languageChangeKeepsChoices()
     {
         replaceOptions(with(chineseInstall(), {{"sysLang", "en_US"}, {"searchnetstr", "search.yahoo.com/search?q="},

@@ -120,11 +120,12 @@ private slots:
         x.button(1, true);
         x.button(1, false);
 
+        // The dialog builds its text areas with its first display.
         TraDialogue* dialog = TraDialogue::instance().data();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
         auto* source = dialog->findChild<QTextEdit*>("sourceText");
         auto* target = dialog->findChild<QTextEdit*>("targetText");
         QVERIFY(source && target);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
         QCOMPARE(source->toPlainText(), selected);
         QTRY_COMPARE_WITH_TIMEOUT(target->toPlainText(), QString("Nice weather today"), 10000);
         QVERIFY(owner.requestsAnswered() > 0);

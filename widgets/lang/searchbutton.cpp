@@ -72,6 +72,41 @@ void SearchButton::onItemClicked(QListWidgetItem* item)
         m_window->close();
 }
 
+int SearchButton::storedLanguageRow(LanguageListWidgetType type, const LanguageTable& table)
+{
+    const QString key = languageOptionKey(type);
+    const QString stored = IniFileInf::getValue(key);
+    const int row = findLanguageRow(table, stored);
+    // A listed code is shown as it is and never rewritten.
+    if (row > 0 || firstLanguageRow(table) <= 0)
+        return row;
+    // A stored code the table does not list is repaired: with the Azure
+    // engine the recognition language comes back from mscognition; else
+    // the same language under another spelling; else the first one.
+    const QStringList codes = languageTableColumn(table, kLanguageCodeColumn);
+    int chosen = -1;
+    if (microsoftEngine() && key == QLatin1String("listenlangstr")) {
+        const QString ms = IniFileInf::getValue(QStringLiteral("mscognition"));
+        for (int i = 1; i < codes.size(); ++i) {
+            if (!ms.isEmpty() && codes.at(i) == ms) {
+                chosen = i;
+                qDebug().noquote() << "chang to ms:" << codes.at(i);
+            }
+        }
+    }
+    if (chosen < 0) {
+        const int match = findMatchingLanguageRow(table, stored);
+        chosen = match > 0 ? match : firstLanguageRow(table);
+    }
+    IniFileInf::setValue(key, codes.value(chosen));
+    return chosen;
+}
+
+void SearchButton::repairStoredLanguage(LanguageListWidgetType type)
+{
+    storedLanguageRow(type, loadLanguageTable(type));
+}
+
 void SearchButton::setupForType()
 {
     m_optionKey = languageOptionKey(m_type);
@@ -79,40 +114,12 @@ void SearchButton::setupForType()
 
     const QString stored = IniFileInf::getValue(m_optionKey);
     const LanguageTable table = loadLanguageTable(m_type);
-    const QStringList codes = languageTableColumn(table, kLanguageCodeColumn);
     const QStringList names =
         languageTableColumn(table, languageDisplayColumn(Options::get(OptionKey::sysLang)));
-    const auto nameOf = [&names](int row) { return row < names.size() ? names.at(row) : QString(); };
-    const int firstRow = firstLanguageRow(table);
-    const bool hasLanguages = firstRow > 0;
-
-    QString text = tr("设置");
-    const int row = findLanguageRow(table, stored);
-    if (row > 0) {
-        // A listed code is shown as it is and never rewritten.
-        text = nameOf(row);
+    const int row = storedLanguageRow(m_type, table);
+    QString text = row > 0 ? names.value(row) : tr("设置");
+    if (row > 0 && findLanguageRow(table, stored) == row)
         qDebug().noquote() << "选中的文字：" << text;
-    } else if (hasLanguages) {
-        // A stored code the table does not list is repaired: with the Azure
-        // engine the recognition language comes back from mscognition; else
-        // the same language under another spelling; else the first one.
-        int chosen = -1;
-        if (microsoftEngine() && m_optionKey == QLatin1String("listenlangstr")) {
-            const QString ms = IniFileInf::getValue(QStringLiteral("mscognition"));
-            for (int i = 1; i < codes.size(); ++i) {
-                if (!ms.isEmpty() && codes.at(i) == ms) {
-                    chosen = i;
-                    qDebug().noquote() << "chang to ms:" << nameOf(i);
-                }
-            }
-        }
-        if (chosen < 0) {
-            const int match = findMatchingLanguageRow(table, stored);
-            chosen = match > 0 ? match : firstRow;
-        }
-        text = nameOf(chosen);
-        IniFileInf::setValue(m_optionKey, codes.value(chosen));
-    }
 
     if (stored == QLatin1String(kDialectCode)) {
         const QString dialect = Options::get(OptionKey::dialect);

@@ -20,6 +20,8 @@ public:
     // Sets key and title for the type and shows the stored language. Writes
     // only to repair a stored code that the type's table does not list.
     void setupForType();
+    // That repair alone, without a button.
+    static void repairStoredLanguage(LanguageListWidgetType type);
 
     LanguageListWidgetType type() const { return m_type; }
     QString optionKey() const { return m_optionKey; }
@@ -37,6 +39,10 @@ private slots:
     void openLanguageWindow();
 
 private:
+    // The table row of the type's stored language, after the repair; 0 or
+    // less when the table lists no language.
+    static int storedLanguageRow(LanguageListWidgetType type, const LanguageTable& table);
+
     LanguageListWidgetType m_type;
     QString m_optionKey = QString::fromLatin1(OptionKey::listenLang);
     QString m_title;
