@@ -314,11 +314,11 @@
     </message>
     <message>
         <source>Select a Directory</source>
-        <translation>Select a Directory</translation>
+        <translation>选择文件夹</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>Open</translation>
+        <translation>打开</translation>
     </message>
     <message>
         <source>Dialog</source>
@@ -515,7 +515,7 @@
     </message>
     <message>
         <source>Model: </source>
-        <translation>Model: </translation>
+        <translation>型号：</translation>
     </message>
     <message>
         <source>打开设置面板</source>
@@ -591,11 +591,11 @@
     </message>
     <message>
         <source>AI Client</source>
-        <translation>AI Client</translation>
+        <translation>AI 客户端</translation>
     </message>
     <message>
         <source>Cloud services</source>
-        <translation>Cloud services</translation>
+        <translation>云服务</translation>
     </message>
     <message>
         <source>温馨提示</source>
@@ -669,31 +669,31 @@
     <name>MeetingMinutes</name>
     <message>
         <source>Copy to clipboard</source>
-        <translation>Copy to clipboard</translation>
+        <translation>复制到剪贴板</translation>
     </message>
     <message>
         <source>Export to Word</source>
-        <translation>Export to Word</translation>
+        <translation>导出为 Word</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation>Play</translation>
+        <translation>播放</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation>Pause</translation>
+        <translation>暂停</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stop</translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>AI Summary</source>
-        <translation>AI Summary</translation>
+        <translation>AI 总结</translation>
     </message>
     <message>
         <source>Export to word</source>
-        <translation>Export to word</translation>
+        <translation>导出为 Word</translation>
     </message>
     <message>
         <source>会议实录</source>
@@ -705,11 +705,11 @@
     </message>
     <message>
         <source>Meeting recording</source>
-        <translation>Meeting recording</translation>
+        <translation>会议录音</translation>
     </message>
     <message>
         <source>Conference translation</source>
-        <translation>Conference translation</translation>
+        <translation>会议翻译</translation>
     </message>
     <message>
         <source>AI会议总结</source>
@@ -1042,15 +1042,15 @@
     </message>
     <message>
         <source>The server is busy. Please try again later.</source>
-        <translation>The server is busy. Please try again later.</translation>
+        <translation>服务器繁忙，请稍后再试。</translation>
     </message>
     <message>
         <source>No log file was detected.</source>
-        <translation>No log file was detected.</translation>
+        <translation>未检测到日志文件。</translation>
     </message>
     <message>
         <source>Unknow Error</source>
-        <translation>Unknow Error</translation>
+        <translation>未知错误</translation>
     </message>
     <message>
         <source>上传</source>
@@ -1096,7 +1096,7 @@
     </message>
     <message>
         <source>Playback</source>
-        <translation>Playback</translation>
+        <translation>回放</translation>
     </message>
     <message>
         <source>正在识别语音</source>
