@@ -135,6 +135,8 @@ void Setting::buildKeyPanel()
 {
     m_keyPanel = new DeferredWidget([this] { fillKeyPanel(); }, ContentBuild::OnFirstShow);
     m_keyPanel->setObjectName(QStringLiteral("keyPanel"));
+    // Shown by the mouse's first report; until then the page asks for one.
+    m_keyPanel->hide();
     addContentWidget(m_keyPanel, 0);
 }
 

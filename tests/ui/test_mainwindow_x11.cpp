@@ -41,6 +41,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         save(w, "start_no_mouse");
+        // Without a mouse the settings page asks for one; no key panel.
+        auto* keyPanel = w.findChild<QWidget*>(QStringLiteral("keyPanel"));
+        QVERIFY(keyPanel && !keyPanel->isVisible());
         // The window buttons draw their pictures from the window's style sheet.
         for (const char* name : {"screenButton", "pushButtonMin", "pushButtonMax", "pushButtonClose"}) {
             auto* b = w.findChild<QPushButton*>(name);
