@@ -33,8 +33,15 @@ endfunction()
 # with the definitions and options it was made with, so the tests are
 # grouped by what their libraries give them; in a group of at least
 # TAVRIK_TEST_PCH_MIN tests the first makes the header and the others reuse
-# it (for fewer, making it costs more than it saves).
-option(TAVRIK_TEST_PCH "Precompile <QtTest> once for the tests that compile alike" ON)
+# it (for fewer, making it costs more than it saves). Off by default with
+# ccache as compiler launcher: ccache does not cache what uses a precompiled
+# header (unless configured for it), and its cache serves rebuilds better.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(pch_default OFF)
+else()
+  set(pch_default ON)
+endif()
+option(TAVRIK_TEST_PCH "Precompile <QtTest> once for the tests that compile alike" ${pch_default})
 set(TAVRIK_TEST_PCH_MIN 3)
 
 # The compile definitions and options that <libs> and the targets they link
