@@ -14,6 +14,9 @@ ASAN_LABELS ?= ^tests-(base|device|cloud|dispatch|robustness|fuzz)$$
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SEED ?=
+# More cmake arguments for the first configuration of $(BUILD), e.g.
+# CMAKE_ARGS=-DTAVRIK_DEBUG_INFO=-g1 (line tables only; CI uses it).
+CMAKE_ARGS ?=
 
 .PHONY: all deps build run test bench clean test-asan fuzz
 
@@ -23,7 +26,7 @@ deps:
 	bash scripts/install-deps
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

@@ -2,8 +2,8 @@
 // event injected into the desktop, with the fixed delays of the routing set
 // to zero so that only the dispatcher's own cost remains:
 //  - whole sentence: Finish -> clipboard -> timer -> Ctrl down;
-//  - dynamic typing: Continue -> typing task -> worker -> clipboard write on
-//    the GUI thread -> Ctrl down on the worker.
+//  - dynamic typing: the running text (ShowText) -> typing task -> worker ->
+//    clipboard write on the GUI thread -> Ctrl down on the worker.
 // Keys go to the simulated desktop through key injection; the time is taken
 // right after the first key event (Ctrl down) was injected.
 // 1,000 runs each; reports the median and the 99th percentile.
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -43,13 +44,19 @@ Stats stats(std::vector<qint64> ns)
     return {at(0.5), at(0.99)};
 }
 
-// Runs the event loop until flag is set (or a second has passed).
-void waitFor(const std::atomic<bool>& flag)
+// Runs the event loop until flag is set (or a second has passed). A run
+// that injected no key ends the benchmark at once: the path measured no
+// longer types, and every further run would wait its whole second.
+void waitFor(const std::atomic<bool>& flag, const char* what, int run)
 {
     QElapsedTimer guard;
     guard.start();
     while (!flag.load() && guard.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (!flag.load()) {
+        std::fprintf(stderr, "%s: no key injected within 1 s (run %d)\n", what, run);
+        std::exit(1);
+    }
 }
 
 } // namespace
@@ -101,7 +108,7 @@ int main(int argc, char** argv)
         keyed = false;
         clock.start();
         fcc.meetProcessingRecognitionResults(true, QStringLiteral("识别结果 %1").arg(i), QZASRResultType::Finish);
-        waitFor(keyed);
+        waitFor(keyed, "whole sentence", i);
         whole.push_back(firstKeyAt.load());
         QCoreApplication::processEvents();
         win32sim::clearInjectedKeys();
@@ -130,8 +137,8 @@ int main(int argc, char** argv)
         firstKeyAt = -1;
         keyed = false;
         clock.start();
-        fcc.meetProcessingRecognitionResults(true, text, QZASRResultType::Continue);
-        waitFor(keyed);
+        fcc.meetProcessingRecognitionResults(true, text, QZASRResultType::ShowText);
+        waitFor(keyed, "dynamic typing", i);
         dynamic.push_back(firstKeyAt.load());
         win32sim::clearInjectedKeys();
     }
@@ -139,7 +146,7 @@ int main(int argc, char** argv)
     const Stats w = stats(whole);
     const Stats d = stats(dynamic);
     std::printf("whole sentence, Finish -> first key: median %.3f ms, p99 %.3f ms\n", w.median, w.p99);
-    std::printf("dynamic typing, Continue -> first key: median %.3f ms, p99 %.3f ms\n", d.median, d.p99);
+    std::printf("dynamic typing, ShowText -> first key: median %.3f ms, p99 %.3f ms\n", d.median, d.p99);
     const bool ok = w.p99 < 5.0 && d.p99 < 5.0;
     std::printf("goal p99 < 5 ms: %s\n", ok ? "met" : "missed");
     return ok ? 0 : 1;
