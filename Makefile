@@ -42,12 +42,15 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	bash scripts/run-bench $(BUILD)
 
+# The sanitizer run takes one test per processor (not the runner's two):
+# under the sanitizers the tests need their processor time for the bounds
+# on event-loop waits.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 \
 	  -DTAVRIK_SANITIZE=address,undefined
 	bash scripts/build-labelled $(ASAN_BUILD) '$(ASAN_LABELS)' $(JOBS)
-	if [ '$(ASAN_LABELS)' = all ]; then bash scripts/run-tests $(ASAN_BUILD); \
-	else bash scripts/run-tests $(ASAN_BUILD) -L '$(ASAN_LABELS)' -LE '^x11$$'; fi
+	if [ '$(ASAN_LABELS)' = all ]; then TEST_JOBS=$$(nproc) bash scripts/run-tests $(ASAN_BUILD); \
+	else TEST_JOBS=$$(nproc) bash scripts/run-tests $(ASAN_BUILD) -L '$(ASAN_LABELS)' -LE '^x11$$'; fi
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTAVRIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
