@@ -11,12 +11,11 @@
 
 using Kind = AliyunMeetingApi::MeetingResultType;
 
-// Stands in for the mouse: emits PCM pieces as the device does.
+// Stands in for the mouse: emits PCM pieces as the device does, hooked to
+// the client as its owner hooks it.
 class FakeMouseAudio : public QObject
 {
     Q_OBJECT
-public:
-    int listeners() const { return receivers(SIGNAL(onAudioData(QByteArray))); }
 signals:
     void onAudioData(QByteArray audio);
 };
@@ -204,7 +203,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(20);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         LogCapture log;
         start(api, rec);
@@ -268,7 +267,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(40);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         start(api, rec);
         QTRY_VERIFY_WITH_TIMEOUT(api.isStreamingAudio(), 10000);
@@ -290,7 +289,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(10);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
 
         feed(mouse, pcm(6400, 3), 320); // before any meeting
@@ -306,7 +305,7 @@ private slots:
         feed(mouse, pcm(32000, 9), 320); // a voice input after the meeting
         QCOMPARE(api.queuedChunks(), 0);
         QVERIFY(!api.isStreamingAudio());
-        QCOMPARE(mouse.listeners(), 0);
+        QVERIFY(!api.takesAudio());
 
         start(api, rec);
         QTRY_COMPARE_WITH_TIMEOUT(fake.socketConnections(), 2, 10000);
@@ -315,7 +314,7 @@ private slots:
         feed(mouse, second, 320);
         QTRY_COMPARE_WITH_TIMEOUT(fake.audio().size(), second.size(), 10000);
         QCOMPARE(fake.audio(), second);
-        QCOMPARE(mouse.listeners(), 1);
+        QVERIFY(api.takesAudio());
         api.stopMeeting();
         QTRY_COMPARE_WITH_TIMEOUT(fake.stoppedDataIds(), QStringList({"data-1", "data-2"}), 10000);
     }
@@ -369,7 +368,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(10);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         start(api, rec);
         QTRY_VERIFY_WITH_TIMEOUT(api.isStreamingAudio(), 10000);
@@ -462,7 +461,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(10);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         start(api, rec);
         QTRY_VERIFY_WITH_TIMEOUT(api.isStreamingAudio(), 10000);
