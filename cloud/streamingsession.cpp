@@ -162,7 +162,12 @@ void Connection::onDisconnected()
 {
     switch (m_state) {
     case State::Opening:
-        fail(Failure::CannotConnect, m_socket ? m_socket->errorString() : QString());
+        // The socket's error, and its text, may follow the close: let it
+        // come first.
+        QTimer::singleShot(0, this, [this, socket = m_socket] {
+            if (socket && socket == m_socket)
+                fail(Failure::CannotConnect, socket->errorString());
+        });
         return;
     case State::Open:
         fail(Failure::Dropped, QString(), QStringLiteral("closed by the service, code %1").arg(closeCode()));
@@ -557,6 +562,13 @@ QString joinSentences(const QStringList& sentences)
         text += sentence;
     }
     return text;
+}
+
+QString joinedTail(const QString& before, const QString& text)
+{
+    if (before.isEmpty() || text.isEmpty())
+        return text;
+    return joinSentences({before, text}).mid(before.size());
 }
 
 } // namespace streaming

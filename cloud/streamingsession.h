@@ -264,6 +264,9 @@ private:
 // neither side is white space or a character of a script written without
 // blanks between words (Chinese, Japanese, Korean, ...).
 QString joinSentences(const QStringList& sentences);
+// text as it follows before by that rule: with a leading blank where one
+// belongs between them.
+QString joinedTail(const QString& before, const QString& text);
 // True for characters of scripts written without blanks between sentences.
 bool isWideScript(QChar c);
 

@@ -124,6 +124,7 @@ void XFYunWebApiDomestic::startRecognition(const QString& lang, bool longAudio)
     m_sender->clear();
     isEnd = false;
     m_text.secondConnection = false;
+    m_text.before.clear();
     language = lang;
     m_text.fixResult.clear();
     m_text.m_completeNoFix.clear();
@@ -395,17 +396,25 @@ void XFYunWebApiDomestic::onReply(streaming::Connection* from, const QString& me
     reopenFailures = 0;
     qDebug() << "--- socketMsg: status" << reply.status << "sn" << reply.sn << "pgs" << reply.pgs
              << "ls" << reply.ls << "text length" << reply.text.size();
-    const bool last = readText(m_text, reply, [this](const QString& text, QZASRResultType type) {
-        if (type == QZASRResultType::Error)
+    QString final;
+    const bool last = readText(m_text, reply, [this, &final](const QString& text, QZASRResultType type) {
+        if (type == QZASRResultType::Error) {
             reportNothingSaid();
+            return;
+        }
+        if (type == QZASRResultType::Finish)
+            final = text;
+        if (type == QZASRResultType::ShowText || type == QZASRResultType::Finish)
+            emitResult(streaming::joinedTail(m_text.before, text), type);
         else
             emitResult(text, type);
     });
-    // The service ended the utterance while the key is still held (its end
-    // of speech after silence, or its session limit): the rest of the hold
-    // goes to a new connection, with or without dynamic correction.
-    if (last && !isEnd && longAudioUrl.isEmpty() && m_running) {
-        reconnectForNextUtterance();
+    // The service ended the utterance while the key is still held, or with
+    // audio of the hold not sent yet (its end of speech after silence, or
+    // its session limit): the rest of the hold goes to a new connection,
+    // with or without dynamic correction.
+    if (last && (!isEnd || m_sender->queuedPieces() > 0) && longAudioUrl.isEmpty() && m_running) {
+        reconnectForNextUtterance(final.isEmpty() ? QString() : m_text.before + streaming::joinedTail(m_text.before, final));
         return;
     }
     if (reply.status == 2 && from == m_connection) {
@@ -473,12 +482,15 @@ void XFYunWebApiDomestic::finishUtterance(const QString& text, const Emit& out)
     }
 }
 
-void XFYunWebApiDomestic::reconnectForNextUtterance()
+void XFYunWebApiDomestic::reconnectForNextUtterance(const QString& before)
 {
     m_text.fixResult.clear();
     m_text.m_complete.clear();
     qWarning() << "------- 重新请求讯飞鉴权 -------";
     m_text.secondConnection = true;
+    // An utterance that said nothing leaves the one before it in place.
+    if (!before.isEmpty())
+        m_text.before = before;
     connectToServer();
 }
 

@@ -96,6 +96,10 @@ private:
         QString m_completeNoFix; // accumulated text without correction
         bool secondConnection = false;
         bool errorReported = false;
+        // The final text of the utterance before this one in the same hold:
+        // this one's running and final texts follow it by the one rule for
+        // joining sentences.
+        QString before;
         QString correctedText() const;
         bool isEmpty() const { return correctedText().isEmpty() && m_completeNoFix.isEmpty(); }
     };
@@ -120,7 +124,7 @@ private:
     QString nothingSaid() const;
     void reportNothingSaid();
 
-    void reconnectForNextUtterance();
+    void reconnectForNextUtterance(const QString& before);
     void finishLongAudio();
     void longAudioSessionOver();
     void scheduleLongAudioReopen();

@@ -12,6 +12,12 @@ AzureSpeechRecogniser::AzureSpeechRecogniser(QObject* parent)
       m_client(new MicrosoftSpeech(this))
 {
     connect(m_client, &MicrosoftSpeech::asrResult, this, &SpeechRecogniser::result);
+    connect(m_client, &MicrosoftSpeech::previousUtteranceEnded, this, &SpeechRecogniser::previousUtteranceEnded);
+}
+
+bool AzureSpeechRecogniser::keepsPreviousUtterance() const
+{
+    return m_way == Way::Live && m_client->keepsPreviousUtterance();
 }
 
 bool AzureSpeechRecogniser::startService(const QString& language, SENCE_TYPE scene)

@@ -15,6 +15,7 @@ public:
     explicit AzureSpeechRecogniser(QObject* parent = nullptr);
 
     void feed(const QByteArray& pcm) override;
+    bool keepsPreviousUtterance() const override;
 
     MicrosoftSpeech* client() const { return m_client; }
 

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using Kind = AliyunMeetingApi::MeetingResultType;
@@ -278,6 +279,46 @@ private slots:
         QVERIFY(api.queuedChunks() >= 8);
         QTRY_COMPARE_WITH_TIMEOUT(fake.chunkSizes().size(), 10, 10000);
         api.stopMeeting();
+    }
+
+    // The recording starts once the task exists; the service asks for audio
+    // later (here a second after run-task). What was recorded meanwhile is
+    // kept and sent first, at the usual pace, so the service hears the
+    // meeting from its first word.
+    void audioBeforeTheServiceAsksIsKept()
+    {
+        FakeDashScope fake(m_ca.serverConfiguration());
+        fake.setListenDelay(1000);
+        pointAt(fake);
+        AliyunMeetingApi api;
+        api.setSendInterval(20);
+        FakeMouseAudio mouse;
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
+        Recorder rec(&api);
+        // The mouse records from the task's creation on, 240 bytes every 7.5 ms.
+        const QByteArray audio = pcm(240 * 300, 13);
+        int at = 0;
+        QTimer recorder;
+        recorder.setInterval(7);
+        QObject::connect(&recorder, &QTimer::timeout, [&] {
+            if (at < audio.size())
+                emit mouse.onAudioData(audio.mid(at, 240));
+            at += 240;
+        });
+        QObject::connect(&api, &AliyunMeetingApi::meetingResultBlock, [&](bool, const QString&, Kind kind) {
+            if (kind == Kind::TaskCreated)
+                recorder.start();
+        });
+        start(api, rec);
+        QTRY_VERIFY_WITH_TIMEOUT(at >= audio.size(), 15000);
+        // Every whole chunk goes out; the stop sends the rest before its end.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.audio().size() > audio.size() - 3360, 15000);
+        api.stopMeeting();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.finishReceived(), 10000);
+        QCOMPARE(fake.audioBeforeListen(), 0);
+        QCOMPARE(fake.audio(), audio);
+        QCOMPARE(fake.audioAfterFinish(), 0);
+        QVERIFY(rec.indexOf("sig", Kind::ReadyToSend) > rec.indexOf("sig", Kind::TaskCreated));
     }
 
     // Audio recorded between meetings never reaches a meeting; the source

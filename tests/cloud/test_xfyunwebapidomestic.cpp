@@ -384,14 +384,33 @@ private slots:
         }
     }
 
-    // The service ends an utterance while the key is held: the client signs
-    // again and opens a connection for the next one. The old connection's
-    // closing neither reports an error nor unhooks the audio.
+    // The service ends an utterance while the key is held (its end of speech
+    // after silence, or its session limit): the client signs again and
+    // opens a connection for the next one, with or without dynamic
+    // correction, so every word of the hold is recognised. The old
+    // connection's closing neither reports an error nor loses the audio;
+    // the next utterance's text follows the first by the rule for joining
+    // sentences.
+    void nextUtteranceWhileHeld_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pgs");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("finals");
+        QTest::newRow("dynamic correction") << "zh_cn" << "apd" << QStringList{"第一句", "第二句"}
+                                            << QStringList{"第一句", "第二句"};
+        QTest::newRow("plain") << "en_us" << "" << QStringList{"hello world.", "see you tomorrow."}
+                               << QStringList{"hello world.", " see you tomorrow."};
+    }
     void nextUtteranceWhileHeld()
     {
-        m_fake->addSession(IatScript().atFrame(3).send(IatReply::result(1, "第一句", true, 2, "apd")));
-        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "第二句", true, 2, "apd")));
-        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        QFETCH(QString, language);
+        QFETCH(QString, pgs);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, finals);
+        m_fake->addSession(IatScript().atFrame(3).send(IatReply::result(1, spoken.at(0), true, 2, pgs)));
+        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, spoken.at(1), true, 2, pgs)));
+        m_client->startRecognition(language, false);
         QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
         QTest::qWait(50);
         feed(speechLikePcm(200));
@@ -403,12 +422,14 @@ private slots:
         QTRY_COMPARE(count(QZASRResultType::Finish), 2);
         QTRY_VERIFY(m_fake->sessions().at(1).closed);
         QTest::qWait(50);
-        QCOMPARE(texts(QZASRResultType::Finish), (QStringList{"第一句", "第二句"}));
+        QCOMPARE(texts(QZASRResultType::Finish), finals);
         QCOMPARE(count(QZASRResultType::Error), 0);
         const IatSessionRecord second = m_fake->sessions().at(1);
         QVERIFY(second.frames.size() >= 5);
         QVERIFY(second.frames.first().contains("common"));
         QCOMPARE(second.lastFrames(), 1);
+        // Nothing fed after the first utterance's end is lost.
+        QVERIFY(second.audio().size() >= speechLikePcm(300).size() - 960);
     }
 
     // Released on the next utterance's connection without saying more: the
