@@ -571,26 +571,32 @@ private slots:
         QTest::addColumn<bool>("endedFirst");   // the key was released before the new press
         QTest::addColumn<bool>("answers");      // the first connection answers its end at all
         QTest::addColumn<bool>("sentenceEnd");  // the service made the first sentence final early
-        QTest::newRow("released, late last reply") << true << true << false;
-        QTest::newRow("pressed again while streaming") << false << true << false;
-        QTest::newRow("released, no last reply") << true << false << false;
-        QTest::newRow("released, a final sentence, no last reply") << true << false << true;
+        QTest::addColumn<int>("finalDelayMs");  // of the first connection's last reply
+        QTest::addColumn<int>("boundMs");       // the test's bound (0: the program's)
+        QTest::newRow("released, late last reply") << true << true << false << 400 << 1500;
+        QTest::newRow("released, last reply 4.5 s late") << true << true << false << 4500 << 0;
+        QTest::newRow("pressed again while streaming") << false << true << false << 400 << 1500;
+        QTest::newRow("released, no last reply") << true << false << false << 400 << 1500;
+        QTest::newRow("released, a final sentence, no last reply") << true << false << true << 400 << 1500;
     }
     void newStartKeepsTheFinishingRecognition()
     {
         QFETCH(bool, endedFirst);
         QFETCH(bool, answers);
         QFETCH(bool, sentenceEnd);
+        QFETCH(int, finalDelayMs);
+        QFETCH(int, boundMs);
         auto fake = makeFake();
         if (sentenceEnd)
             fake->addSentenceEnd(0, QStringLiteral("第一次"), 960);
         else
             fake->addPartial(0, QStringLiteral("第一次"), 960);
         fake->addFinalResult(0, QStringLiteral("第一次。"));
-        fake->setFinalDelay(400);
+        fake->setFinalDelay(finalDelayMs);
         fake->setIgnoreEnd(!answers);
         auto c = makeClient(fake->host());
-        c->speech->setFinishingGrace(1500);
+        if (boundMs > 0)
+            c->speech->setFinishingGrace(boundMs);
         QSignalSpy accepted(fake.get(), &FakeTencentAsr::accepted);
         QSignalSpy ended(c->speech.get(), &TencentCloudSpeech::previousUtteranceEnded);
         c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));

@@ -156,6 +156,8 @@ void FakeDashScope::onReadable(QSslSocket* socket)
         // The WebSocket server reads the head itself.
         socket->disconnect(this);
         m_lastSocketAuth = auth;
+        if (m_streamFault == StreamFault::SilentUpgrade)
+            return;   // the upgrade is never answered
         m_ws->handleConnection(socket);
         return;
     }

@@ -39,8 +39,8 @@ public:
     // an HTML page, or with the service's error (HTTP 500). Nothing of the
     // request takes effect.
     enum class HttpFault { None, Stall, DropMidReply, CloseEarly, Garbage, ServiceError };
-    // Faults of the stream: run-task or finish-task left unanswered.
-    enum class StreamFault { None, SilentRunTask, SilentFinish };
+    // Faults of the stream: the upgrade, run-task or finish-task left unanswered.
+    enum class StreamFault { None, SilentUpgrade, SilentRunTask, SilentFinish };
 
     explicit FakeDashScope(const QSslConfiguration& serverConf, QObject* parent = nullptr);
     ~FakeDashScope() override;
