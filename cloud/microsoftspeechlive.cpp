@@ -257,9 +257,12 @@ LiveObjects MicrosoftSpeech::takeLiveObjects()
 // Detaches the last session from this object and lets the SDK objects go.
 void MicrosoftSpeech::releaseLive()
 {
-    if (m_lastSession) {
-        QMutexLocker l(&m_lastSession->mutex);
-        m_lastSession->owner = nullptr;
+    // Neither the last session nor one still ending reaches this object now.
+    for (const std::shared_ptr<LiveSession>& session : {m_lastSession, m_ending.lock()}) {
+        if (!session)
+            continue;
+        QMutexLocker l(&session->mutex);
+        session->owner = nullptr;
     }
     if (m_recognizer)
         m_recognizer->DisconnectAllEvents();
@@ -303,14 +306,6 @@ bool MicrosoftSpeech::startRecognition(const QString& mode)
         m_finishingId = 0;
     }
     m_endingId = 0;
-    // The objects of an earlier start that nobody ended go elsewhere.
-    if (m_recognizer || m_pushStream) {
-        if (m_recognizer)
-            m_recognizer->DisconnectAllEvents();
-        auto objects = std::make_shared<LiveObjects>(takeLiveObjects());
-        QThreadPool* pool = m_waits;
-        pool->start([objects] { objects->recognizer.reset(); });
-    }
     if (m_lastSession && m_lastSession->id != m_finishingId) {
         QMutexLocker l(&m_lastSession->mutex);
         m_lastSession->owner = nullptr;

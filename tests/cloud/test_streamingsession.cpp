@@ -33,6 +33,7 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
             while (QWebSocket* ws = m_server.nextPendingConnection()) {
+                ws->setParent(this);
                 ++connections;
                 m_client = ws;
                 connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& text) {
