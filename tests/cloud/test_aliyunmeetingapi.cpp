@@ -321,8 +321,8 @@ private slots:
         QVERIFY(rec.indexOf("sig", Kind::ReadyToSend) > rec.indexOf("sig", Kind::TaskCreated));
     }
 
-    // Audio recorded between meetings never reaches a meeting; the source
-    // is connected only while a meeting streams.
+    // Audio recorded between meetings never reaches a meeting: the client
+    // takes audio only while a meeting runs.
     void audioBetweenMeetingsNeverLeaks()
     {
         FakeDashScope fake(m_ca.serverConfiguration());

@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(results().first().type, QZASRResultType::Error);
         // The audio is hooked once however often the client starts.
         QCOMPARE(m_fake->sessions().at(1).audio(), pcm);
-        // After the session the audio is unhooked: nothing more is queued or sent.
+        // After the session the client takes no audio: nothing more is queued or sent.
         feed(speechLikePcm(100));
         QTest::qWait(50);
         QCOMPARE(m_fake->sessions().size(), 2);
@@ -695,7 +695,7 @@ private slots:
         QCOMPARE(m_fake->refusals().size(), 3);
         QCOMPARE(count(QZASRResultType::Error), 1);
         QCOMPARE(texts(QZASRResultType::Finish), QStringList{"甲"});
-        // The audio is unhooked: more audio opens nothing.
+        // The client takes no more audio: more audio opens nothing.
         feed(speechLikePcm(100));
         QTest::qWait(50);
         QCOMPARE(m_fake->refusals().size(), 3);
@@ -776,7 +776,7 @@ private slots:
     // Nobody listens at the service's address (the connection is refused
     // before any disconnection could be reported): one Error ends the
     // recording, also when a long recording tries to open its next session,
-    // and the audio is unhooked.
+    // and the client takes no more audio.
     void serviceUnreachable_data()
     {
         QTest::addColumn<bool>("longAudio");
