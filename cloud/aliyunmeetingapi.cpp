@@ -11,14 +11,19 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
-#include <QWebSocket>
 
 namespace {
 
 const char kTaskPath[] = "/api/v1/services/aigc/multimodal-generation/generation";
 const char kTokenPath[] = "/api/v1/tokens";
 const char kSocketPath[] = "/api-ws/v1/inference";
-constexpr int kChunkBytes = 3200; // 100 ms of 16 kHz 16-bit mono PCM
+// Chunks of at least 100 ms of 16 kHz 16-bit mono PCM, one per 100 ms
+// tick: the stream runs at about real time and a backlog does not drain
+// faster.
+constexpr int kChunkBytes = 3200;
+const streaming::Pacing kPacing{kChunkBytes, 100, 0, 0, false};
+// Audio kept while the meeting's stream is on its way: a minute of it.
+constexpr qint64 kMaxWaitingAudio = 60 * 32000;
 
 const char* setOrEmpty(const QString& s) { return s.isEmpty() ? "empty" : "set"; }
 
@@ -55,32 +60,27 @@ bool finishReply(QNetworkReply* reply, QByteArray* body)
 
 AliyunMeetingApi::AliyunMeetingApi(QObject* parent)
     : QObject(parent)
-    , m_socket(new QWebSocket(QString(), QWebSocketProtocol::Version13))
-    , m_sendTimer(new QTimer(this))
-    , m_streamTimer(new QTimer(this))
+    , m_sender(new streaming::PacedSender(kPacing, this))
 {
-    m_streamTimer->setSingleShot(true);
-    connect(m_streamTimer, &QTimer::timeout, this, &AliyunMeetingApi::onStreamTimeout);
-    connect(m_socket, &QWebSocket::connected, this, &AliyunMeetingApi::onConnected);
-    connect(m_socket, &QWebSocket::disconnected, this, &AliyunMeetingApi::onDisconnected);
-    connect(m_socket, &QWebSocket::textMessageReceived, this, &AliyunMeetingApi::onTextMessageReceived);
-    connect(m_socket, &QWebSocket::binaryMessageReceived, this, &AliyunMeetingApi::onBinaryMessageReceived);
-    connect(m_socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            &AliyunMeetingApi::onError);
-    m_sendTimer->setInterval(100);
-    connect(m_sendTimer, &QTimer::timeout, this, &AliyunMeetingApi::SendAudioMsgs);
+    m_sender->setCapacity(kMaxWaitingAudio);
 }
 
 AliyunMeetingApi::~AliyunMeetingApi()
 {
     m_callback = nullptr;
-    m_socket->disconnect(this);
-    m_socket->abort();
-    delete m_socket;
+    if (m_connection) {
+        m_connection->disconnect(this);
+        m_connection->abort();
+    }
     delete m_manager;
 }
 
-void AliyunMeetingApi::setSendInterval(int ms) { m_sendTimer->setInterval(ms); }
+void AliyunMeetingApi::setSendInterval(int ms)
+{
+    streaming::Pacing pacing = kPacing;
+    pacing.intervalMs = qMax(1, ms);
+    m_sender->setPacing(pacing);
+}
 
 QString AliyunMeetingApi::host() const
 {
@@ -219,10 +219,14 @@ void AliyunMeetingApi::startMeetingWithCreate(const QString& appId, const QStrin
                                               int sampleRate, const QString& phraseId,
                                               const QJsonObject& customParameters, Callback callback)
 {
-    if (m_pendingCreate || !m_dataId.isEmpty() || m_socket->state() != QAbstractSocket::UnconnectedState)
+    if (m_pendingCreate || !m_dataId.isEmpty() || (m_connection && m_connection->isLive()))
         stopMeeting();
     closeStream();
     m_callerCallback = std::move(callback);
+    // The recording starts once the task exists; its audio is kept from
+    // then on, until the service asks for it.
+    m_sender->clear();
+    m_taking = true;
     createTask(appId, apiKey, format, sampleRate, phraseId, customParameters,
                [this](bool check, QString message, MeetingResultType type) { onTaskCreated(check, message, type); });
 }
@@ -240,15 +244,18 @@ void AliyunMeetingApi::stopMeeting()
         qInfo() << "Task creation abandoned";
     }
     const bool streaming = m_streaming;
+    // What the meeting recorded goes out before its end.
+    if (streaming)
+        m_sender->sendAllNow(true);
     reset();
-    if (m_socket->state() == QAbstractSocket::ConnectedState)
+    if (m_connection && m_connection->isOpen())
         endMeeting();
     else
         closeStream();
-    if (!streaming) {
+    if (!streaming && m_connection) {
         // Nobody waits for the end of a stream that never took audio.
         m_streamLive = false;
-        m_streamTimer->stop();
+        m_connection->settle();
     }
     m_callerCallback = nullptr;
     if (!m_dataId.isEmpty())
@@ -376,27 +383,38 @@ void AliyunMeetingApi::connectWebSocket()
     QNetworkRequest request(url);
     request.setRawHeader("Authorization", bearer(m_apiKey));
     qInfo() << "Connecting to WebSocket using url:" << url.toString(QUrl::RemoveQuery);
-    m_socket->setSslConfiguration(ServiceSettings::sslConfiguration());
+    request.setSslConfiguration(ServiceSettings::sslConfiguration());
+    closeStream();
+    m_connection = new streaming::Connection(this);
+    m_connection->setBounds({m_streamTimeoutMs, m_streamTimeoutMs});
+    connect(m_connection, &streaming::Connection::opened, this, &AliyunMeetingApi::onConnected);
+    connect(m_connection, &streaming::Connection::ended, this, &AliyunMeetingApi::onDisconnected);
+    connect(m_connection, &streaming::Connection::textReceived, this, &AliyunMeetingApi::onTextMessageReceived);
+    connect(m_connection, &streaming::Connection::binaryReceived, this, &AliyunMeetingApi::onBinaryMessageReceived);
+    connect(m_connection, &streaming::Connection::failed, this, &AliyunMeetingApi::onFailed);
     m_streamLive = true;
-    m_streamTimer->start(m_streamTimeoutMs);
-    m_socket->open(request);
+    m_connection->open(request);
 }
 
 void AliyunMeetingApi::sendRunTask()
 {
     const QByteArray message = indented(runTaskMessage(m_taskId, m_appId, m_dataId));
     qInfo() << "Sending run-task:" << message.size() << "bytes";
-    m_socket->sendTextMessage(QString::fromUtf8(message));
+    m_connection->sendText(QString::fromUtf8(message));
+    // The request for audio is due now.
+    m_connection->expectReply();
 }
 
 void AliyunMeetingApi::sendFinishTask()
 {
     const QByteArray message = indented(finishTaskMessage(m_taskId));
     qInfo() << "Sending finish-task:" << message.size() << "bytes";
-    m_socket->sendTextMessage(QString::fromUtf8(message));
+    if (!m_connection)
+        return;
+    m_connection->sendText(QString::fromUtf8(message));
     // The end of speech is due now.
     if (m_streamLive)
-        m_streamTimer->start(m_streamTimeoutMs);
+        m_connection->expectReply();
 }
 
 void AliyunMeetingApi::endMeeting()
@@ -409,9 +427,10 @@ void AliyunMeetingApi::closeStream()
 {
     // Given up on purpose: its end is nobody's news.
     m_streamLive = false;
-    m_streamTimer->stop();
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->abort();
+    if (!m_connection)
+        return;
+    m_connection->discard();
+    m_connection = nullptr;
 }
 
 void AliyunMeetingApi::failStream(const QString& message)
@@ -419,17 +438,22 @@ void AliyunMeetingApi::failStream(const QString& message)
     if (!m_streamLive)
         return;
     m_streamLive = false;
-    m_streamTimer->stop();
     reset();
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->abort();
+    closeStream();
     emitOnly(false, message, Error);
 }
 
-void AliyunMeetingApi::onStreamTimeout()
+void AliyunMeetingApi::onFailed(streaming::Failure failure, const QString& detail)
 {
-    qWarning() << "Meeting stream: no answer in" << m_streamTimeoutMs << "ms," << m_socket->state();
-    failStream(tr("会议转写服务没有响应"));
+    qWarning() << "WebSocket error:" << int(failure) << detail;
+    // A socket error as the socket tells it; a passed bound or a close by
+    // the service in the client's words.
+    if (!detail.isEmpty())
+        failStream(detail);
+    else if (failure == streaming::Failure::Dropped)
+        failStream(tr("会议转写服务连接中断"));
+    else
+        failStream(tr("会议转写服务没有响应"));
 }
 
 void AliyunMeetingApi::requestFinishTask(const QString& appIdArg, const QString& dataIdArg, const QString& apiKeyArg,
@@ -508,18 +532,11 @@ void AliyunMeetingApi::onConnected()
     sendRunTask();
 }
 
+// The stream ended without a failure: after its end of speech or a
+// task-failed, or closed on purpose.
 void AliyunMeetingApi::onDisconnected()
 {
-    qInfo() << "WebSocket disconnected, close code" << int(m_socket->closeCode());
-    reset();
-    // Before its end of speech the meeting's stream is lost, not ended.
-    failStream(tr("会议转写服务连接中断"));
-}
-
-void AliyunMeetingApi::onError(QAbstractSocket::SocketError error)
-{
-    qWarning() << "WebSocket error:" << error;
-    failStream(m_socket->errorString());
+    qInfo() << "WebSocket disconnected, close code" << (m_connection ? m_connection->closeCode() : 0);
 }
 
 void AliyunMeetingApi::onBinaryMessageReceived(const QByteArray& message)
@@ -547,7 +564,8 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
     const QString action = output.value(QStringLiteral("action")).toString();
     if (action == QLatin1String("speech-listen")) {
         qInfo() << "Speech listen event received";
-        m_streamTimer->stop();
+        if (m_connection)
+            m_connection->replied();
         report(true, QStringLiteral("Ready to send audio"), ReadyToSend);
         startAudio();
     } else if (action == QLatin1String("recognize-result")) {
@@ -562,18 +580,22 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
         qInfo() << "Speech end";
         reset();
         m_streamLive = false;
-        m_streamTimer->stop();
+        if (m_connection)
+            m_connection->settle();
         report(true, QStringLiteral("Meeting ended"), MeetingEnded);
-        m_socket->close(QWebSocketProtocol::CloseCodeNormal);
+        if (m_connection)
+            m_connection->close();
     } else if (action == QLatin1String("task-failed")) {
         const QString code = output.value(QStringLiteral("errorCode")).toString();
         const QString text = output.value(QStringLiteral("errorMessage")).toString();
         qWarning() << "Task failed:" << code << text;
         reset();
         m_streamLive = false;
-        m_streamTimer->stop();
+        if (m_connection)
+            m_connection->settle();
         report(false, text, TaskFailed);
-        m_socket->close(QWebSocketProtocol::CloseCodeNormal);
+        if (m_connection)
+            m_connection->close();
     }
 }
 
@@ -581,46 +603,38 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
 
 void AliyunMeetingApi::startAudio()
 {
-    m_audioBuffer.clear();
-    m_chunkQueue.clear();
-    if (!m_audioConnection && m_connectAudio)
-        m_audioConnection = m_connectAudio();
+    // The audio recorded since the start goes first.
     m_streaming = true;
-    m_sendTimer->start();
+    if (!m_sender->isEmpty())
+        qInfo() << "Sending" << m_sender->queuedBytes() << "bytes recorded before the service asked for audio";
+    m_sender->start([this](const QByteArray& chunk) { return SendAudioMsgs(chunk); });
 }
 
 void AliyunMeetingApi::stopAudio()
 {
-    if (m_audioConnection)
-        disconnect(m_audioConnection);
-    m_audioConnection = QMetaObject::Connection();
+    m_taking = false;
     m_streaming = false;
-    m_sendTimer->stop();
-    m_chunkQueue.clear();
-    m_audioBuffer.clear();
+    m_sender->stop();
+    m_sender->clear();
 }
 
 void AliyunMeetingApi::reset() { stopAudio(); }
 
 void AliyunMeetingApi::sendPcmToAliyun(const QByteArray& pcm)
 {
-    if (!m_streaming)
+    if (!m_taking)
         return; // audio recorded outside a meeting never joins one
-    m_audioBuffer.append(pcm);
-    if (m_audioBuffer.size() >= kChunkBytes) {
-        m_chunkQueue.enqueue(m_audioBuffer);
-        m_audioBuffer.clear();
-        qDebug() << "Pushed chunk to queue, queue size now:" << m_chunkQueue.size();
-    }
+    qDebug() << "sendPcmToAliyun size： " << pcm.size();
+    m_sender->push(pcm);
 }
 
-void AliyunMeetingApi::SendAudioMsgs()
+bool AliyunMeetingApi::SendAudioMsgs(const QByteArray& chunk)
 {
-    if (m_chunkQueue.isEmpty())
-        return;
-    qDebug() << "SendAudioMsgs: queue size" << m_chunkQueue.size();
-    const QByteArray chunk = m_chunkQueue.dequeue();
+    if (!m_connection)
+        return false;
+    qDebug() << "SendAudioMsgs: queue size" << m_sender->queuedPieces();
     qDebug() << "Sending audio data:" << chunk.size() << "bytes";
-    const qint64 sent = m_socket->sendBinaryMessage(chunk);
+    const qint64 sent = m_connection->sendBinary(chunk);
     qDebug() << "Bytes sent:" << sent;
+    return sent >= 0;
 }

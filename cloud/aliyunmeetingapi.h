@@ -1,36 +1,41 @@
 #pragma once
-#include <QAbstractSocket>
+#include "cloud/streamingsession.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QQueue>
 #include <QString>
 
 #include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
-class QWebSocket;
 
 // Client of Alibaba Cloud's real-time meeting transcription (DashScope,
 // models "tingwu-meeting" and "tingwu-meeting-realtime"). A meeting runs:
 //   startMeetingWithCreate -> the task is created (TaskCreated, its dataId)
 //   -> a temporary token -> the WebSocket's run-task -> the service asks for
-//   audio (ReadyToSend): the audio source is connected and PCM goes out in
-//   chunks of at least 3200 bytes, one per tick -> RecognizeResult ...
-//   -> stopMeeting: audio disconnected and dropped, finish-task sent, the
-//   meeting task ended over HTTPS (TaskFinished or Error).
+//   audio (ReadyToSend): PCM goes out in chunks of at least 3200 bytes, one
+//   per tick, beginning with the audio recorded since the start ->
+//   RecognizeResult ... -> stopMeeting: the audio still waiting goes out,
+//   finish-task is sent, the meeting task ended over HTTPS (TaskFinished or
+//   Error).
 // Every event is reported to the callback given at the start and through
 // meetingResultBlock. The service host is the service.ini setting
 // aliyun/meetingHost. GUI thread only.
 //
+// The audio comes through sendPcmToAliyun (its owner hooks it); it is taken
+// from the start of a meeting to its end, kept (up to a minute of it) until
+// the service asks for audio, and never taken outside a meeting.
+//
 // Every request and the stream are bounded: a request that transfers
-// nothing for the transfer time-out fails; a stream that has not asked for
-// audio within the stream time-out of its opening, or has not ended within
-// it after finish-task, fails. A stream lost before its end of speech (a
-// drop, a close, an error, a time-out) is reported once, as an Error.
+// nothing for the transfer time-out fails; a stream that is not up within
+// the stream time-out, has not asked for audio within it after run-task, or
+// has not ended within it after finish-task, fails. A stream lost before its
+// end of speech (a drop, a close, an error, a time-out) is reported once, as
+// an Error. The stream's connection, its bounds and the pacing are the
+// streaming core's (cloud/streamingsession.h).
 class AliyunMeetingApi : public QObject
 {
     Q_OBJECT
@@ -55,25 +60,11 @@ public:
     explicit AliyunMeetingApi(QObject* parent = nullptr);
     ~AliyunMeetingApi() override;
 
-    // Where the meeting's audio comes from, e.g. (mouse, &MouseDevice::onAudioData).
-    // The source is connected only while a meeting streams: from the
-    // service's request for audio to the meeting's end.
-    template <typename Source, typename Signal>
-    void setAudioSource(Source* source, Signal signal)
-    {
-        stopAudio();
-        QPointer<Source> guarded(source);
-        m_connectAudio = [this, guarded, signal]() {
-            return guarded ? connect(guarded.data(), signal, this, &AliyunMeetingApi::sendPcmToAliyun)
-                           : QMetaObject::Connection();
-        };
-    }
-
     // Starts a meeting: creates the task, then fetches the token and opens
     // the stream. A meeting still running is stopped first.
     void startMeetingWithCreate(const QString& appId, const QString& apiKey, const QString& format, int sampleRate,
                                 const QString& phraseId, const QJsonObject& customParameters, Callback callback);
-    // Ends the meeting: audio disconnected and dropped, finish-task sent
+    // Ends the meeting: the audio still waiting sent, finish-task sent
     // when the stream is open, the meeting task ended when it was created
     // (its result is reported through meetingResultBlock). The dataId is
     // then forgotten, so a second stop ends nothing again; a stop while the
@@ -91,17 +82,19 @@ public:
     void requestFinishTask(const QString& appId, const QString& dataId, const QString& apiKey, Callback callback);
     // Sends finish-task on the open stream.
     void endMeeting();
-    // Stops the audio: source disconnected, timer stopped, queued and
-    // buffered audio dropped.
+    // Stops the audio: no more is taken, queued and buffered audio dropped.
     void reset();
 
     // The current meeting's task id; empty before creation and after its end.
     QString dataId() const { return m_dataId; }
+    // The service has asked for audio and it goes out.
     bool isStreamingAudio() const { return m_streaming; }
+    // Audio of the meeting is taken (from its start to its end).
+    bool takesAudio() const { return m_taking; }
     // Whether the last RecognizeResult closed its sentence (the service's
     // "sentenceEnd"); later results of an open sentence replace its text.
     bool lastResultEndsSentence() const { return m_sentenceEnd; }
-    int queuedChunks() const { return m_chunkQueue.size(); }
+    int queuedChunks() const { return m_sender->queuedPieces(); }
     void setSendInterval(int ms);
     // The bounds (ms) of each request and of the stream's start and end.
     static constexpr int kTransferTimeoutMs = 15000;
@@ -120,21 +113,19 @@ public:
     static QString makeTaskId(quint32 value);
 
 public slots:
-    // PCM of the audio source (16 kHz, 16-bit, mono); taken only while the
-    // meeting streams.
+    // PCM of the meeting (16 kHz, 16-bit, mono); taken only while a
+    // meeting runs.
     void sendPcmToAliyun(const QByteArray& pcm);
 
 signals:
     void meetingResultBlock(bool check, QString message, AliyunMeetingApi::MeetingResultType type);
 
-private slots:
+private:
     void onConnected();
     void onDisconnected();
     void onTextMessageReceived(const QString& message);
     void onBinaryMessageReceived(const QByteArray& message);
-    void onError(QAbstractSocket::SocketError error);
-
-private:
+    void onFailed(streaming::Failure failure, const QString& detail);
     void report(bool check, const QString& message, MeetingResultType type);
     void emitOnly(bool check, const QString& message, MeetingResultType type);
     QNetworkReply* post(const QString& path, const QByteArray& body, const QString& apiKey);
@@ -148,16 +139,15 @@ private:
     void handleServerEvent(const QJsonObject& event);
     void startAudio();
     void stopAudio();
-    void SendAudioMsgs();
+    bool SendAudioMsgs(const QByteArray& chunk);
     void closeStream();
     // The stream is lost before its end: reported once as an Error.
     void failStream(const QString& message);
-    void onStreamTimeout();
     // Why a request failed, for the user.
     QString failureText(QNetworkReply* reply) const;
     QString host() const;
 
-    QWebSocket* m_socket = nullptr;
+    streaming::Connection* m_connection = nullptr; // the meeting's stream
     // Made with the first request (the program's first manager loads Qt's
     // network bearer plugins).
     QNetworkAccessManager* m_manager = nullptr;
@@ -165,15 +155,11 @@ private:
     Callback m_callback;       // the meeting's
     Callback m_callerCallback; // the starter's, while the task is created
     QPointer<QNetworkReply> m_pendingCreate;
-    QByteArray m_audioBuffer;
-    QQueue<QByteArray> m_chunkQueue;
-    QTimer* m_sendTimer = nullptr;
-    QTimer* m_streamTimer = nullptr;   // the stream's start or end
+    streaming::PacedSender* m_sender = nullptr;
     int m_transferTimeoutMs = kTransferTimeoutMs;
     int m_streamTimeoutMs = kStreamTimeoutMs;
-    std::function<QMetaObject::Connection()> m_connectAudio;
-    QMetaObject::Connection m_audioConnection;
-    bool m_streaming = false;
+    bool m_taking = false;    // a meeting runs: its audio is kept
+    bool m_streaming = false; // the service asked for audio: it goes out
     bool m_sentenceEnd = true;
     // The meeting's stream is opening or open and its end (end of speech,
     // task-failed or a failure) not reported yet.

@@ -23,28 +23,6 @@ struct Transfer
     HttpOutcome outcome;
 };
 
-// Languages written without blanks between words.
-bool isUnspacedLanguage(const QString& language)
-{
-    static const char* const languages[] = {"zh", "ja", "th", "lo", "km", "my", "yue", "wuu", "bo"};
-    for (const char* l : languages) {
-        if (language == QLatin1String(l))
-            return true;
-    }
-    return false;
-}
-
-QString joined(const QString& head, const QString& tail, bool blanks)
-{
-    if (head.isEmpty())
-        return tail;
-    if (tail.isEmpty())
-        return head;
-    if (blanks && !head.back().isSpace() && !tail.front().isSpace())
-        return head + QLatin1Char(' ') + tail;
-    return head + tail;
-}
-
 // Drops the sentence end marks that close a reply's text.
 QString withoutEndMarks(QString text)
 {
@@ -59,9 +37,13 @@ QString withoutEndMarks(QString text)
 MicrosoftSpeech::MicrosoftSpeech(QObject* parent)
     : QObject(parent),
       m_region(ServiceSettings::value(QStringLiteral("azure/speechRegion"), QStringLiteral("southeastasia"))),
-      m_subscriptionKey(ServiceSettings::value(QStringLiteral("azure/speechKey")))
+      m_subscriptionKey(ServiceSettings::value(QStringLiteral("azure/speechKey"))),
+      m_waits(new QThreadPool(this))
 {
     registerAsrResultType();
+    connect(&m_handover, &streaming::Handover::result, this,
+            [this](const QString& text, QZASRResultType type) { emit asrResult(true, text, type); });
+    connect(&m_handover, &streaming::Handover::previousEnded, this, &MicrosoftSpeech::previousUtteranceEnded);
 }
 
 QString MicrosoftSpeech::transcriptionUrl() const
@@ -81,14 +63,7 @@ QByteArray MicrosoftSpeech::definition(const QString& locale)
         .toJson(QJsonDocument::Compact);
 }
 
-bool MicrosoftSpeech::writtenWithBlanks(const QString& locale)
-{
-    const QString language = locale.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
-    return !isUnspacedLanguage(language);
-}
-
-MicrosoftSpeech::TranscriptionReply MicrosoftSpeech::parseTranscriptionResult(long status, const QByteArray& body,
-                                                                             const QString& locale)
+MicrosoftSpeech::TranscriptionReply MicrosoftSpeech::parseTranscriptionResult(long status, const QByteArray& body)
 {
     TranscriptionReply reply;
     QJsonParseError parseError;
@@ -121,8 +96,7 @@ MicrosoftSpeech::TranscriptionReply MicrosoftSpeech::parseTranscriptionResult(lo
     for (const QJsonValue& c : root.value(QStringLiteral("combinedPhrases")).toArray())
         qDebug() << "Combined Phrase Text:" << c.toObject().value(QStringLiteral("text")).toString().size()
                  << "characters";
-    const bool blanks = writtenWithBlanks(locale);
-    QString text;
+    QStringList texts;
     for (const QJsonValue& p : phrasesValue.toArray()) {
         const QJsonObject phrase = p.toObject();
         const QString phraseText = phrase.value(QStringLiteral("text")).toString().trimmed();
@@ -136,10 +110,10 @@ MicrosoftSpeech::TranscriptionReply MicrosoftSpeech::parseTranscriptionResult(lo
         if (phraseText.isEmpty())
             continue;
         ++reply.phrases;
-        text = joined(text, phraseText, blanks);
+        texts << phraseText;
     }
     reply.ok = true;
-    reply.text = withoutEndMarks(text);
+    reply.text = withoutEndMarks(streaming::joinSentences(texts));
     return reply;
 }
 
@@ -262,7 +236,7 @@ void MicrosoftSpeech::sendFile(const QString& fileName, const QString& locale, b
     auto* watcher = new QFutureWatcher<Transfer>(this);
     const quint64 task = m_task;
     connect(watcher, &QFutureWatcher<Transfer>::finished, this,
-            [this, watcher, task, seq, locale, fileName, ownedFile] {
+            [this, watcher, task, seq, fileName, ownedFile] {
                 watcher->deleteLater();
                 const Transfer transfer = watcher->result();
                 if (ownedFile)
@@ -273,8 +247,7 @@ void MicrosoftSpeech::sendFile(const QString& fileName, const QString& locale, b
                                << QString::fromStdString(transfer.outcome.error);
                     reply.error = tr("无法连接语音识别服务");
                 } else {
-                    reply = parseTranscriptionResult(transfer.outcome.status, QByteArray::fromStdString(transfer.body),
-                                                     locale);
+                    reply = parseTranscriptionResult(transfer.outcome.status, QByteArray::fromStdString(transfer.body));
                 }
                 onReply(task, seq, reply);
             });
@@ -301,12 +274,11 @@ void MicrosoftSpeech::onReply(quint64 task, int seq, const TranscriptionReply& r
 
 void MicrosoftSpeech::applyInOrder()
 {
-    const bool blanks = writtenWithBlanks(m_language);
     while (!m_taskEnded && m_arrived.contains(m_applied)) {
         const TranscriptionReply reply = m_arrived.take(m_applied++);
         if (reply.text.isEmpty())
             continue;
-        m_transcript = joined(m_transcript, reply.text, blanks);
+        m_transcript = streaming::joinSentences({m_transcript, reply.text});
         report(m_transcript, QZASRResultType::ShowText);
     }
     if (m_taskEnded || m_lastSeq < 0 || m_applied <= m_lastSeq)

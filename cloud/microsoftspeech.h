@@ -1,16 +1,20 @@
 #pragma once
 #include "base/httphelpers.h"
 #include "cloud/asrresulttype.h"
+#include "cloud/streamingsession.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QTemporaryDir;
+class QThreadPool;
 struct LiveSession;
+struct LiveObjects;
 namespace SpeechSdk {
 class PushAudioInputStream;
 class AudioConfig;
@@ -33,7 +37,13 @@ class SpeechRecognizer;
 // In the meeting mode "Transcript" every sentence is ShowText, Confirm and
 // Finish of its own, and EndOfAudio closes the recording. With the locale
 // "id-ID" recognised texts are normalised (normalizeIndonesian).
-// Start, end and stop waits on the SDK are bounded (setLiveWaitLimits).
+// Start, end and stop waits on the SDK are bounded (setLiveWaitLimits) and
+// run on threads of their own, never on the caller's: a start returns at
+// once (a start the engine does not confirm in time ends with an Error),
+// and an end closes the audio and returns, so that the next hold is
+// recorded whole meanwhile. While an ended utterance still waits for its
+// last result, a new one's results wait behind it (the streaming core's
+// hand-over).
 //
 // Fast transcription (for systems older than Windows 10): recorded audio
 // goes as WAV files to the service's REST operation
@@ -92,12 +102,17 @@ public:
     void endTranscription();
 
     // Live recognition. mode "Transcript" is the meeting mode, any other
-    // text the voice functions'. Returns when the SDK has started (true) or
-    // the start failed (false; the Error result has been emitted then).
+    // text the voice functions'. Returns at once: true when the recognition
+    // is on its way, false when it could not be made (the Error result has
+    // been emitted then).
     bool startRecognition(const QString& mode = QString());
-    // Closes the audio, waits (bounded) for the session to end and stops the
-    // recogniser. Returns at once when no recognition runs.
+    // Closes the audio; the wait (bounded) for the session to end and the
+    // stop of the recogniser follow off the caller's thread. Returns at once.
     void recognitionEnd();
+    // How long an ended utterance may still deliver its last result once a
+    // new one has started (10 s).
+    void setFinishingGrace(int ms);
+    bool keepsPreviousUtterance() const;
     // Bounds of the waits on the SDK: the start, the session end after the
     // audio was closed, the stop.
     void setLiveWaitLimits(int startMs, int endMs, int stopMs);
@@ -112,13 +127,11 @@ public:
     QString transcriptionUrl() const;
     // {"locales":["<locale>"]}, without blanks.
     static QByteArray definition(const QString& locale);
-    // True for locales whose language puts blanks between words.
-    static bool writtenWithBlanks(const QString& locale);
 
-    // Reads one reply: the HTTP status, the body and the locale that joins
-    // the phrases. An error status, a body that is no JSON object, or one
-    // without a phrase list is an error.
-    static TranscriptionReply parseTranscriptionResult(long status, const QByteArray& body, const QString& locale);
+    // Reads one reply: the HTTP status and the body; the phrases are joined
+    // by the one rule for sentences. An error status, a body that is no JSON
+    // object, or one without a phrase list is an error.
+    static TranscriptionReply parseTranscriptionResult(long status, const QByteArray& body);
 
 public slots:
     // Transcribes one WAV file of the current task; number counts the chunks
@@ -135,10 +148,13 @@ public slots:
 
 signals:
     void asrResult(bool suc, QString txt, QZASRResultType type);
+    // The previous utterance is over; what follows is the current one's.
+    void previousUtteranceEnded();
 
 private:
     friend struct LiveSession;
     void releaseLive();
+    LiveObjects takeLiveObjects();
     void deliverLive(quint64 session, const QString& text, QZASRResultType type);
 
     void sendFile(const QString& fileName, const QString& locale, bool last, bool ownedFile);
@@ -173,6 +189,15 @@ private:
     std::shared_ptr<SpeechSdk::SpeechRecognizer> m_recognizer;
     std::shared_ptr<LiveSession> m_live;
     std::shared_ptr<LiveSession> m_lastSession; // receives events until replaced
+    // The session whose audio has ended and whose last result has not been
+    // delivered yet.
+    std::weak_ptr<LiveSession> m_ending;
+    quint64 m_endingId = 0;
+    quint64 m_finishingId = 0; // the one finishing behind a newer one
+    quint64 m_lastDelivered = 0; // the latest session whose last result came
+    streaming::Handover m_handover;
+    QThreadPool* m_waits = nullptr; // the waits on the engine
+    std::shared_ptr<std::atomic<bool>> m_abandoned = std::make_shared<std::atomic<bool>>(false);
     quint64 m_liveSerial = 0;
     int m_startWaitMs = 10000;
     int m_endWaitMs = 20000;

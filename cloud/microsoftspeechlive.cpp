@@ -3,14 +3,19 @@
 
 #include "base/servicesettings.h"
 #include "cloud/indonesiannormalizer.h"
+#include "cloud/streamingsession.h"
 #include "platform/speechsdk/speechapi.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QCoreApplication>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 
@@ -25,7 +30,6 @@ struct LiveSession
     quint64 id = 0;
     QString language;
     bool transcript = false;  // the meeting mode
-    bool blanks = true;       // sentences are joined with a blank
     QStringList sentences;
     bool ended = false;       // the task's last result has been made
     bool endNotified = false;
@@ -60,10 +64,9 @@ struct LiveSession
     }
     QString running(const QString& partial = QString()) const
     {
-        QString text = sentences.join(blanks ? QStringLiteral(" ") : QString());
-        if (!partial.isEmpty() && !text.isEmpty() && blanks)
-            text += QLatin1Char(' ');
-        return text + partial;
+        QStringList all = sentences;
+        all << partial;
+        return streaming::joinSentences(all);
     }
     // Under the mutex. The whole utterance, or nothing recognised.
     void finishUtterance()
@@ -121,10 +124,11 @@ void connectHandlers(SpeechRecognizer& recognizer, const std::shared_ptr<LiveSes
             s->post(sentence, QZASRResultType::Finish);
             return;
         }
-        const bool first = s->sentences.isEmpty();
+        // The sentence as it joins the text before it.
+        const QString before = s->running();
         s->sentences << sentence;
         s->post(s->running(), QZASRResultType::ShowText);
-        s->post(first || !s->blanks ? sentence : QLatin1Char(' ') + sentence, QZASRResultType::Confirm);
+        s->post(streaming::joinedTail(before, sentence), QZASRResultType::Confirm);
     });
     recognizer.Canceled.Connect([weak](const CanceledEventArgs& e) {
         const auto s = weak.lock();
@@ -180,9 +184,23 @@ std::shared_ptr<SpeechConfig> speechConfigFor(const QString& key, const QString&
     return config;
 }
 
-bool ready(const std::future<void>& f, int ms)
+// Waits up to ms for f, in short slices so that an owner going away is not
+// kept waiting.
+template <typename Future>
+bool ready(const Future& f, int ms, const std::atomic<bool>& abandoned)
 {
-    return f.valid() && f.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready;
+    if (!f.valid())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!abandoned) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return false;
+        if (f.wait_for(std::chrono::milliseconds(qMin<qint64>(left, 50))) == std::future_status::ready)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -190,7 +208,11 @@ bool ready(const std::future<void>& f, int ms)
 MicrosoftSpeech::~MicrosoftSpeech()
 {
     qInfo() << "Microsoft";
+    // Waits on the engine end early; what they hold is released there.
+    *m_abandoned = true;
+    m_handover.reset();
     releaseLive();
+    m_waits->waitForDone(3000);
     qInfo() << "End Microsoft";
 }
 
@@ -201,21 +223,53 @@ void MicrosoftSpeech::setLiveWaitLimits(int startMs, int endMs, int stopMs)
     m_stopWaitMs = stopMs;
 }
 
+void MicrosoftSpeech::setFinishingGrace(int ms)
+{
+    m_handover.setBound(ms);
+}
+
+bool MicrosoftSpeech::keepsPreviousUtterance() const
+{
+    return m_handover.isActive();
+}
+
+// The SDK objects of the last start, for a task that ends them off this
+// thread (releasing a recogniser waits on the speech engine's thread).
+struct LiveObjects
+{
+    std::shared_ptr<SpeechSdk::PushAudioInputStream> pushStream;
+    std::shared_ptr<SpeechSdk::AudioConfig> audioConfig;
+    std::shared_ptr<SpeechSdk::SpeechConfig> speechConfig;
+    std::shared_ptr<SpeechSdk::SpeechRecognizer> recognizer;
+};
+
+LiveObjects MicrosoftSpeech::takeLiveObjects()
+{
+    LiveObjects objects{std::move(m_pushStream), std::move(m_audioConfig), std::move(m_speechConfig),
+                        std::move(m_recognizer)};
+    m_pushStream.reset();
+    m_audioConfig.reset();
+    m_speechConfig.reset();
+    m_recognizer.reset();
+    return objects;
+}
+
 // Detaches the last session from this object and lets the SDK objects go.
 void MicrosoftSpeech::releaseLive()
 {
-    if (m_lastSession) {
-        QMutexLocker l(&m_lastSession->mutex);
-        m_lastSession->owner = nullptr;
+    // Neither the last session nor one still ending reaches this object now.
+    for (const std::shared_ptr<LiveSession>& session : {m_lastSession, m_ending.lock()}) {
+        if (!session)
+            continue;
+        QMutexLocker l(&session->mutex);
+        session->owner = nullptr;
     }
     if (m_recognizer)
         m_recognizer->DisconnectAllEvents();
     m_live.reset();
     m_lastSession.reset();
-    m_recognizer.reset();
-    m_speechConfig.reset();
-    m_audioConfig.reset();
-    m_pushStream.reset();
+    LiveObjects objects = takeLiveObjects();
+    Q_UNUSED(objects) // released here, at the end of the object
 }
 
 bool MicrosoftSpeech::startRecognition(const QString& mode)
@@ -224,11 +278,38 @@ bool MicrosoftSpeech::startRecognition(const QString& mode)
     if (transcript)
         qInfo() << "[MS-Transcript] region:" << m_region << ", locale:" << m_language;
     if (m_live) {
-        qWarning() << "[MS] a recognition still runs; it is replaced";
-        if (m_pushStream)
-            m_pushStream->Close();
+        qWarning() << "[MS] a recognition still runs: its audio ends here";
+        recognitionEnd();
     }
-    releaseLive();
+    // The previous utterance has not delivered its last result yet: it keeps
+    // delivering, and this one's results wait behind it.
+    const std::shared_ptr<LiveSession> previous = m_ending.lock();
+    if (m_endingId != 0 && previous && !transcript && !previous->transcript) {
+        // One still finishing before it is given up first.
+        m_handover.begin([this, previous] {
+            // The bound passed: what was recognised of it is still the
+            // user's text; anything it posts later is dropped.
+            QString text;
+            {
+                QMutexLocker l(&previous->mutex);
+                previous->ended = true;
+                text = previous->running();
+            }
+            m_finishingId = 0;
+            if (!text.isEmpty())
+                m_handover.deliverPrevious(text, QZASRResultType::Finish);
+        });
+        m_finishingId = m_endingId;
+    } else if (!m_handover.isActive() || transcript) {
+        // Whatever is held or finishing belongs to nobody now.
+        m_handover.reset();
+        m_finishingId = 0;
+    }
+    m_endingId = 0;
+    if (m_lastSession && m_lastSession->id != m_finishingId) {
+        QMutexLocker l(&m_lastSession->mutex);
+        m_lastSession->owner = nullptr;
+    }
     m_writeFailed = false;
 
     auto session = std::make_shared<LiveSession>();
@@ -236,10 +317,10 @@ bool MicrosoftSpeech::startRecognition(const QString& mode)
     session->id = ++m_liveSerial;
     session->language = m_language;
     session->transcript = transcript;
-    session->blanks = writtenWithBlanks(m_language);
     m_lastSession = session;
 
     QString failure;
+    std::future<void> started;
     try {
         m_pushStream = AudioInputStream::CreatePushStream(AudioStreamFormat::GetWaveFormatPCM(16000, 16, 1));
         m_audioConfig = AudioConfig::FromStreamInput(m_pushStream);
@@ -247,8 +328,8 @@ bool MicrosoftSpeech::startRecognition(const QString& mode)
         m_recognizer = SpeechRecognizer::FromConfig(
             m_speechConfig, SourceLanguageConfig::FromLanguage(m_language.toStdString()), m_audioConfig);
         connectHandlers(*m_recognizer, session);
-        if (!ready(m_recognizer->StartContinuousRecognitionAsync(), m_startWaitMs))
-            failure = QStringLiteral("the start was not confirmed in %1 ms").arg(m_startWaitMs);
+        // The engine starts it on its own thread; nothing waits here.
+        started = m_recognizer->StartContinuousRecognitionAsync();
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -262,12 +343,28 @@ bool MicrosoftSpeech::startRecognition(const QString& mode)
             QMutexLocker l(&session->mutex);
             session->ended = true;
         }
-        releaseLive();
+        if (m_recognizer)
+            m_recognizer->DisconnectAllEvents();
+        auto objects = std::make_shared<LiveObjects>(takeLiveObjects());
+        m_waits->start([objects] { objects->recognizer.reset(); });
         // The caller learns of a failed start before the call returns.
-        emit asrResult(true, tr("无法连接语音识别服务"), QZASRResultType::Error);
+        m_handover.deliver(tr("无法连接语音识别服务"), QZASRResultType::Error);
         return false;
     }
-    // Only a started recognition has an end to wait for.
+    // A start the engine does not confirm within the bound ends the task
+    // with one error; the audio meanwhile waits in the push stream.
+    const int waitMs = m_startWaitMs;
+    const auto abandoned = m_abandoned;
+    auto confirmation = std::make_shared<std::future<void>>(std::move(started));
+    m_waits->start([session, confirmation, waitMs, abandoned] {
+        if (ready(*confirmation, waitMs, *abandoned) || *abandoned)
+            return;
+        qWarning() << "[MS] the start was not confirmed in" << waitMs << "ms";
+        QMutexLocker l(&session->mutex);
+        session->finish(QCoreApplication::translate("MicrosoftSpeech", "无法连接语音识别服务"),
+                        QZASRResultType::Error);
+        session->notifyEnd("the start was not confirmed");
+    });
     m_live = session;
     return true;
 }
@@ -285,34 +382,73 @@ void MicrosoftSpeech::receiveAudio(const QByteArray& pcm)
     }
 }
 
+// The audio has ended: the stream is closed here; the wait for the session's
+// end, the stop and the release of the SDK objects run on a thread of their
+// own, bounded as before, so that the next hold is recorded meanwhile.
 void MicrosoftSpeech::recognitionEnd()
 {
     if (!m_live)
         return;
     const std::shared_ptr<LiveSession> session = m_live;
     m_live.reset();
+    m_ending = session;
+    // Unless its last result has already come (a failure ended it early).
+    m_endingId = m_lastDelivered == session->id ? 0 : session->id;
+    auto objects = std::make_shared<LiveObjects>(takeLiveObjects());
     try {
-        m_pushStream->Close();
-        if (session->endFuture.wait_for(std::chrono::milliseconds(m_endWaitMs)) != std::future_status::ready) {
-            qWarning() << "[MS] the session did not end in" << m_endWaitMs << "ms";
-            QMutexLocker l(&session->mutex);
-            if (session->transcript || session->sentences.isEmpty())
-                session->finish(tr("语音识别服务没有响应"), QZASRResultType::Error);
-            else
-                session->finishUtterance();
-        }
-        if (!ready(m_recognizer->StopContinuousRecognitionAsync(), m_stopWaitMs))
-            qWarning() << "[MS] the stop was not confirmed in" << m_stopWaitMs << "ms";
+        if (objects->pushStream)
+            objects->pushStream->Close();
     } catch (const std::exception& e) {
         qWarning() << "[MS] exception in recognitionEnd:" << e.what();
     } catch (...) {
         qWarning() << "[MS] unknown exception in recognitionEnd";
     }
+    const int endMs = m_endWaitMs, stopMs = m_stopWaitMs;
+    const auto abandoned = m_abandoned;
+    m_waits->start([session, objects, endMs, stopMs, abandoned] {
+        try {
+            if (!ready(session->endFuture, endMs, *abandoned) && !*abandoned) {
+                qWarning() << "[MS] the session did not end in" << endMs << "ms";
+                QMutexLocker l(&session->mutex);
+                if (session->transcript || session->sentences.isEmpty())
+                    session->finish(QCoreApplication::translate("MicrosoftSpeech", "语音识别服务没有响应"),
+                                    QZASRResultType::Error);
+                else
+                    session->finishUtterance();
+            }
+            if (objects->recognizer
+                && !ready(objects->recognizer->StopContinuousRecognitionAsync(), stopMs, *abandoned))
+                qWarning() << "[MS] the stop was not confirmed in" << stopMs << "ms";
+            if (objects->recognizer)
+                objects->recognizer->DisconnectAllEvents();
+        } catch (const std::exception& e) {
+            qWarning() << "[MS] exception in recognitionEnd:" << e.what();
+        } catch (...) {
+            qWarning() << "[MS] unknown exception in recognitionEnd";
+        }
+        // The SDK objects go here, off the GUI thread.
+        objects->recognizer.reset();
+    });
 }
 
 void MicrosoftSpeech::deliverLive(quint64 session, const QString& text, QZASRResultType type)
 {
+    const bool last = type == QZASRResultType::Finish || type == QZASRResultType::ShowTextEmpty
+        || type == QZASRResultType::Error || type == QZASRResultType::EndOfAudio;
+    if (last)
+        m_lastDelivered = session;
+    if (session != 0 && session == m_finishingId) {
+        // The previous utterance, finishing behind a newer one.
+        m_handover.deliverPrevious(text, type);
+        if (last) {
+            m_finishingId = 0;
+            m_handover.end();
+        }
+        return;
+    }
     if (session != m_liveSerial)
-        return; // a result of a recognition that was replaced
-    emit asrResult(true, text, type);
+        return; // a result of a recognition that was given up
+    if (last && session == m_endingId)
+        m_endingId = 0;
+    m_handover.deliver(text, type);
 }

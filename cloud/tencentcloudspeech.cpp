@@ -14,6 +14,7 @@
 #include <QWebSocket>
 
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <random>
 
@@ -21,16 +22,10 @@ namespace {
 
 // The service takes audio at most at real-time rate: "send 40 ms of audio
 // every 40 ms (a 1:1 real-time rate); sending faster than 1:1 may make the
-// engine fail and the service close the connection". So audio held while
-// connecting is sent on at that rate, never faster.
-constexpr qint64 kBytesPerMs = 32;      // 16 kHz, 16-bit, mono
-constexpr qint64 kPacketBytes = 1280;   // 40 ms of audio
-
-// True for characters of scripts written without blanks between sentences.
-bool isWideScript(QChar c)
-{
-    return c.unicode() >= 0x2E80;
-}
+// engine fail and the service close the connection". Chunks go as they
+// come, one message each, never ahead of real time by more than one 40 ms
+// packet.
+const streaming::Pacing kPacing{0, 0, 32000, 1280, true};
 
 } // namespace
 
@@ -111,50 +106,21 @@ TencentCloudSpeech::TencentCloudSpeech(QObject* parent)
     setAppId(ServiceSettings::value(QStringLiteral("tencent/appId")));
     setSecretId(ServiceSettings::value(QStringLiteral("tencent/secretId")));
     setSecretKey(ServiceSettings::value(QStringLiteral("tencent/secretKey")));
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &TencentCloudSpeech::onTimeout);
-    m_paceTimer.setInterval(10);
-    connect(&m_paceTimer, &QTimer::timeout, this, &TencentCloudSpeech::sendPaced);
-    m_finishingTimer.setSingleShot(true);
-    m_finishingTimer.setInterval(3000);
-    connect(&m_finishingTimer, &QTimer::timeout, this, [this] { endFinishing("no last reply in the grace time"); });
-}
-
-void TencentCloudSpeech::setFinishingGrace(int ms)
-{
-    m_finishingTimer.setInterval(qMax(1, ms));
-}
-
-void TencentCloudSpeech::setPacingInterval(int ms)
-{
-    m_paceTimer.setInterval(qMax(1, ms));
+    connect(&m_handover, &streaming::Handover::result, this,
+            [this](const QString& text, QZASRResultType type) { emit asrResult(true, text, type); });
+    connect(&m_handover, &streaming::Handover::previousEnded, this, &TencentCloudSpeech::previousUtteranceEnded);
 }
 
 TencentCloudSpeech::~TencentCloudSpeech()
 {
-    // The socket outlives this object; it must not call back into it.
-    if (m_socket)
-        m_socket->disconnect(this);
+    // The caller's socket outlives this object; it must not call back into it.
+    m_handover.reset();
+    delete m_connection;
 }
 
 void TencentCloudSpeech::connectAudioSource(QWebSocket* socket)
 {
-    if (m_socket)
-        m_socket->disconnect(this);
-    attach(socket);
-}
-
-void TencentCloudSpeech::attach(QWebSocket* socket)
-{
     m_socket = socket;
-    if (!socket)
-        return;
-    connect(socket, &QWebSocket::connected, this, &TencentCloudSpeech::onConnected);
-    connect(socket, &QWebSocket::disconnected, this, &TencentCloudSpeech::onDisConnected);
-    connect(socket, &QWebSocket::textMessageReceived, this, &TencentCloudSpeech::onTextMessageReceived);
-    connect(socket, &QWebSocket::binaryMessageReceived, this, &TencentCloudSpeech::onBinaryMessageReceived);
-    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            &TencentCloudSpeech::onError);
 }
 
 QByteArray TencentCloudSpeech::endMessage()
@@ -196,26 +162,45 @@ QString TencentCloudSpeech::encodeEncrypt(const QString& engineModel)
     return QString::fromUtf8(address);
 }
 
+void TencentCloudSpeech::dropConnection()
+{
+    if (!m_connection)
+        return;
+    // This may run inside one of the connection's own signals.
+    m_connection->discard();
+    m_connection = nullptr;
+    m_sender = nullptr;
+}
+
+void TencentCloudSpeech::newConnection()
+{
+    m_connection = new streaming::Connection(this);
+    // The caller's socket serves one connection at a time; a connection
+    // made while it finishes the previous recognition has its own.
+    if (m_socket && !m_handover.isActive())
+        m_connection->setSocket(m_socket);
+    m_connection->setBounds(m_bounds);
+    m_sender = new streaming::PacedSender(kPacing, m_connection);
+    connect(m_connection, &streaming::Connection::opened, this, &TencentCloudSpeech::onOpened);
+    connect(m_connection, &streaming::Connection::textReceived, this, &TencentCloudSpeech::onReply);
+    connect(m_connection, &streaming::Connection::binaryReceived, this,
+            [](const QByteArray& message) { qDebug() << "TencentCloudSpeech: binary reply of" << message.size() << "bytes"; });
+    connect(m_connection, &streaming::Connection::failed, this, &TencentCloudSpeech::onFailed);
+}
+
 void TencentCloudSpeech::startRecognition(const QString& engineModel)
 {
     qInfo() << "TencentCloudSpeech::startRecognition" << engineModel;
-    if (m_finishing)
-        endFinishing("superseded by a newer start");
-    if (m_state == State::Streaming && m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
-        keepFinishing();
-    // Leave the previous recognition first, so that its disconnection is
-    // not taken for a failure of the new one.
-    m_state = State::Idle;
-    m_timer.stop();
-    m_paceTimer.stop();
-    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->abort();
-
+    if (m_state == State::Streaming && m_connection && m_connection->isOpen())
+        handOver();
+    // Leave the previous recognition first, so that its end is not taken
+    // for a failure of the new one.
+    dropConnection();
     m_ending = false;
     m_endSent = false;
-    m_pending.clear();
-    m_sentences.clear();
+    m_sentences = Sentences();
     m_state = State::Connecting;
+    newConnection();
 
     // A failure found here is reported after the caller's start sequence.
     auto failLater = [this](const QString& text) {
@@ -224,11 +209,6 @@ void TencentCloudSpeech::startRecognition(const QString& engineModel)
                 fail(text);
         });
     };
-    if (!m_socket) {
-        qWarning() << "TencentCloudSpeech: no socket";
-        failLater(tr("无法连接语音识别服务"));
-        return;
-    }
     if (m_appId.isEmpty() || m_secretId.isEmpty() || m_secretKey.isEmpty()) {
         qWarning() << "TencentCloudSpeech: credentials missing";
         failLater(tr("语音识别服务未配置"));
@@ -236,24 +216,19 @@ void TencentCloudSpeech::startRecognition(const QString& engineModel)
     }
     const QString address = encodeEncrypt(engineModel);
     if (address.isEmpty()) {
-        failLater(tr("无法连接语音识别服务"));
+        failLater(streaming::failureText(streaming::Failure::CannotConnect));
         return;
     }
-    m_socket->setSslConfiguration(ServiceSettings::sslConfiguration());
-    m_socket->open(QUrl(QStringLiteral("wss://") + address, QUrl::TolerantMode));
-    if (m_connectTimeoutMs > 0)
-        m_timer.start(m_connectTimeoutMs);
+    QNetworkRequest request(QUrl(QStringLiteral("wss://") + address, QUrl::TolerantMode));
+    request.setSslConfiguration(ServiceSettings::sslConfiguration());
+    m_connection->open(request);
 }
 
 void TencentCloudSpeech::sendAudioFrame(const QByteArray& pcm)
 {
-    if (pcm.isEmpty() || m_ending)
+    if (pcm.isEmpty() || m_ending || (m_state != State::Connecting && m_state != State::Streaming))
         return;
-    // Behind a backlog that is still being sent, audio waits its turn.
-    if (m_state == State::Connecting || (m_state == State::Streaming && !m_pending.isEmpty()))
-        m_pending.append(pcm);
-    else if (m_state == State::Streaming && m_socket && m_socket->isValid())
-        m_socket->sendBinaryMessage(pcm);
+    m_sender->push(pcm);
 }
 
 void TencentCloudSpeech::sendEndFrame()
@@ -262,101 +237,36 @@ void TencentCloudSpeech::sendEndFrame()
     if (m_ending || (m_state != State::Connecting && m_state != State::Streaming))
         return;
     m_ending = true;
-    if (m_state == State::Streaming && m_pending.isEmpty())
-        sendEnd();
+    // After every chunk received so far, once the connection is up.
+    m_sender->drain([this] { sendEnd(); });
 }
 
 void TencentCloudSpeech::sendEnd()
 {
+    if (m_endSent || !m_connection)
+        return;
     m_endSent = true;
-    m_socket->sendTextMessage(QString::fromLatin1(endMessage()));
-    if (m_finalTimeoutMs > 0)
-        m_timer.start(m_finalTimeoutMs);
+    m_connection->sendText(QString::fromLatin1(endMessage()));
+    m_connection->expectReply();
 }
 
-void TencentCloudSpeech::onConnected()
+void TencentCloudSpeech::onOpened()
 {
-    qInfo() << "TencentCloudSpeech::onConnected";
+    qInfo() << "TencentCloudSpeech::onOpened";
     if (m_state != State::Connecting)
         return;
     m_state = State::Streaming;
-    m_timer.stop();
-    if (m_pending.isEmpty()) {
-        if (m_ending)
-            sendEnd();
-        return;
-    }
-    qDebug() << "TencentCloudSpeech: sending" << m_pending.size() << "chunks held while connecting";
-    m_paceClock.start();
-    m_pacedBytes = 0;
-    sendPaced();
-    if (!m_pending.isEmpty())
-        m_paceTimer.start();
+    if (!m_sender->isEmpty())
+        qDebug() << "TencentCloudSpeech: sending" << m_sender->queuedPieces() << "chunks held while connecting";
+    streaming::Connection* connection = m_connection;
+    m_sender->start([connection](const QByteArray& chunk) { return connection->sendBinary(chunk) >= 0; });
 }
 
-// Sends held audio, whole chunks in order, so that what has gone out since
-// the paced sending began never runs ahead of real time by more than one
-// 40 ms packet. The end message follows the last chunk.
-void TencentCloudSpeech::sendPaced()
+void TencentCloudSpeech::onFailed(streaming::Failure failure, const QString& detail)
 {
-    if (m_state != State::Streaming || !m_socket) {
-        m_paceTimer.stop();
-        return;
-    }
-    const qint64 due = m_paceClock.elapsed() * kBytesPerMs;
-    while (!m_pending.isEmpty()) {
-        const int size = m_pending.first().size();
-        // A chunk longer than a packet goes once the rate has caught up.
-        if (m_pacedBytes + size > due + kPacketBytes && m_pacedBytes > due)
-            return;
-        if (m_pacedBytes + size > due + kPacketBytes && size <= kPacketBytes)
-            return;
-        m_socket->sendBinaryMessage(m_pending.takeFirst());
-        m_pacedBytes += size;
-    }
-    m_paceTimer.stop();
-    if (m_ending)
-        sendEnd();
-}
-
-void TencentCloudSpeech::onDisConnected()
-{
-    qInfo() << "TencentCloudSpeech::onDisConnected"
-            << (m_socket ? int(m_socket->closeCode()) : 0);
-    if (m_state == State::Connecting)
-        fail(tr("无法连接语音识别服务"));
-    else if (m_state == State::Streaming)
-        fail(tr("语音识别服务连接中断"));
-}
-
-void TencentCloudSpeech::onError(QAbstractSocket::SocketError error)
-{
-    qWarning() << "TencentCloudSpeech::onError" << error << (m_socket ? m_socket->errorString() : QString());
-    if (m_state == State::Connecting) {
-        fail(tr("无法连接语音识别服务"));
-    } else if (m_state == State::Streaming) {
-        fail(tr("语音识别服务连接中断"));
-    }
-}
-
-void TencentCloudSpeech::onTimeout()
-{
-    if (m_state == State::Connecting) {
-        qWarning() << "TencentCloudSpeech: connection not up in" << m_connectTimeoutMs << "ms";
-        fail(tr("无法连接语音识别服务"));
-    } else if (m_state == State::Streaming) {
-        qWarning() << "TencentCloudSpeech: no last reply in" << m_finalTimeoutMs << "ms";
-        fail(tr("语音识别服务连接中断"));
-    } else {
-        return;
-    }
-    if (m_socket)
-        m_socket->abort();
-}
-
-void TencentCloudSpeech::onBinaryMessageReceived(const QByteArray& message)
-{
-    qDebug() << "TencentCloudSpeech: binary reply of" << message.size() << "bytes";
+    qWarning().noquote() << "TencentCloudSpeech: connection failed:" << detail;
+    if (m_state == State::Connecting || m_state == State::Streaming)
+        fail(streaming::failureText(failure));
 }
 
 namespace {
@@ -368,7 +278,8 @@ struct Reply
     int code = 0;
     bool final = false;
     bool hasResult = false;
-    int index = -1;   // the sentence; -1 when the reply does not say
+    int index = -1;        // the sentence; -1 when the reply does not say
+    bool sentenceEnd = false; // the service made the sentence final
     QString text;
 };
 
@@ -395,43 +306,59 @@ Reply parseReply(const QString& message)
         const QJsonObject result = resultValue.toObject();
         if (result.contains(QLatin1String("index")))
             r.index = qMax(0, result.value(QLatin1String("index")).toInt());
+        r.sentenceEnd = result.value(QLatin1String("slice_type")).toInt() == 2;
         r.text = result.value(QLatin1String("voice_text_str")).toString();
     }
     return r;
 }
 
-// The service reports one sentence per result, numbered from 0; a later
-// result of the same sentence replaces its text.
-void addSentence(QMap<int, QString>& sentences, const Reply& r)
+// Reads one reply into the recognition's sentences and delivers what it
+// gives. Returns true when the recognition has ended with it.
+template <typename Sentences, typename Deliver>
+bool readReply(const Reply& reply, Sentences& sentences, const Deliver& deliver)
 {
-    const int index = r.index >= 0 ? r.index : (sentences.isEmpty() ? 0 : sentences.lastKey());
-    sentences.insert(index, r.text);
-}
-
-// The sentences joined: a blank between two where neither side is a wide
-// script or white space.
-QString joinSentences(const QMap<int, QString>& sentences)
-{
-    QString text;
-    for (const QString& sentence : sentences) {
-        if (sentence.isEmpty())
-            continue;
-        if (!text.isEmpty() && !text.back().isSpace() && !sentence.front().isSpace()
-            && !isWideScript(text.back()) && !isWideScript(sentence.front()))
-            text += QLatin1Char(' ');
-        text += sentence;
+    if (reply.hasResult) {
+        // One sentence per result, numbered from 0; a later result of the
+        // same sentence replaces its text.
+        const int index = reply.index >= 0 ? reply.index : (sentences.text.isEmpty() ? 0 : sentences.text.lastKey());
+        sentences.text.insert(index, reply.text);
+        if (reply.sentenceEnd)
+            sentences.final.insert(index);
+        else
+            sentences.final.remove(index);
+        const QString text = sentences.joined();
+        if (!deliver(text, QZASRResultType::Continue) || !deliver(text, QZASRResultType::ShowText))
+            return false;
     }
-    return text;
+    if (!reply.final)
+        return false;
+    const QString text = sentences.joined();
+    qInfo() << "TencentCloudSpeech: recognised" << text.size() << "characters";
+    if (text.isEmpty())
+        deliver(QString(), QZASRResultType::ShowTextEmpty);
+    else
+        deliver(text, QZASRResultType::Finish);
+    return true;
 }
 
 } // namespace
 
-QString TencentCloudSpeech::runningText() const
+QString TencentCloudSpeech::Sentences::joined() const
 {
-    return joinSentences(m_sentences);
+    return streaming::joinSentences(text.values());
 }
 
-void TencentCloudSpeech::onTextMessageReceived(const QString& message)
+QString TencentCloudSpeech::Sentences::finalText() const
+{
+    QStringList done;
+    for (auto it = text.constBegin(); it != text.constEnd(); ++it) {
+        if (final.contains(it.key()))
+            done << it.value();
+    }
+    return streaming::joinSentences(done);
+}
+
+void TencentCloudSpeech::onReply(const QString& message)
 {
     if (m_state != State::Streaming) {
         qDebug() << "TencentCloudSpeech: reply outside a recognition ignored, length" << message.size();
@@ -444,132 +371,79 @@ void TencentCloudSpeech::onTextMessageReceived(const QString& message)
         fail(QStringLiteral("error: code=") + QString::number(reply.code));
         return;
     }
-
-    if (reply.hasResult) {
-        addSentence(m_sentences, reply);
-        const QString text = runningText();
-        deliver(text, QZASRResultType::Continue);
-        if (m_state != State::Streaming)
-            return; // a receiver started another recognition
-        deliver(text, QZASRResultType::ShowText);
-        if (m_state != State::Streaming)
-            return;
-    }
-
+    streaming::Connection* connection = m_connection;
     if (reply.final) {
+        // Nothing more is due: the service's close is no failure now.
         m_state = State::Done;
-        m_timer.stop();
-        m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
-        const QString text = runningText();
-        qInfo() << "TencentCloudSpeech: recognised" << text.size() << "characters";
-        if (text.isEmpty())
-            deliver(QString(), QZASRResultType::ShowTextEmpty);
-        else
-            deliver(text, QZASRResultType::Finish);
+        connection->settle();
+        connection->close();
     }
+    // A receiver may start another recognition from inside a result.
+    readReply(reply, m_sentences, [this, connection](const QString& text, QZASRResultType type) {
+        if (m_connection != connection)
+            return false;
+        deliver(text, type);
+        return true;
+    });
 }
 
 void TencentCloudSpeech::deliver(const QString& text, QZASRResultType type)
 {
-    if (m_finishing) {
-        m_held.append({text, type});
-        return;
-    }
-    emit asrResult(true, text, type);
+    m_handover.deliver(text, type);
 }
 
-// A new start while the current recognition has audio on the wire: it gets
-// the rest of its audio and the end message now, and keeps its connection
-// and sentences for its last reply; the new recognition takes the other
-// socket.
-void TencentCloudSpeech::keepFinishing()
+// A new start while the current recognition has audio on the wire: it
+// keeps its connection for the rest of its audio, its end message and its
+// last reply, read with its own sentences.
+void TencentCloudSpeech::handOver()
 {
-    m_paceTimer.stop();
-    m_timer.stop();
-    for (const QByteArray& chunk : qAsConst(m_pending))
-        m_socket->sendBinaryMessage(chunk);
-    m_pending.clear();
-    if (!m_endSent)
-        m_socket->sendTextMessage(QString::fromLatin1(endMessage()));
     qInfo() << "new start: the previous recognition keeps its connection for its last reply";
-
-    QWebSocket* finishing = m_socket;
-    finishing->disconnect(this);
-    m_finishing = finishing;
-    m_finishingSentences = m_sentences;
-    connect(finishing, &QWebSocket::textMessageReceived, this, &TencentCloudSpeech::onFinishingMessage);
-    connect(finishing, &QWebSocket::disconnected, this, [this] { endFinishing("closed before its last reply"); });
-    m_finishingTimer.start();
-
-    QWebSocket* next = m_spare;
-    m_spare = nullptr;
-    if (!next)
-        next = new QWebSocket(QString(), QWebSocketProtocol::Version13, this);
-    attach(next);
-}
-
-// A reply for the superseded recognition, read with its own sentences. Its
-// errors are only logged: the user has already moved on.
-void TencentCloudSpeech::onFinishingMessage(const QString& message)
-{
-    if (!m_finishing || sender() != m_finishing)
-        return;
-    const Reply reply = parseReply(message);
-    if (!reply.valid)
-        return;
-    if (reply.code != 0) {
-        qWarning() << "previous recognition: service error" << reply.code;
-        endFinishing("service error");
-        return;
+    streaming::Connection* connection = m_connection;
+    streaming::PacedSender* sender = m_sender;
+    m_connection = nullptr;
+    m_sender = nullptr;
+    connection->disconnect(this);
+    auto sentences = std::make_shared<Sentences>(m_sentences);
+    const bool endSent = m_endSent;
+    m_handover.begin(
+        connection,
+        [this, sentences](const QString& message) {
+            const Reply reply = parseReply(message);
+            if (!reply.valid)
+                return false;
+            if (reply.code != 0) {
+                qWarning() << "previous recognition: service error" << reply.code;
+                return false; // the bound or the connection's end decides
+            }
+            return readReply(reply, *sentences, [this](const QString& text, QZASRResultType type) {
+                m_handover.deliverPrevious(text, type);
+                return true;
+            });
+        },
+        [this, sentences] {
+            // What the service had made final is still the user's text.
+            const QString text = sentences->finalText();
+            if (!text.isEmpty())
+                m_handover.deliverPrevious(text, QZASRResultType::Finish);
+        });
+    // The rest of its audio at the service's pace, then the end message.
+    if (!endSent) {
+        sender->drain([connection] {
+            connection->sendText(QString::fromLatin1(endMessage()));
+            connection->expectReply();
+        });
     }
-    if (reply.hasResult) {
-        addSentence(m_finishingSentences, reply);
-        const QString text = joinSentences(m_finishingSentences);
-        emit asrResult(true, text, QZASRResultType::Continue);
-        if (!m_finishing)
-            return;
-        emit asrResult(true, text, QZASRResultType::ShowText);
-        if (!m_finishing)
-            return;
-    }
-    if (reply.final) {
-        const QString text = joinSentences(m_finishingSentences);
-        qInfo() << "previous recognition: recognised" << text.size() << "characters";
-        if (text.isEmpty())
-            emit asrResult(true, QString(), QZASRResultType::ShowTextEmpty);
-        else
-            emit asrResult(true, text, QZASRResultType::Finish);
-        endFinishing("last reply delivered");
-    }
-}
-
-// The superseded recognition is over: its socket becomes the idle one, and
-// the results held back for the current recognition follow in order.
-void TencentCloudSpeech::endFinishing(const char* why)
-{
-    if (!m_finishing)
-        return;
-    qInfo() << "previous recognition ended:" << why << "held results" << m_held.size();
-    m_finishingTimer.stop();
-    QWebSocket* old = m_finishing;
-    m_finishing = nullptr;
-    old->disconnect(this);
-    if (old->state() != QAbstractSocket::UnconnectedState)
-        old->abort();
-    m_spare = old;
-    m_finishingSentences.clear();
-    emit previousUtteranceEnded();
-    const auto held = m_held;
-    m_held.clear();
-    for (const auto& result : held)
-        emit asrResult(true, result.first, result.second);
 }
 
 void TencentCloudSpeech::fail(const QString& text)
 {
     m_state = State::Done;
-    m_timer.stop();
-    m_paceTimer.stop();
-    m_pending.clear();
+    if (m_sender)
+        m_sender->clear();
+    if (m_connection) {
+        m_connection->settle();
+        if (m_sender)
+            m_sender->stop();
+    }
     deliver(text, QZASRResultType::Error);
 }

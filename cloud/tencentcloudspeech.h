@@ -1,5 +1,6 @@
 #pragma once
 #include "cloud/asrresulttype.h"
+#include "cloud/streamingsession.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -66,10 +68,16 @@ quint64 randomNonce();
 // text that Continue has already delivered.
 //
 // A new start while the previous recognition still has its audio on the
-// wire keeps that recognition's connection until its last reply (or a short
-// grace): the end message goes out on it, its results are still reported,
-// and the new recognition, on a second socket, has its results held back
-// until then, so that both arrive in order.
+// wire keeps that recognition's connection until its last reply (or the
+// bound): the rest of its audio and the end message go out on it, its
+// results are still reported, and the new recognition's results are held
+// back until then, so that both arrive in order. When its last reply does
+// not come in time, the sentences the service had made final are still
+// delivered, with one message that the rest was not recognised in time.
+//
+// The connection's life, its bounds, the pacing (no faster than real time,
+// as the service asks) and the hand-over are the streaming core's
+// (cloud/streamingsession.h); this client adds the service's protocol.
 class TencentCloudSpeech : public QObject
 {
     Q_OBJECT
@@ -77,14 +85,14 @@ public:
     explicit TencentCloudSpeech(QObject* parent = nullptr);
     ~TencentCloudSpeech() override;
 
-    // The socket the client uses for every recognition; owned by the caller.
+    // The socket the client uses for its connections; owned by the caller.
     void connectAudioSource(QWebSocket* socket);
 
     // Signs the address and opens the connection for engineModel
-    // ("16k_zh_dialect", "16k_id"). A running recognition is dropped.
+    // ("16k_zh_dialect", "16k_id").
     void startRecognition(const QString& engineModel);
     // The audio has ended: the end message goes out after every chunk
-    // received so far (at once, or as soon as the connection is up).
+    // received so far (once the connection is up and the pace allows).
     void sendEndFrame();
 
     // The signed address without "wss://", empty when signing fails.
@@ -98,80 +106,68 @@ public:
 
     // How long the connection may take to come up, and how long the
     // service may take for its last reply after the end message (ms).
-    void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }
-    void setFinalTimeout(int ms) { m_finalTimeoutMs = ms; }
+    void setConnectTimeout(int ms) { m_bounds.connectMs = ms; }
+    void setFinalTimeout(int ms) { m_bounds.replyMs = ms; }
 
     // How long a superseded recognition may still deliver its last reply
-    // (3 s); after that it is dropped without an error.
-    void setFinishingGrace(int ms);
+    // (10 s, as long as any recognition waits for it).
+    void setFinishingGrace(int ms) { m_handover.setBound(ms); }
     // A superseded recognition is still waiting for its last reply.
-    bool keepsPreviousUtterance() const { return !m_finishing.isNull(); }
-
-    // How often audio held while connecting is sent on (ms); it goes out no
-    // faster than real time, as the service asks.
-    void setPacingInterval(int ms);
+    bool keepsPreviousUtterance() const { return m_handover.isActive(); }
 
     // The text that the end message carries.
     static QByteArray endMessage();
 
 public slots:
-    // One PCM chunk (16 kHz, 16-bit, mono). Sent as one binary message while
-    // connected; kept until the connection is up while it is being opened;
-    // ignored when no recognition runs or the end was already sent.
+    // One PCM chunk (16 kHz, 16-bit, mono). Sent as one binary message,
+    // at real-time pace; kept while the connection is being opened;
+    // ignored when no recognition runs or the end was already asked for.
     void sendAudioFrame(const QByteArray& pcm);
 
 signals:
     void asrResult(bool suc, QString txt, QZASRResultType type);
     // The superseded recognition is over (its last result delivered or
-    // dropped); the results held back for the current one follow.
+    // given up); the results held back for the current one follow.
     void previousUtteranceEnded();
-
-private slots:
-    void onConnected();
-    void onDisConnected();
-    void onTextMessageReceived(const QString& message);
-    void onBinaryMessageReceived(const QByteArray& message);
-    void onError(QAbstractSocket::SocketError error);
-    void onTimeout();
 
 private:
     friend class TencentCloudSpeechProbe; // drives the reply handling in tests
 
     enum class State { Idle, Connecting, Streaming, Done };
 
-    void attach(QWebSocket* socket);
+    // The sentences of one recognition by their index, and which of them
+    // the service has made final.
+    struct Sentences
+    {
+        QMap<int, QString> text;
+        QSet<int> final;
+        QString joined() const;
+        QString finalText() const;
+    };
+
+    void onOpened();
+    void onReply(const QString& message);
+    void onFailed(streaming::Failure failure, const QString& detail);
+    void newConnection();
+    void dropConnection();
     void sendEnd();
     void fail(const QString& text);
     void deliver(const QString& text, QZASRResultType type);
-    QString runningText() const;
-    void sendPaced();
-    void keepFinishing();
-    void onFinishingMessage(const QString& message);
-    void endFinishing(const char* why);
+    QString runningText() const { return m_sentences.joined(); }
+    void handOver();
 
     QByteArray m_servicePath;
     QString m_appId;
     QString m_secretId;
     QString m_secretKey;
-    QPointer<QWebSocket> m_socket;
+    QPointer<QWebSocket> m_socket; // the caller's, for the next connection
 
     State m_state = State::Idle;
-    bool m_ending = false;           // the end message was asked for
-    QList<QByteArray> m_pending;     // audio waiting for the connection or its turn
-    QTimer m_paceTimer;              // sends m_pending on at real-time rate
-    QElapsedTimer m_paceClock;       // since the paced sending began
-    qint64 m_pacedBytes = 0;         // sent since then
-    QMap<int, QString> m_sentences;  // sentence index -> its latest text
-    QTimer m_timer;
-    int m_connectTimeoutMs = 10000;
-    int m_finalTimeoutMs = 10000;
-    bool m_endSent = false;          // the end message has gone out
-
-    // A superseded recognition waiting for its last reply, its sentences,
-    // and the results of the current one held back until it has ended.
-    QPointer<QWebSocket> m_finishing;
-    QMap<int, QString> m_finishingSentences;
-    QTimer m_finishingTimer;
-    QList<QPair<QString, QZASRResultType>> m_held;
-    QPointer<QWebSocket> m_spare;    // the other socket, idle
+    bool m_ending = false;  // the end message was asked for
+    bool m_endSent = false; // the end message has gone out
+    Sentences m_sentences;
+    streaming::Bounds m_bounds;
+    streaming::Connection* m_connection = nullptr;
+    streaming::PacedSender* m_sender = nullptr; // a child of the connection
+    streaming::Handover m_handover;
 };

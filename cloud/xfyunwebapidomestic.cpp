@@ -3,37 +3,39 @@
 #include "base/servicesettings.h"
 
 #include <QDebug>
-#include <QMetaEnum>
+#include <QNetworkRequest>
 #include <QUrl>
-#include <QWebSocket>
+
+#include <memory>
 
 using namespace IflytekIat;
 
 namespace {
 constexpr int kMinFrameBytes = 960; // 30 ms of 16 kHz 16-bit mono audio
 constexpr int kBytesPerMs = 32;     // 16 kHz, 16-bit, mono
+
+// Frames of at least 30 ms, one per pacing step (25 ms), and at once when
+// the step allows: a backlog drains faster than real time without flooding
+// the service.
+streaming::Pacing pacing(int intervalMs)
+{
+    return streaming::Pacing{kMinFrameBytes, intervalMs, 0, 0, true};
 }
+} // namespace
 
 XFYunWebApiDomestic::XFYunWebApiDomestic(QObject* parent)
     : QObject(parent)
 {
     registerAsrResultType();
-    replaceSocket();
-    pacingTimer.setParent(this);
-    pacingTimer.setInterval(pacingMs);
-    pacingTimer.setSingleShot(false);
-    connect(&pacingTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::sendNextFrame);
+    m_sender = new streaming::PacedSender(pacing(m_pacingMs), this);
     reopenTimer.setParent(this);
     reopenTimer.setSingleShot(true);
     connect(&reopenTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::reopenLongAudio);
-    finalTimer.setParent(this);
-    finalTimer.setSingleShot(true);
-    finalTimer.setInterval(10000);
-    connect(&finalTimer, &QTimer::timeout, this, &XFYunWebApiDomestic::onFinalTimeout);
-    finishingTimer.setParent(this);
-    finishingTimer.setSingleShot(true);
-    finishingTimer.setInterval(3000);
-    connect(&finishingTimer, &QTimer::timeout, this, [this] { endFinishing("no final reply in the grace time"); });
+    connect(&m_handover, &streaming::Handover::result, this, [this](const QString& text, QZASRResultType type) {
+        qDebug() << "iat result:" << asrResultTypeName(type) << "length" << text.size();
+        emit mAudioResultBlock(true, text, type);
+    });
+    connect(&m_handover, &streaming::Handover::previousEnded, this, &XFYunWebApiDomestic::previousUtteranceEnded);
     clock = [] { return QDateTime::currentDateTimeUtc(); };
     region = QStringLiteral("cn");
     ptt = 1;
@@ -41,10 +43,8 @@ XFYunWebApiDomestic::XFYunWebApiDomestic(QObject* parent)
 
 XFYunWebApiDomestic::~XFYunWebApiDomestic()
 {
-    if (socket)
-        disconnect(socket, nullptr, this, nullptr);
-    if (finishingSocket)
-        disconnect(finishingSocket, nullptr, this, nullptr);
+    m_handover.reset();
+    dropConnection();
 }
 
 // ---- configuration -------------------------------------------------------
@@ -61,12 +61,7 @@ void XFYunWebApiDomestic::setPtt(int value) { if (ptt != value) ptt = value; }
 void XFYunWebApiDomestic::resetFlags()
 {
     isEnd = false;
-    secondConnection = false;
-}
-
-void XFYunWebApiDomestic::setAudioSourceProvider(AudioSourceProvider provider)
-{
-    audioSource = std::move(provider);
+    m_text.secondConnection = false;
 }
 
 void XFYunWebApiDomestic::setClock(std::function<QDateTime()> c)
@@ -76,8 +71,8 @@ void XFYunWebApiDomestic::setClock(std::function<QDateTime()> c)
 
 void XFYunWebApiDomestic::setPacingInterval(int ms)
 {
-    pacingMs = qMax(1, ms);
-    pacingTimer.setInterval(pacingMs);
+    m_pacingMs = qMax(1, ms);
+    m_sender->setPacing(pacing(m_pacingMs));
 }
 
 void XFYunWebApiDomestic::setLongAudioFrameLimit(int frames)
@@ -96,124 +91,114 @@ void XFYunWebApiDomestic::setLongAudioSessionLimit(int ms)
     longAudioSessionMs = qMax(1, ms);
 }
 
+void XFYunWebApiDomestic::setConnectTimeout(int ms)
+{
+    m_bounds.connectMs = qMax(1, ms);
+    if (m_connection)
+        m_connection->setBounds(m_bounds);
+}
+
 void XFYunWebApiDomestic::setFinalTimeout(int ms)
 {
-    finalTimer.setInterval(qMax(1, ms));
+    m_bounds.replyMs = qMax(1, ms);
+    if (m_connection)
+        m_connection->setBounds(m_bounds);
 }
 
 void XFYunWebApiDomestic::setFinishingGrace(int ms)
 {
-    finishingTimer.setInterval(qMax(1, ms));
+    m_handover.setBound(ms);
 }
 
 // ---- session ---------------------------------------------------------------
 
 void XFYunWebApiDomestic::startRecognition(const QString& lang, bool longAudio)
 {
-    keepFinishingSession();
+    // The current utterance has audio on the wire and waits for its final
+    // reply: it finishes on its own connection.
+    if (m_connection && m_connection->state() == streaming::Connection::State::Open && frameStatus != FirstFrame
+        && longAudioUrl.isEmpty())
+        handOver();
+    dropConnection();
+    // Audio left of an abandoned recognition is not the new one's.
+    m_sender->clear();
     isEnd = false;
-    secondConnection = false;
+    m_text.secondConnection = false;
+    m_text.before.clear();
     language = lang;
-    fixResult.clear();
-    m_completeNoFix.clear();
+    m_text.fixResult.clear();
+    m_text.m_completeNoFix.clear();
     longAudioUrl = longAudio ? QStringLiteral("url") : QString();
     endOfAudioSent = false;
     longAudioAbandoned = false;
     reopenFailures = 0;
     lastFailure.clear();
-    qInfo() << "ws: " << (socket ? socket->state() : QAbstractSocket::UnconnectedState);
+    m_running = true;
+    qInfo() << "ws: " << (m_connection ? int(m_connection->state()) : 0);
     connectToServer();
 }
 
-void XFYunWebApiDomestic::swapText(TextState& other)
-{
-    std::swap(sessionResults, other.sessionResults);
-    std::swap(committed, other.committed);
-    std::swap(m_complete, other.m_complete);
-    std::swap(fixResult, other.fixResult);
-    std::swap(m_completeNoFix, other.m_completeNoFix);
-    std::swap(secondConnection, other.secondConnection);
-    std::swap(errorReported, other.errorReported);
-}
-
 // A new start while the current utterance has audio on the wire: that
-// utterance gets the rest of its audio and its last frame now and keeps its
-// socket and text, so that its final reply still arrives; the new
-// utterance's results wait until it has (or until the grace time passes).
-void XFYunWebApiDomestic::keepFinishingSession()
+// utterance gets the rest of its audio and its last frame on its own
+// connection and keeps its text, so that its final reply still arrives;
+// the new utterance's results wait until it has (or until the bound).
+void XFYunWebApiDomestic::handOver()
 {
-    if (finishingSocket)
-        endFinishing("superseded by a newer start");
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState || frameStatus == FirstFrame
-        || !longAudioUrl.isEmpty())
-        return;
-    if (frameStatus != LastFrame) {
-        while (!frameQueue.isEmpty())
-            sendFrame(MiddleFrame, frameQueue.dequeue());
-        frameStatus = LastFrame;
-        sendFrame(LastFrame, QByteArray());
-    }
-    pacingTimer.stop();
-    finalTimer.stop();
-    frameQueue.clear();
     qInfo() << "new start: the previous utterance keeps its connection for its final reply";
-    finishingSocket = socket;
-    socket = nullptr;
-    disconnect(finishingSocket, nullptr, this, nullptr);
-    connect(finishingSocket, &QWebSocket::textMessageReceived, this, &XFYunWebApiDomestic::onFinishingMessage);
-    connect(finishingSocket, &QWebSocket::disconnected, this,
-            [this] { endFinishing("closed before its final reply"); });
-    finishingText = TextState();
-    swapText(finishingText);
-    finishingTimer.start();
-}
+    streaming::Connection* connection = m_connection;
+    streaming::PacedSender* sender = m_sender;
+    m_connection = nullptr;
+    connection->disconnect(this);
+    sender->setParent(connection);
+    m_sender = new streaming::PacedSender(pacing(m_pacingMs), this);
 
-// A reply for the superseded utterance: handled with its own text state.
-// Its errors are only logged; the user has already moved on.
-void XFYunWebApiDomestic::onFinishingMessage(const QString& message)
-{
-    if (!finishingSocket || sender() != finishingSocket)
-        return;
-    const Reply reply = parseReply(message.toUtf8());
-    if (!reply.valid)
-        return;
-    if (reply.code != 0) {
-        qWarning() << "previous utterance: service error" << reply.code;
-        endFinishing("service error");
-        return;
+    auto text = std::make_shared<TextState>(m_text);
+    auto finished = std::make_shared<bool>(false);
+    m_text = TextState();
+    m_handover.begin(
+        connection,
+        [this, text, finished](const QString& message) {
+            const Reply reply = parseReply(message.toUtf8());
+            if (!reply.valid)
+                return false;
+            if (reply.code != 0) {
+                qWarning() << "previous utterance: service error" << reply.code;
+                m_handover.fail();
+                return false;
+            }
+            const bool last = readText(*text, reply, [this](const QString& t, QZASRResultType type) {
+                // Its errors are only logged: the user has moved on.
+                if (type == QZASRResultType::Error)
+                    qInfo() << "previous utterance: nothing said";
+                else
+                    m_handover.deliverPrevious(t, type);
+            });
+            *finished = *finished || last;
+            return reply.status == 2;
+        },
+        [this, text, finished] {
+            if (*finished)
+                return;
+            const QString recognised = text->isEmpty() ? QString()
+                                       : text->correctedText().isEmpty() ? text->m_completeNoFix
+                                                                         : text->correctedText();
+            if (!recognised.isEmpty()) {
+                m_handover.deliverPrevious(recognised, QZASRResultType::ShowText);
+                m_handover.deliverPrevious(recognised, QZASRResultType::Finish);
+            }
+        });
+    if (frameStatus != LastFrame) {
+        // The rest of its audio at the usual pace, then its last frame.
+        sender->start([connection](const QByteArray& pcm) {
+            return connection->sendBinary(serialise(middleFrame(pcm))) >= 0;
+        });
+        sender->drain([connection] {
+            connection->sendBinary(serialise(lastFrame()));
+            connection->expectReply();
+        });
+    } else {
+        sender->stop();
     }
-    swapText(finishingText);
-    replayingFinishing = true;
-    if (reply.hasPgs)
-        handleCorrection(reply);
-    else
-        handlePlain(reply);
-    replayingFinishing = false;
-    swapText(finishingText);
-    if (reply.status == 2)
-        endFinishing("final reply delivered");
-}
-
-// The superseded utterance is over: its socket goes, and the results held
-// back for the current one follow in their order.
-void XFYunWebApiDomestic::endFinishing(const char* why)
-{
-    if (!finishingSocket)
-        return;
-    qInfo() << "previous utterance ended:" << why << "held results" << heldResults.size();
-    finishingTimer.stop();
-    QWebSocket* old = finishingSocket;
-    finishingSocket = nullptr;
-    disconnect(old, nullptr, this, nullptr);
-    if (old->state() != QAbstractSocket::UnconnectedState)
-        old->close(QWebSocketProtocol::CloseCodeNormal);
-    old->deleteLater();
-    finishingText = TextState();
-    emit previousUtteranceEnded();
-    const auto held = heldResults;
-    heldResults.clear();
-    for (const auto& result : held)
-        emitResult(result.first, result.second);
 }
 
 void XFYunWebApiDomestic::stopRecognition()
@@ -223,38 +208,37 @@ void XFYunWebApiDomestic::stopRecognition()
     // A long recording that already gave up ends with the release.
     if (longAudioAbandoned) {
         longAudioAbandoned = false;
+        m_running = false;
         emitEndOfAudio();
         return;
     }
     // Connected but not a single frame sent and nothing queued: there is
     // nothing to recognise, so end the session now instead of waiting for
     // audio that will not come.
-    if (socket && socket->state() == QAbstractSocket::ConnectedState && frameStatus == FirstFrame
-        && frameQueue.isEmpty() && !pacingTimer.isActive()) {
+    if (m_connection && m_connection->state() == streaming::Connection::State::Open && frameStatus == FirstFrame
+        && m_sender->queuedPieces() == 0) {
         qInfo() << "released before any audio was sent";
-        socket->close(QWebSocketProtocol::CloseCodeNormal);
+        m_connection->settle();
+        m_connection->close();
+        return;
     }
+    // The rest of the audio, then the last frame; a connection still
+    // coming up does the same once it is up.
+    if (m_sender->isSending())
+        m_sender->drain([this] { sendLastFrame(); });
 }
 
-void XFYunWebApiDomestic::replaceSocket()
+void XFYunWebApiDomestic::dropConnection()
 {
-    if (socket) {
-        QWebSocket* old = socket;
-        disconnect(old, nullptr, this, nullptr);
-        if (old->state() != QAbstractSocket::UnconnectedState)
-            old->close(QWebSocketProtocol::CloseCodeNormal);
-        old->deleteLater();
-    }
-    socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    connect(socket, &QWebSocket::connected, this, &XFYunWebApiDomestic::onConnected);
-    connect(socket, &QWebSocket::disconnected, this, &XFYunWebApiDomestic::onDisconnected);
-    connect(socket, &QWebSocket::textMessageReceived, this, &XFYunWebApiDomestic::onTextMessageReceived);
-    connect(socket, &QWebSocket::binaryMessageReceived, this, &XFYunWebApiDomestic::onBinaryMessageReceived);
-    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            &XFYunWebApiDomestic::onError);
+    if (!m_connection)
+        return;
+    // This may run inside one of the connection's own signals.
+    m_connection->discard();
+    m_connection = nullptr;
+    m_sender->stop();
 }
 
-void XFYunWebApiDomestic::openSocket()
+void XFYunWebApiDomestic::openConnection()
 {
     const Hosts hosts = Hosts::fromSettings();
     if (!usesInternationalService(region)) {
@@ -270,131 +254,98 @@ void XFYunWebApiDomestic::openSocket()
     const QString url = signedUrl(endpoint, apiKey, apiSecret, rfc1123Date(clock()));
     qInfo().noquote() << "iat endpoint:" << endpoint << "language:" << language;
 
-    replaceSocket();
-    finalTimer.stop();
+    dropConnection();
+    auto* connection = new streaming::Connection(this);
+    m_connection = connection;
+    connection->setBounds(m_bounds);
+    connect(connection, &streaming::Connection::opened, this, &XFYunWebApiDomestic::onOpened);
+    connect(connection, &streaming::Connection::textReceived, this,
+            [this, connection](const QString& message) { onReply(connection, message); });
+    connect(connection, &streaming::Connection::binaryReceived, this,
+            [](const QByteArray& message) { qInfo() << "--- binary socketMsg:" << message.size() << "bytes"; });
+    connect(connection, &streaming::Connection::failed, this, &XFYunWebApiDomestic::onFailed);
+    connect(connection, &streaming::Connection::ended, this, &XFYunWebApiDomestic::onEnded);
     sessionAudioBytes = 0;
-    everConnected = false;
-    errorReported = false;
+    m_text.errorReported = false;
     sessionAnswered = false;
     sessionFailure.clear();
-    socket->setSslConfiguration(ServiceSettings::sslConfiguration());
-    socket->open(QUrl(url));
+    QNetworkRequest request{QUrl(url)};
+    request.setSslConfiguration(ServiceSettings::sslConfiguration());
+    connection->open(request);
     if (!longAudioUrl.isEmpty())
         longAudioUrl = url;
 }
 
+// A connection for the next utterance: the text starts afresh, the audio
+// waiting to be sent carries on to it.
 void XFYunWebApiDomestic::connectToServer()
 {
     reopenTimer.stop();
-    pacingTimer.stop();
     frameStatus = FirstFrame;
-    openSocket();
-    hookAudio();
     framesSent = 0;
-    pendingAudio.clear();
-    frameQueue.clear();
-    sendGate.invalidate();
-    m_completeNoFix.clear();
-    m_complete.clear();
-    sessionResults.clear();
-    committed.clear();
+    m_text.m_completeNoFix.clear();
+    m_text.m_complete.clear();
+    m_text.sessionResults.clear();
+    m_text.committed.clear();
+    openConnection();
 }
 
-void XFYunWebApiDomestic::hookAudio()
-{
-    AudioSource* source = audioSource ? audioSource() : nullptr;
-    // A replaced device no longer feeds this client.
-    if (mouse && mouse != source)
-        disconnect(mouse, &AudioSource::onAudioData, this, &XFYunWebApiDomestic::receiveAudio);
-    mouse = source;
-    if (mouse)
-        connect(mouse, &AudioSource::onAudioData, this, &XFYunWebApiDomestic::receiveAudio, Qt::UniqueConnection);
-}
+// ---- connection events -----------------------------------------------------
 
-void XFYunWebApiDomestic::unhookAudio()
+void XFYunWebApiDomestic::onOpened()
 {
-    // The device hooked at the connect, and the current one in case it
-    // was hooked by an earlier start.
-    AudioSource* current = audioSource ? audioSource() : nullptr;
-    for (AudioSource* source : {mouse.data(), current}) {
-        if (source)
-            disconnect(source, &AudioSource::onAudioData, this, &XFYunWebApiDomestic::receiveAudio);
-    }
-}
-
-bool XFYunWebApiDomestic::isCurrent(QObject* s) const
-{
-    return s && s == socket;
-}
-
-// ---- socket events ---------------------------------------------------------
-
-void XFYunWebApiDomestic::onConnected()
-{
-    if (!isCurrent(sender()))
-        return;
-    everConnected = true;
-    if (isEnd && frameQueue.isEmpty()) {
+    if (isEnd && m_sender->queuedPieces() == 0 && longAudioUrl.isEmpty()) {
         qInfo() << "---还没开始就结束了---";
-        socket->close(QWebSocketProtocol::CloseCodeNormal);
+        m_connection->settle();
+        m_connection->close();
         return;
     }
-    qInfo().noquote() << "======= 开始讯飞语音听写 国内 =======：" << language << "size: " << frameQueue.size();
+    qInfo().noquote() << "======= 开始讯飞语音听写 国内 =======：" << language << "size: " << m_sender->queuedPieces();
     frameStatus = FirstFrame;
-    if (secondConnection)
+    if (m_text.secondConnection)
         qInfo() << "------- 二次连接，不需要重新回调音频流 -------";
-    if (!frameQueue.isEmpty()) {
-        sendFrame(FirstFrame, frameQueue.dequeue());
-        pacingTimer.start();
-        sendGate.start();
-        frameStatus = MiddleFrame;
-    }
+    m_sender->start([this](const QByteArray& pcm) { return sendPiece(pcm); });
+    if (isEnd)
+        m_sender->drain([this] { sendLastFrame(); });
 }
 
 void XFYunWebApiDomestic::receiveAudio(const QByteArray& pcm)
 {
-    pendingAudio += pcm;
-    if (pendingAudio.size() >= kMinFrameBytes) {
-        frameQueue.enqueue(pendingAudio);
-        pendingAudio.clear();
-        if (sendGate.isValid() && sendGate.elapsed() >= pacingMs)
-            sendNextFrame();
-    }
-    // Audio on an idle connection (nothing queued when it came up, or a
-    // long-audio session reopened): start pacing now.
-    if (!frameQueue.isEmpty() && !pacingTimer.isActive() && socket
-        && socket->state() == QAbstractSocket::ConnectedState && frameStatus != LastFrame) {
-        sendFrame(frameStatus, frameQueue.dequeue());
-        pacingTimer.start();
-        sendGate.start();
-        frameStatus = MiddleFrame;
-    }
+    if (m_running)
+        m_sender->push(pcm);
 }
 
-void XFYunWebApiDomestic::sendNextFrame()
+// One paced piece of audio: the session's first frame, or a middle one. A
+// long-audio session that is full ends here instead with its last frame;
+// the piece waits for the next session.
+bool XFYunWebApiDomestic::sendPiece(const QByteArray& pcm)
 {
-    qDebug() << "pacing: sent" << framesSent << "queued" << frameQueue.size() << "end" << isEnd;
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState || frameStatus == LastFrame) {
-        pacingTimer.stop();
-        return;
-    }
-    if (!longAudioUrl.isEmpty()
-        && (framesSent >= longAudioFrameLimit || (!frameQueue.isEmpty() && sessionFull(frameQueue.head())))) {
-        frameStatus = LastFrame;
-        sendFrame(LastFrame, QByteArray());
-        pacingTimer.stop();
-        sendGate.invalidate();
+    if (!m_connection || !m_connection->isOpen() || frameStatus == LastFrame)
+        return false;
+    qDebug() << "pacing: sent" << framesSent << "queued" << m_sender->queuedPieces() << "end" << isEnd;
+    if (!longAudioUrl.isEmpty() && frameStatus != FirstFrame
+        && (framesSent >= longAudioFrameLimit || sessionFull(pcm))) {
+        sendLastFrame();
         framesSent = 0;
-    } else if (!frameQueue.isEmpty()) {
-        sendFrame(frameStatus, frameQueue.dequeue());
-        sendGate.start();
-        ++framesSent;
-    } else if (isEnd && frameStatus != LastFrame) {
-        frameStatus = LastFrame;
-        sendFrame(LastFrame, QByteArray());
-        pacingTimer.stop();
-        sendGate.invalidate();
+        return false;
     }
+    sendFrame(frameStatus, pcm);
+    if (frameStatus == FirstFrame)
+        frameStatus = MiddleFrame;
+    else
+        ++framesSent;
+    return true;
+}
+
+void XFYunWebApiDomestic::sendLastFrame()
+{
+    if (!m_connection || frameStatus == LastFrame)
+        return;
+    frameStatus = LastFrame;
+    sendFrame(LastFrame, QByteArray());
+    m_sender->stop();
+    // The service's last reply is due now.
+    m_connection->expectReply();
 }
 
 void XFYunWebApiDomestic::sendFrame(int status, const QByteArray& pcm)
@@ -410,11 +361,9 @@ void XFYunWebApiDomestic::sendFrame(int status, const QByteArray& pcm)
         frame = lastFrame();
         name = "last frame: ";
     }
-    socket->sendBinaryMessage(serialise(frame));
-    qDebug().noquote() << name << pcm.size() << socket->state();
+    m_connection->sendBinary(serialise(frame));
+    qDebug().noquote() << name << pcm.size() << int(m_connection->state());
     sessionAudioBytes += pcm.size();
-    if (status == LastFrame)
-        finalTimer.start();
 }
 
 // A long-audio session ends before its audio would pass the service's limit;
@@ -424,25 +373,9 @@ bool XFYunWebApiDomestic::sessionFull(const QByteArray& next) const
     return sessionAudioBytes > 0 && sessionAudioBytes + next.size() > qint64(longAudioSessionMs) * kBytesPerMs;
 }
 
-// The service took the last frame and never answered: the session ends with
-// one Error instead of waiting for ever.
-void XFYunWebApiDomestic::onFinalTimeout()
+void XFYunWebApiDomestic::onReply(streaming::Connection* from, const QString& message)
 {
-    if (!socket)
-        return;
-    qWarning() << "iat: no last reply in" << finalTimer.interval() << "ms";
-    lastFailure = tr("语音识别服务没有响应");
-    sessionFailure = lastFailure;
-    if (longAudioUrl.isEmpty() && !errorReported)
-        emitError(lastFailure);
-    // The disconnection ends the session (a long recording goes on in a new one).
-    socket->abort();
-}
-
-void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
-{
-    QWebSocket* from = qobject_cast<QWebSocket*>(sender());
-    if (!isCurrent(from))
+    if (from != m_connection)
         return;
     const Reply reply = parseReply(message.toUtf8());
     if (!reply.valid) {
@@ -453,7 +386,9 @@ void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
         qWarning() << "---识别异常：" << reply.code;
         lastFailure = QStringLiteral("code ") + QString::number(reply.code);
         sessionFailure = lastFailure;
-        if (longAudioUrl.isEmpty() && !errorReported)
+        // The connection is left to the service; its close ends the session.
+        from->settle();
+        if (longAudioUrl.isEmpty() && !m_text.errorReported)
             emitError(lastFailure);
         return;
     }
@@ -461,23 +396,36 @@ void XFYunWebApiDomestic::onTextMessageReceived(const QString& message)
     reopenFailures = 0;
     qDebug() << "--- socketMsg: status" << reply.status << "sn" << reply.sn << "pgs" << reply.pgs
              << "ls" << reply.ls << "text length" << reply.text.size();
-    if (reply.hasPgs)
-        handleCorrection(reply);
-    else
-        handlePlain(reply);
-
-    if (reply.status == 2) {
-        finalTimer.stop();
-        if (!longAudioUrl.isEmpty() && frameQueue.isEmpty() && isEnd)
+    QString final;
+    const bool last = readText(m_text, reply, [this, &final](const QString& text, QZASRResultType type) {
+        if (type == QZASRResultType::Error) {
+            reportNothingSaid();
+            return;
+        }
+        if (type == QZASRResultType::Finish)
+            final = text;
+        if (type == QZASRResultType::ShowText || type == QZASRResultType::Finish)
+            emitResult(streaming::joinedTail(m_text.before, text), type);
+        else
+            emitResult(text, type);
+    });
+    // The service ended the utterance while the key is still held, or with
+    // audio of the hold not sent yet (its end of speech after silence, or
+    // its session limit): the rest of the hold goes to a new connection,
+    // with or without dynamic correction.
+    if (last && (!isEnd || m_sender->queuedPieces() > 0) && longAudioUrl.isEmpty() && m_running) {
+        reconnectForNextUtterance(final.isEmpty() ? QString() : m_text.before + streaming::joinedTail(m_text.before, final));
+        return;
+    }
+    if (reply.status == 2 && from == m_connection) {
+        if (!longAudioUrl.isEmpty() && m_sender->queuedPieces() == 0 && isEnd)
             emitEndOfAudio();
-        // Close the connection that delivered the reply; when the next
-        // utterance already has a connection of its own it is left alone.
-        if (from->state() != QAbstractSocket::UnconnectedState)
-            from->close(QWebSocketProtocol::CloseCodeNormal);
+        from->settle();
+        from->close();
     }
 }
 
-QString XFYunWebApiDomestic::correctedText() const
+QString XFYunWebApiDomestic::TextState::correctedText() const
 {
     QString text = committed;
     for (const QString& part : sessionResults)
@@ -485,99 +433,120 @@ QString XFYunWebApiDomestic::correctedText() const
     return text;
 }
 
-void XFYunWebApiDomestic::handleCorrection(const Reply& reply)
+bool XFYunWebApiDomestic::readText(TextState& text, const Reply& reply, const Emit& out)
 {
+    if (!reply.hasPgs) {
+        out(reply.text, QZASRResultType::Confirm);
+        text.m_completeNoFix += reply.text;
+        out(text.m_completeNoFix, QZASRResultType::ShowText);
+        qDebug() << "无修正 确认结果：" << reply.text.size() << reply.sn << text.m_completeNoFix.size();
+        if (reply.ls)
+            finishUtterance(text.m_completeNoFix, out);
+        return reply.ls;
+    }
     if (reply.pgs == QLatin1String("apd")) {
-        sessionResults.insert(reply.sn, reply.text);
-        emitResult(reply.text, QZASRResultType::Confirm);
+        text.sessionResults.insert(reply.sn, reply.text);
+        out(reply.text, QZASRResultType::Confirm);
     } else if (reply.pgs == QLatin1String("rpl")) {
         // The range names earlier results of this session; one that does
         // not (reversed, negative, reaching past this result) is ignored.
         if (reply.hasRange && reply.rgFirst >= 0 && reply.rgFirst <= reply.rgLast && reply.rgLast <= reply.sn) {
-            auto it = sessionResults.lowerBound(reply.rgFirst);
-            while (it != sessionResults.end() && it.key() <= reply.rgLast)
-                it = sessionResults.erase(it);
+            auto it = text.sessionResults.lowerBound(reply.rgFirst);
+            while (it != text.sessionResults.end() && it.key() <= reply.rgLast)
+                it = text.sessionResults.erase(it);
         } else if (reply.hasRange) {
             qWarning() << "iat replacement range ignored:" << reply.rgFirst << reply.rgLast << "sn" << reply.sn;
         }
-        sessionResults.insert(reply.sn, reply.text);
-        fixResult = reply.text;
-        emitResult(reply.text, QZASRResultType::Continue);
+        text.sessionResults.insert(reply.sn, reply.text);
+        text.fixResult = reply.text;
+        out(reply.text, QZASRResultType::Continue);
     } else {
-        return;
+        return false;
     }
-    m_complete = correctedText();
-    emitResult(m_complete, QZASRResultType::ShowText);
-    if (!reply.ls)
-        return;
-    finishUtterance(m_complete);
-    if (!isEnd && longAudioUrl.isEmpty() && !replayingFinishing)
-        reconnectForNextUtterance();
-}
-
-void XFYunWebApiDomestic::reconnectForNextUtterance()
-{
-    fixResult.clear();
-    m_complete.clear();
-    qWarning() << "------- 重新请求讯飞鉴权 -------";
-    secondConnection = true;
-    connectToServer();
-}
-
-void XFYunWebApiDomestic::handlePlain(const Reply& reply)
-{
-    emitResult(reply.text, QZASRResultType::Confirm);
-    m_completeNoFix += reply.text;
-    emitResult(m_completeNoFix, QZASRResultType::ShowText);
-    qDebug() << "无修正 确认结果：" << reply.text.size() << reply.sn << m_completeNoFix.size();
+    text.m_complete = text.correctedText();
+    out(text.m_complete, QZASRResultType::ShowText);
     if (reply.ls)
-        finishUtterance(m_completeNoFix);
+        finishUtterance(text.m_complete, out);
+    return reply.ls;
 }
 
 // The service's last result of an utterance: the final text, or the
 // nothing-said error when there is none.
-void XFYunWebApiDomestic::finishUtterance(const QString& text)
+void XFYunWebApiDomestic::finishUtterance(const QString& text, const Emit& out)
 {
     if (!text.isEmpty()) {
-        emitResult(text, QZASRResultType::ShowText);
-        emitResult(text, QZASRResultType::Finish);
+        out(text, QZASRResultType::ShowText);
+        out(text, QZASRResultType::Finish);
     } else {
-        reportNothingSaid();
+        out(QString(), QZASRResultType::Error);
     }
 }
 
-void XFYunWebApiDomestic::onDisconnected()
+void XFYunWebApiDomestic::reconnectForNextUtterance(const QString& before)
 {
-    if (!isCurrent(sender()))
-        return;
-    pacingTimer.stop();
-    finalTimer.stop();
-    sendGate.invalidate();
-    qInfo() << "iat disconnected: text" << m_complete.size() << m_completeNoFix.size() << "queued"
-            << frameQueue.size() << "end" << isEnd << "long audio" << !longAudioUrl.isEmpty();
+    m_text.fixResult.clear();
+    m_text.m_complete.clear();
+    qWarning() << "------- 重新请求讯飞鉴权 -------";
+    m_text.secondConnection = true;
+    // An utterance that said nothing leaves the one before it in place.
+    if (!before.isEmpty())
+        m_text.before = before;
+    connectToServer();
+}
 
+// The connection ended without a failure: closed after the service's last
+// reply, or by the client before any audio.
+void XFYunWebApiDomestic::onEnded()
+{
+    m_sender->stop();
+    qInfo() << "iat disconnected: text" << m_text.m_complete.size() << m_text.m_completeNoFix.size() << "queued"
+            << m_sender->queuedPieces() << "end" << isEnd << "long audio" << !longAudioUrl.isEmpty();
     if (!longAudioUrl.isEmpty()) {
-        // A long recording goes on in a new session until the key is
-        // released and every queued frame has been sent.
-        if (!isEnd || !frameQueue.isEmpty()) {
-            scheduleLongAudioReopen();
-            return;
-        }
-        // The last session's own failure is what the user needs to see;
-        // without one, an empty recording gets the nothing-said text.
-        if (!errorReported) {
-            if (!sessionFailure.isEmpty())
-                emitError(sessionFailure);
-            else if (correctedText().isEmpty() && m_completeNoFix.isEmpty())
-                reportNothingSaid();
-        }
-        emitEndOfAudio();
-        finishLongAudio();
+        longAudioSessionOver();
         return;
     }
-    if (m_complete.isEmpty() && m_completeNoFix.isEmpty() && !errorReported)
+    if (m_text.isEmpty() && !m_text.errorReported)
         reportNothingSaid();
-    unhookAudio();
+    m_running = false;
+}
+
+void XFYunWebApiDomestic::onFailed(streaming::Failure failure, const QString& detail)
+{
+    m_sender->stop();
+    // A socket error is told as the socket tells it; a passed bound or a
+    // close by the service in the core's words.
+    lastFailure = detail.isEmpty() ? streaming::failureText(failure) : detail;
+    sessionFailure = lastFailure;
+    qWarning() << "---- didFailWithError: " << int(failure) << lastFailure;
+    if (!longAudioUrl.isEmpty()) {
+        // A long recording retries in a new session.
+        longAudioSessionOver();
+        return;
+    }
+    // One connection reports one error, however it failed.
+    if (!m_text.errorReported)
+        emitError(lastFailure);
+    m_running = false;
+}
+
+// A long-audio session is over: the recording goes on in a new session
+// until the key is released and every queued frame has been sent.
+void XFYunWebApiDomestic::longAudioSessionOver()
+{
+    if (!isEnd || m_sender->queuedPieces() > 0) {
+        scheduleLongAudioReopen();
+        return;
+    }
+    // The last session's own failure is what the user needs to see;
+    // without one, an empty recording gets the nothing-said text.
+    if (!m_text.errorReported) {
+        if (!sessionFailure.isEmpty())
+            emitError(sessionFailure);
+        else if (m_text.isEmpty())
+            reportNothingSaid();
+    }
+    emitEndOfAudio();
+    finishLongAudio();
 }
 
 void XFYunWebApiDomestic::scheduleLongAudioReopen()
@@ -596,8 +565,8 @@ void XFYunWebApiDomestic::scheduleLongAudioReopen()
         return;
     }
     // The next session numbers its results afresh.
-    committed = correctedText();
-    sessionResults.clear();
+    m_text.committed = m_text.correctedText();
+    m_text.sessionResults.clear();
     reopenTimer.start(reopenDelayMs * reopenFailures);
 }
 
@@ -608,49 +577,23 @@ void XFYunWebApiDomestic::reopenLongAudio()
     qInfo() << "long audio: opening the next session";
     frameStatus = FirstFrame;
     framesSent = 0;
-    sendGate.invalidate();
-    openSocket();
+    openConnection();
 }
 
 void XFYunWebApiDomestic::finishLongAudio()
 {
     longAudioUrl.clear();
     reopenTimer.stop();
-    pacingTimer.stop();
-    unhookAudio();
-}
-
-void XFYunWebApiDomestic::onBinaryMessageReceived(const QByteArray& message)
-{
-    if (!isCurrent(sender()))
-        return;
-    qInfo() << "--- binary socketMsg:" << message.size() << "bytes";
-}
-
-void XFYunWebApiDomestic::onError(QAbstractSocket::SocketError error)
-{
-    if (!isCurrent(sender()))
-        return;
-    lastFailure = socket->errorString();
-    sessionFailure = lastFailure;
-    qWarning() << "---- didFailWithError: " << error << lastFailure;
-    // A long recording retries in a new session; the disconnection decides.
-    // One connection reports one error, however many the socket gives.
-    if (!longAudioUrl.isEmpty() || errorReported)
-        return;
-    emitError(lastFailure);
+    m_sender->stop();
+    m_sender->clear();
+    m_running = false;
 }
 
 // ---- results ---------------------------------------------------------------
 
 void XFYunWebApiDomestic::emitResult(const QString& message, QZASRResultType type)
 {
-    if (finishingSocket && !replayingFinishing) {
-        heldResults.append({message, type});
-        return;
-    }
-    qDebug() << "iat result:" << asrResultTypeName(type) << "length" << message.size();
-    emit mAudioResultBlock(true, message, type);
+    m_handover.deliver(message, type);
 }
 
 void XFYunWebApiDomestic::emitEndOfAudio()
@@ -663,11 +606,7 @@ void XFYunWebApiDomestic::emitEndOfAudio()
 
 void XFYunWebApiDomestic::emitError(const QString& message)
 {
-    if (replayingFinishing) {
-        qInfo() << "previous utterance: error not reported, length" << message.size();
-        return;
-    }
-    errorReported = true;
+    m_text.errorReported = true;
     emitResult(message, QZASRResultType::Error);
 }
 
@@ -675,7 +614,7 @@ void XFYunWebApiDomestic::emitError(const QString& message)
 // the same hold this is no error: the hold has already given its text.
 void XFYunWebApiDomestic::reportNothingSaid()
 {
-    if (secondConnection) {
+    if (m_text.secondConnection) {
         qInfo() << "next utterance: nothing said";
         return;
     }

@@ -1,35 +1,33 @@
 #pragma once
 #include "cloud/asrresulttype.h"
-#include "cloud/audiosource.h"
 #include "cloud/iflytekiat.h"
+#include "cloud/streamingsession.h"
 
-#include <QAbstractSocket>
 #include <QByteArray>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
-#include <QQueue>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 
-class QWebSocket;
-
 // Streams the mouse's PCM audio (16 kHz, 16-bit, mono) to the iFlytek
 // streaming dictation service and reports the recognised text through
 // mAudioResultBlock. Lives on the GUI thread; everything runs in socket
-// signal handlers and one pacing timer.
+// signal handlers and the paced sender's timer. The audio comes through
+// receiveAudio while a recognition runs (its owner hooks it); audio outside
+// a recognition goes nowhere.
 //
-// Each connection gets a socket of its own: a socket that has been replaced
-// (a new start, the next utterance while the key stays held, a long-audio
-// rollover) is closed and its signals are no longer heard. The one
-// exception: a new start while the previous utterance is still finishing
-// keeps that utterance's socket and text until its final reply (or a short
-// grace), and the new utterance's results wait behind it, so both arrive in
-// order.
+// The connection's life and bounds (10 s to connect, 10 s for the last
+// reply), the pacing and the hand-over of a finishing utterance are the
+// streaming core's (cloud/streamingsession.h); this client adds the
+// service's protocol. Each connection is a fresh one: a replaced one (a new
+// start, the next utterance while the key stays held, a long-audio
+// rollover) is closed and no longer heard. A new start while the previous
+// utterance is still finishing keeps that utterance's connection and text
+// until its final reply (or the bound), and the new utterance's results
+// wait behind it, so both arrive in order.
 class XFYunWebApiDomestic : public QObject
 {
     Q_OBJECT
@@ -52,11 +50,6 @@ public:
     void setPtt(int value);
     void resetFlags();
 
-    // Where the audio comes from (the mouse's). Asked at every connect and
-    // disconnect; may return null.
-    using AudioSourceProvider = std::function<AudioSource*()>;
-    void setAudioSourceProvider(AudioSourceProvider provider);
-
     // Timing, adjustable so that tests run fast.
     void setClock(std::function<QDateTime()> clock);  // UTC time used for signing
     void setPacingInterval(int ms);                    // 25 ms
@@ -65,73 +58,86 @@ public:
     // Audio per long-audio session: the service takes at most 60 s, so a
     // session is ended before its audio would pass this (55 s).
     void setLongAudioSessionLimit(int ms);
+    // How long the connection may take to come up, TLS and upgrade
+    // included (10 s); then the session ends with an Error.
+    void setConnectTimeout(int ms);
     // How long the service may take for its last reply after the last frame
     // (10 s); then the session ends with an Error.
     void setFinalTimeout(int ms);
     // How long a superseded utterance may still deliver its final reply
-    // (3 s); after that it is dropped without an error.
+    // (10 s); then what was recognised of it is delivered, with one message
+    // that the rest was not recognised in time.
     void setFinishingGrace(int ms);
     // A superseded utterance is still waiting for its final reply.
-    bool keepsPreviousUtterance() const { return finishingSocket != nullptr; }
+    bool keepsPreviousUtterance() const { return m_handover.isActive(); }
 
 signals:
     void mAudioResultBlock(bool check, QString message, QZASRResultType type);
-    // The superseded utterance is over (its final delivered or dropped);
+    // The superseded utterance is over (its final delivered or given up);
     // the results held back for the current one follow.
     void previousUtteranceEnded();
 
 public slots:
     void receiveAudio(const QByteArray& pcm);
 
-private slots:
-    void onConnected();
-    void onDisconnected();
-    void onTextMessageReceived(const QString& message);
-    void onBinaryMessageReceived(const QByteArray& message);
-    void onError(QAbstractSocket::SocketError error);
-
 private:
     friend class XFYunWebApiDomesticProbe; // drives the reply handling in tests
 
+    // The text of one utterance (one connection; a long recording carries
+    // committed on from session to session).
+    struct TextState
+    {
+        // Dynamic correction: the results of the current service session by
+        // their number; a replacement removes the numbers of its range.
+        QMap<int, QString> sessionResults;
+        QString committed;       // text of earlier long-audio sessions
+        QString m_complete;      // the corrected text so far
+        QString fixResult;       // the latest replacing result
+        QString m_completeNoFix; // accumulated text without correction
+        bool secondConnection = false;
+        bool errorReported = false;
+        // The final text of the utterance before this one in the same hold:
+        // this one's running and final texts follow it by the one rule for
+        // joining sentences.
+        QString before;
+        QString correctedText() const;
+        bool isEmpty() const { return correctedText().isEmpty() && m_completeNoFix.isEmpty(); }
+    };
+    using Emit = std::function<void(const QString&, QZASRResultType)>;
+    // Reads one reply into text and gives its results to out; true when it
+    // was the utterance's last result (ls).
+    static bool readText(TextState& text, const IflytekIat::Reply& reply, const Emit& out);
+    static void finishUtterance(const QString& text, const Emit& out);
+
     void connectToServer();
-    void openSocket();
-    void replaceSocket();
-    void hookAudio();
-    void unhookAudio();
-    void sendNextFrame();
+    void openConnection();
+    void dropConnection();
+    void onOpened();
+    void onReply(streaming::Connection* from, const QString& message);
+    void onFailed(streaming::Failure failure, const QString& detail);
+    void onEnded();
+    bool sendPiece(const QByteArray& pcm);
+    void sendLastFrame();
     void sendFrame(int status, const QByteArray& pcm);
     void emitResult(const QString& message, QZASRResultType type);
     void emitError(const QString& message);
     QString nothingSaid() const;
     void reportNothingSaid();
-    bool isCurrent(QObject* socket) const;
 
-    void handleCorrection(const IflytekIat::Reply& reply);
-    void handlePlain(const IflytekIat::Reply& reply);
-    void finishUtterance(const QString& text);
-    QString correctedText() const;
-    void reconnectForNextUtterance();
+    void reconnectForNextUtterance(const QString& before);
     void finishLongAudio();
+    void longAudioSessionOver();
     void scheduleLongAudioReopen();
     void reopenLongAudio();
     void emitEndOfAudio();
-    void onFinalTimeout();
     bool sessionFull(const QByteArray& next) const;
+    void handOver();
 
-    // The text state of one utterance, kept apart for a superseded one.
-    struct TextState
-    {
-        QMap<int, QString> sessionResults;
-        QString committed, m_complete, fixResult, m_completeNoFix;
-        bool secondConnection = false;
-        bool errorReported = false;
-    };
-    void swapText(TextState& other);
-    void keepFinishingSession();
-    void onFinishingMessage(const QString& message);
-    void endFinishing(const char* why);
-
-    QWebSocket* socket = nullptr;
+    streaming::Connection* m_connection = nullptr;
+    streaming::PacedSender* m_sender = nullptr;
+    streaming::Bounds m_bounds;
+    streaming::Handover m_handover;
+    bool m_running = false; // a recognition takes audio
     QString language;
     int frameStatus = 0;
     bool isEnd = false;
@@ -139,27 +145,11 @@ private:
     QString domesticAppId, domesticApiSecret, domesticApiKey;
     QString intAppId, intApiSecret, intApiKey;
     QString region = QStringLiteral("cn");
-    // Dynamic correction: the results of the current service session by
-    // their number; a replacement removes the numbers of its range.
-    QMap<int, QString> sessionResults;
-    QString committed;       // text of earlier long-audio sessions
-    QString m_complete;      // the corrected text so far
-    QString fixResult;       // the latest replacing result
-    QString m_completeNoFix; // accumulated text without correction
-    bool secondConnection = false;
+    TextState m_text;
     int ptt = 1;
-    QPointer<AudioSource> mouse;
-    QQueue<QByteArray> frameQueue;
     int framesSent = 0;
     QString longAudioUrl;
-    QTimer pacingTimer;
-    QByteArray pendingAudio;
-    QElapsedTimer sendGate;
 
-    // Per connection: whether it came up and whether it already reported an
-    // error (so that its disconnection does not add a second one).
-    bool everConnected = false;
-    bool errorReported = false;
     bool endOfAudioSent = false;
     bool longAudioAbandoned = false; // gave up while the key was still held
     QString sessionFailure;          // error of the current connection, if any
@@ -167,20 +157,10 @@ private:
     int reopenFailures = 0;
     QString lastFailure;
     QTimer reopenTimer;
-    QTimer finalTimer;             // armed by the last frame of a session
     qint64 sessionAudioBytes = 0;  // audio sent in the current session
 
-    // A superseded utterance waiting for its final reply, and the results
-    // of the current one held back until it has given it.
-    QWebSocket* finishingSocket = nullptr;
-    TextState finishingText;
-    bool replayingFinishing = false;
-    QList<QPair<QString, QZASRResultType>> heldResults;
-    QTimer finishingTimer;
-
-    AudioSourceProvider audioSource;
     std::function<QDateTime()> clock;
-    int pacingMs = 25;
+    int m_pacingMs = 25;
     int longAudioFrameLimit = 2500;
     int maxReopenAttempts = 3;
     int reopenDelayMs = 500;

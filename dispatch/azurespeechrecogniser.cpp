@@ -1,7 +1,6 @@
 #include "dispatch/azurespeechrecogniser.h"
 
 #include "base/options.h"
-#include "cloud/audiosource.h"
 #include "cloud/microsoftspeech.h"
 #include "dispatch/funcontrolcenter.h"
 #include "platform/system/windowsversion.h"
@@ -13,25 +12,25 @@ AzureSpeechRecogniser::AzureSpeechRecogniser(QObject* parent)
       m_client(new MicrosoftSpeech(this))
 {
     connect(m_client, &MicrosoftSpeech::asrResult, this, &SpeechRecogniser::result);
+    connect(m_client, &MicrosoftSpeech::previousUtteranceEnded, this, &SpeechRecogniser::previousUtteranceEnded);
 }
 
-bool AzureSpeechRecogniser::start(const QString& language, SENCE_TYPE scene)
+bool AzureSpeechRecogniser::keepsPreviousUtterance() const
+{
+    return m_way == Way::Live && m_client->keepsPreviousUtterance();
+}
+
+bool AzureSpeechRecogniser::startService(const QString& language, SENCE_TYPE scene)
 {
     const QString msLanguage = Options::get(OptionKey::msCognition);
     const QString locale = msLanguage.isEmpty() ? language : msLanguage.trimmed();
-    unhookAudio();
     trace(QStringLiteral("azure.setLanguage ") + locale);
     m_client->setLanguage(locale);
     m_way = chosenWay();
-    if (AudioSource* source = audioSource())
-        m_audio = connect(source, &AudioSource::onAudioData, this, &AzureSpeechRecogniser::feed);
     if (m_way == Way::Live) {
         const QString mode = scene == MEETING ? QStringLiteral("Transcript") : QString();
         trace(QStringLiteral("azure.startRecognition ") + mode);
-        if (m_client->startRecognition(mode))
-            return true;
-        unhookAudio();
-        return false;
+        return m_client->startRecognition(mode);
     }
     const bool multi = m_way == Way::Multi;
     trace(QStringLiteral("azure.startTranscription ") + (multi ? "Multi" : "Single"));
@@ -56,9 +55,8 @@ void AzureSpeechRecogniser::feed(const QByteArray& pcm)
         m_client->feedTranscriptionAudio(pcm);
 }
 
-void AzureSpeechRecogniser::end()
+void AzureSpeechRecogniser::endService()
 {
-    unhookAudio();
     // The way of the start; without one, the way the options choose now.
     const Way way = m_way == Way::None ? chosenWay() : m_way;
     if (way == Way::Live) {
@@ -70,11 +68,4 @@ void AzureSpeechRecogniser::end()
                                  : QStringLiteral("azure.endTranscription"));
         m_client->endTranscription();
     }
-}
-
-void AzureSpeechRecogniser::unhookAudio()
-{
-    if (m_audio)
-        disconnect(m_audio);
-    m_audio = {};
 }

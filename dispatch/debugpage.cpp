@@ -5,6 +5,7 @@
 
 #include "widgets/logwidget.h"
 #include "cloud/xfyunwebapidomestic.h"
+#include "dispatch/dictationrecogniser.h"
 #include "device/mousedevice.h"
 #include "device/msbc.h"
 #include "dispatch/funcontrolcenter.h"
@@ -222,13 +223,13 @@ void Debug::buildPanel()
 void Debug::startDiagnosticsDictation()
 {
     if (!diagnosticsDictation) {
-        diagnosticsDictation = new XFYunWebApiDomestic();
-        diagnosticsDictation->setAudioSourceProvider(mouseHooksOf(mouse).audioSource);
+        diagnosticsDictation = new DictationRecogniser();
+        diagnosticsDictation->setAudioProvider(mouseHooksOf(mouse).audioSource);
         if (dispatcher)
-            dispatcher->applyDictationCredentials(diagnosticsDictation);
+            dispatcher->applyDictationCredentials(diagnosticsDictation->client());
     }
-    diagnosticsDictation->resetFlags();
-    diagnosticsDictation->startRecognition(QStringLiteral("cn"), false);
+    diagnosticsDictation->client()->resetFlags();
+    diagnosticsDictation->start(QStringLiteral("cn"), VOICE_INPUT);
     if (mouse) {
         mouse->setWavChunking(dispatcher->isChunkedTranscription());
         mouse->startRecord();
@@ -240,7 +241,7 @@ void Debug::stopDiagnosticsDictation()
     if (mouse)
         mouse->stopRecord();
     if (diagnosticsDictation)
-        diagnosticsDictation->stopRecognition();
+        diagnosticsDictation->end();
 }
 
 void Debug::updateMouseInfo()

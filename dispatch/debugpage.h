@@ -20,7 +20,7 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 class TraDialogue;
-class XFYunWebApiDomestic;
+class DictationRecogniser;
 
 class Debug : public StackedWidgetBase
 {
@@ -67,7 +67,7 @@ private:
     QPointer<MouseDevice> mouse;
     FunControlCenter* dispatcher = nullptr;
     QSharedPointer<TraDialogue> resultDialog;
-    XFYunWebApiDomestic* diagnosticsDictation = nullptr;   // created on first use
+    DictationRecogniser* diagnosticsDictation = nullptr;   // created on first use
     KeyDispatch* m_keys = nullptr;
     tipsDlg* m_hint = nullptr;
     LogWidget* m_logWindow = nullptr;

@@ -7,7 +7,6 @@ DictationRecogniser::DictationRecogniser(QObject* parent)
     : SpeechRecogniser(parent)
     , m_client(new XFYunWebApiDomestic())
 {
-    m_client->setAudioSourceProvider([this] { return audioSource(); });
     connect(m_client, &XFYunWebApiDomestic::mAudioResultBlock, this, &SpeechRecogniser::result);
     connect(m_client, &XFYunWebApiDomestic::previousUtteranceEnded, this, &SpeechRecogniser::previousUtteranceEnded);
 }
@@ -17,7 +16,7 @@ DictationRecogniser::~DictationRecogniser()
     delete m_client;
 }
 
-bool DictationRecogniser::start(const QString& language, SENCE_TYPE scene)
+bool DictationRecogniser::startService(const QString& language, SENCE_TYPE scene)
 {
     const bool longAudio = scene == MEETING;
     trace(QStringLiteral("dictation.startRecognition ") + language
@@ -31,7 +30,7 @@ void DictationRecogniser::feed(const QByteArray& pcm)
     m_client->receiveAudio(pcm);
 }
 
-void DictationRecogniser::end()
+void DictationRecogniser::endService()
 {
     trace(QStringLiteral("dictation.stopRecognition"));
     m_client->stopRecognition();

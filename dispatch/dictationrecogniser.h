@@ -3,9 +3,8 @@
 
 class XFYunWebApiDomestic;
 
-// iFlytek streaming dictation. The client hooks the mouse's audio itself at
-// every connection and unhooks it at the end of a session, so audio between
-// sessions and a replaced device's audio never reach it.
+// iFlytek streaming dictation. The client takes audio only while a
+// recognition runs, so audio between recognitions never reaches the service.
 class DictationRecogniser : public SpeechRecogniser
 {
     Q_OBJECT
@@ -13,14 +12,16 @@ public:
     explicit DictationRecogniser(QObject* parent = nullptr);
     ~DictationRecogniser() override;
 
-    bool start(const QString& language, SENCE_TYPE scene) override;
     void feed(const QByteArray& pcm) override;
-    void end() override;
     void bindCredentials(CredentialSetters& setters) override;
     bool keepsPreviousUtterance() const override;
 
     // The client, for its punctuation and region options.
     XFYunWebApiDomestic* client() const { return m_client; }
+
+protected:
+    bool startService(const QString& language, SENCE_TYPE scene) override;
+    void endService() override;
 
 private:
     XFYunWebApiDomestic* m_client;

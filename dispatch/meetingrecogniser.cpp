@@ -2,7 +2,6 @@
 
 #include "base/servicesettings.h"
 #include "cloud/aliyunmeetingapi.h"
-#include "cloud/audiosource.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -27,7 +26,7 @@ QString MeetingRecogniser::apiKey()
     return ServiceSettings::value(QStringLiteral("aliyun/meetingApiKey"));
 }
 
-bool MeetingRecogniser::start(const QString&, SENCE_TYPE)
+bool MeetingRecogniser::startService(const QString&, SENCE_TYPE)
 {
     const QString id = appId(), key = apiKey();
     qInfo() << "startAliyunMeeting called"
@@ -41,8 +40,6 @@ bool MeetingRecogniser::start(const QString&, SENCE_TYPE)
     m_done.clear();
     m_open.clear();
     m_active = true;
-    if (AudioSource* source = audioSource())
-        m_client->setAudioSource(source, &AudioSource::onAudioData);
     qInfo() << "Calling startMeetingWithCreate";
     trace(QStringLiteral("meeting.startMeetingWithCreate"));
     const QJsonObject custom = m_custom;
@@ -69,7 +66,7 @@ void MeetingRecogniser::feed(const QByteArray& pcm)
     m_client->sendPcmToAliyun(pcm);
 }
 
-void MeetingRecogniser::end()
+void MeetingRecogniser::endService()
 {
     trace(QStringLiteral("meeting.reset"));
     trace(QStringLiteral("meeting.endMeeting"));
@@ -130,6 +127,7 @@ void MeetingRecogniser::onEvent(bool check, const QString& message, int kind)
 void MeetingRecogniser::finishAfterFailure()
 {
     qWarning() << "Meeting ended by a failure";
+    unhookAudio();
     m_client->stopMeeting();
     emit failed();
     // What was heard until the failure is kept as the meeting's transcript.

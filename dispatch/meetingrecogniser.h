@@ -26,9 +26,7 @@ public:
 
     // The custom parameters of the next start (the web meeting page's).
     void setCustomParameters(const QJsonObject& parameters) { m_custom = parameters; }
-    bool start(const QString& language, SENCE_TYPE scene) override;
     void feed(const QByteArray& pcm) override;
-    void end() override;
     // Reads a task's state; the reply comes as a TaskInfo event.
     void query(const QString& dataId);
 
@@ -48,6 +46,10 @@ signals:
     void sentenceRecognised(const QString& text);
     // The meeting ended through a failure.
     void failed();
+
+protected:
+    bool startService(const QString& language, SENCE_TYPE scene) override;
+    void endService() override;
 
 private:
     void onEvent(bool check, const QString& message, int kind);

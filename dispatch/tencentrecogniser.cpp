@@ -1,6 +1,5 @@
 #include "dispatch/tencentrecogniser.h"
 
-#include "cloud/audiosource.h"
 #include "cloud/tencentcloudspeech.h"
 #include "dispatch/credentialfetch.h"
 
@@ -17,11 +16,9 @@ TencentRecogniser::TencentRecogniser(QObject* parent)
     connect(m_client, &TencentCloudSpeech::previousUtteranceEnded, this, &SpeechRecogniser::previousUtteranceEnded);
 }
 
-bool TencentRecogniser::start(const QString& language, SENCE_TYPE)
+bool TencentRecogniser::startService(const QString& language, SENCE_TYPE)
 {
     trace(QStringLiteral("tencent.startRecognition ") + language);
-    if (AudioSource* source = audioSource())
-        connect(source, &AudioSource::onAudioData, this, &TencentRecogniser::feed, Qt::UniqueConnection);
     // The language is the service's engine model ("16k_zh_dialect", "16k_id").
     m_client->startRecognition(language);
     return true;
@@ -32,7 +29,7 @@ void TencentRecogniser::feed(const QByteArray& pcm)
     m_client->sendAudioFrame(pcm);
 }
 
-void TencentRecogniser::end()
+void TencentRecogniser::endService()
 {
     trace(QStringLiteral("tencent.sendEndFrame"));
     m_client->sendEndFrame();

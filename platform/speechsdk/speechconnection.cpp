@@ -97,7 +97,15 @@ Connection::Connection(RecognizerCore* core, const SessionSettings& settings, st
     connect(&m_ws, &QWebSocket::disconnected, this, &Connection::onDisconnected);
     connect(&m_ws, &QWebSocket::textMessageReceived, this, &Connection::onText);
     connect(&m_ws, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, &Connection::onError);
-    connect(&m_ws, &QWebSocket::sslErrors, this, [this](const QList<QSslError>&) { onError(); });
+    connect(&m_ws, &QWebSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
+        // The TLS errors say why; the socket's own text is not set yet.
+        QStringList texts;
+        for (const QSslError& e : errors)
+            texts << e.errorString();
+        if (m_failure.isEmpty())
+            m_failure = texts.join(QStringLiteral("; "));
+        onError();
+    });
 }
 
 Connection::~Connection()
@@ -326,12 +334,9 @@ void Connection::onError()
     }
     // The handshake failed. The service's HTTP answer (401...) may be read
     // just after the socket reports its close: wait a moment for it.
-    const QString error = m_ws.errorString();
-    const QRegularExpressionMatch m = QRegularExpression("status code: (\\d{3})").match(error);
+    const QRegularExpressionMatch m = QRegularExpression("status code: (\\d{3})").match(m_ws.errorString());
     if (m.hasMatch())
         m_httpStatus = m.captured(1).toInt();
-    else if (m_failure.isEmpty())
-        m_failure = error;
     if (!m_httpStatus && !m_refusalPending) {
         m_refusalPending = true;
         QTimer::singleShot(100, this, &Connection::refused);
@@ -345,6 +350,10 @@ void Connection::refused()
     if (m_finished)
         return;
     const int status = m_httpStatus;
+    // Read now: a close may be reported before the socket's error, whose
+    // text is set by then.
+    if (m_failure.isEmpty())
+        m_failure = m_ws.errorString();
     CancellationErrorCode code = CancellationErrorCode::ConnectionFailure;
     if (status == 401)
         code = CancellationErrorCode::AuthenticationFailure;

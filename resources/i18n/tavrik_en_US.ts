@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Cannot connect to the speech recognition service</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>The connection to the speech recognition service was interrupted</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>The speech recognition service is not responding</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>The rest of the previous utterance was not recognised in time</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Cannot connect to the speech recognition service</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>The speech recognition service is not configured</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>The connection to the speech recognition service was interrupted</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>It seems you did not speak, or the key was held too briefly</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>The speech recognition service is not responding</translation>
     </message>
 </context>
 <context>

@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>No se puede conectar con el servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Se interrumpió la conexión con el servicio de reconocimiento de voz</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>El servicio de reconocimiento de voz no responde</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>El resto de la frase anterior no se reconoció a tiempo</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>No se puede conectar con el servicio de reconocimiento de voz</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>El servicio de reconocimiento de voz no está configurado</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Se interrumpió la conexión con el servicio de reconocimiento de voz</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Parece que no ha hablado o que mantuvo la tecla pulsada muy poco tiempo</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>El servicio de reconocimiento de voz no responde</translation>
     </message>
 </context>
 <context>

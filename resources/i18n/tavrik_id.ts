@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Tidak dapat terhubung ke layanan pengenalan suara</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Koneksi ke layanan pengenalan suara terputus</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>Layanan pengenalan suara tidak merespons</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>Sisa ucapan sebelumnya tidak dikenali tepat waktu</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Tidak dapat terhubung ke layanan pengenalan suara</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>Layanan pengenalan suara belum dikonfigurasi</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Koneksi ke layanan pengenalan suara terputus</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Sepertinya Anda tidak berbicara atau menekan tombol terlalu singkat</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Layanan pengenalan suara tidak merespons</translation>
     </message>
 </context>
 <context>

@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>音声認識サービスに接続できません</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>音声認識サービスとの接続が中断されました</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>音声認識サービスが応答しません</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>前の発話の残りは時間内に認識されませんでした</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>音声認識サービスに接続できません</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>音声認識サービスが設定されていません</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>音声認識サービスとの接続が中断されました</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>発話がなかったか、キーを押す時間が短すぎたようです</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>音声認識サービスが応答しません</translation>
     </message>
 </context>
 <context>

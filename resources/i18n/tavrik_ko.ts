@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>음성 인식 서비스 연결이 끊어졌습니다</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>음성 인식 서비스가 응답하지 않습니다</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>이전 발화의 나머지는 제때 인식되지 않았습니다</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>음성 인식 서비스가 구성되지 않았습니다</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>음성 인식 서비스 연결이 끊어졌습니다</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>말씀하지 않으셨거나 키를 너무 짧게 누르신 것 같습니다</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>음성 인식 서비스가 응답하지 않습니다</translation>
     </message>
 </context>
 <context>

@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Не удаётся подключиться к службе распознавания речи</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Соединение со службой распознавания речи прервано</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>Служба распознавания речи не отвечает</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>Остаток предыдущей фразы не был распознан вовремя</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Не удаётся подключиться к службе распознавания речи</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>Служба распознавания речи не настроена</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Соединение со службой распознавания речи прервано</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Похоже, вы ничего не сказали или удерживали клавишу слишком коротко</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Служба распознавания речи не отвечает</translation>
     </message>
 </context>
 <context>

@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>Không thể kết nối với dịch vụ nhận dạng giọng nói</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>Dịch vụ nhận dạng giọng nói không phản hồi</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>Phần còn lại của câu trước không được nhận dạng kịp thời</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Không thể kết nối với dịch vụ nhận dạng giọng nói</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>Dịch vụ nhận dạng giọng nói chưa được cấu hình</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Có vẻ bạn chưa nói gì hoặc giữ phím quá ngắn</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Dịch vụ nhận dạng giọng nói không phản hồi</translation>
     </message>
 </context>
 <context>

@@ -979,6 +979,25 @@
     </message>
 </context>
 <context>
+    <name>StreamingSession</name>
+    <message>
+        <source>无法连接语音识别服务</source>
+        <translation>無法連接語音辨識服務</translation>
+    </message>
+    <message>
+        <source>语音识别服务连接中断</source>
+        <translation>語音辨識服務連線中斷</translation>
+    </message>
+    <message>
+        <source>语音识别服务没有响应</source>
+        <translation>語音識別服務沒有回應</translation>
+    </message>
+    <message>
+        <source>上一段语音的其余部分没有及时识别出来</source>
+        <translation>上一段語音的其餘部分沒有及時識別出來</translation>
+    </message>
+</context>
+<context>
     <name>SystemSetting</name>
     <message>
         <source>通用设置</source>
@@ -1072,16 +1091,8 @@
 <context>
     <name>TencentCloudSpeech</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>無法連接語音辨識服務</translation>
-    </message>
-    <message>
         <source>语音识别服务未配置</source>
         <translation>語音辨識服務未設定</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>語音辨識服務連線中斷</translation>
     </message>
 </context>
 <context>
@@ -1334,10 +1345,6 @@
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>您好像沒有說話或者按鍵時間過短</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>語音識別服務沒有回應</translation>
     </message>
 </context>
 <context>

@@ -7,16 +7,16 @@
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using Kind = AliyunMeetingApi::MeetingResultType;
 
-// Stands in for the mouse: emits PCM pieces as the device does.
+// Stands in for the mouse: emits PCM pieces as the device does, hooked to
+// the client as its owner hooks it.
 class FakeMouseAudio : public QObject
 {
     Q_OBJECT
-public:
-    int listeners() const { return receivers(SIGNAL(onAudioData(QByteArray))); }
 signals:
     void onAudioData(QByteArray audio);
 };
@@ -204,7 +204,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(20);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         LogCapture log;
         start(api, rec);
@@ -268,7 +268,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(40);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         start(api, rec);
         QTRY_VERIFY_WITH_TIMEOUT(api.isStreamingAudio(), 10000);
@@ -281,8 +281,48 @@ private slots:
         api.stopMeeting();
     }
 
-    // Audio recorded between meetings never reaches a meeting; the source
-    // is connected only while a meeting streams.
+    // The recording starts once the task exists; the service asks for audio
+    // later (here a second after run-task). What was recorded meanwhile is
+    // kept and sent first, at the usual pace, so the service hears the
+    // meeting from its first word.
+    void audioBeforeTheServiceAsksIsKept()
+    {
+        FakeDashScope fake(m_ca.serverConfiguration());
+        fake.setListenDelay(1000);
+        pointAt(fake);
+        AliyunMeetingApi api;
+        api.setSendInterval(20);
+        FakeMouseAudio mouse;
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
+        Recorder rec(&api);
+        // The mouse records from the task's creation on, 240 bytes every 7.5 ms.
+        const QByteArray audio = pcm(240 * 300, 13);
+        int at = 0;
+        QTimer recorder;
+        recorder.setInterval(7);
+        QObject::connect(&recorder, &QTimer::timeout, [&] {
+            if (at < audio.size())
+                emit mouse.onAudioData(audio.mid(at, 240));
+            at += 240;
+        });
+        QObject::connect(&api, &AliyunMeetingApi::meetingResultBlock, [&](bool, const QString&, Kind kind) {
+            if (kind == Kind::TaskCreated)
+                recorder.start();
+        });
+        start(api, rec);
+        QTRY_VERIFY_WITH_TIMEOUT(at >= audio.size(), 15000);
+        // Every whole chunk goes out; the stop sends the rest before its end.
+        QTRY_VERIFY_WITH_TIMEOUT(fake.audio().size() > audio.size() - 3360, 15000);
+        api.stopMeeting();
+        QTRY_VERIFY_WITH_TIMEOUT(fake.finishReceived(), 10000);
+        QCOMPARE(fake.audioBeforeListen(), 0);
+        QCOMPARE(fake.audio(), audio);
+        QCOMPARE(fake.audioAfterFinish(), 0);
+        QVERIFY(rec.indexOf("sig", Kind::ReadyToSend) > rec.indexOf("sig", Kind::TaskCreated));
+    }
+
+    // Audio recorded between meetings never reaches a meeting: the client
+    // takes audio only while a meeting runs.
     void audioBetweenMeetingsNeverLeaks()
     {
         FakeDashScope fake(m_ca.serverConfiguration());
@@ -290,7 +330,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(10);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
 
         feed(mouse, pcm(6400, 3), 320); // before any meeting
@@ -306,7 +346,7 @@ private slots:
         feed(mouse, pcm(32000, 9), 320); // a voice input after the meeting
         QCOMPARE(api.queuedChunks(), 0);
         QVERIFY(!api.isStreamingAudio());
-        QCOMPARE(mouse.listeners(), 0);
+        QVERIFY(!api.takesAudio());
 
         start(api, rec);
         QTRY_COMPARE_WITH_TIMEOUT(fake.socketConnections(), 2, 10000);
@@ -315,7 +355,7 @@ private slots:
         feed(mouse, second, 320);
         QTRY_COMPARE_WITH_TIMEOUT(fake.audio().size(), second.size(), 10000);
         QCOMPARE(fake.audio(), second);
-        QCOMPARE(mouse.listeners(), 1);
+        QVERIFY(api.takesAudio());
         api.stopMeeting();
         QTRY_COMPARE_WITH_TIMEOUT(fake.stoppedDataIds(), QStringList({"data-1", "data-2"}), 10000);
     }
@@ -369,7 +409,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(10);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         start(api, rec);
         QTRY_VERIFY_WITH_TIMEOUT(api.isStreamingAudio(), 10000);
@@ -462,7 +502,7 @@ private slots:
         AliyunMeetingApi api;
         api.setSendInterval(10);
         FakeMouseAudio mouse;
-        api.setAudioSource(&mouse, &FakeMouseAudio::onAudioData);
+        QObject::connect(&mouse, &FakeMouseAudio::onAudioData, &api, &AliyunMeetingApi::sendPcmToAliyun);
         Recorder rec(&api);
         start(api, rec);
         QTRY_VERIFY_WITH_TIMEOUT(api.isStreamingAudio(), 10000);

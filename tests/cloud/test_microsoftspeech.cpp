@@ -170,11 +170,10 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        QFETCH(QString, locale);
         QFETCH(bool, ok);
         QFETCH(QString, text);
         QFETCH(int, phrases);
-        const MicrosoftSpeech::TranscriptionReply r = MicrosoftSpeech::parseTranscriptionResult(status, body, locale);
+        const MicrosoftSpeech::TranscriptionReply r = MicrosoftSpeech::parseTranscriptionResult(status, body);
         QCOMPARE(r.ok, ok);
         if (ok) {
             QCOMPARE(r.text, text);

@@ -40,6 +40,27 @@ int ends(const QSignalSpy& spy)
     return n;
 }
 
+// The longest time the event loop went without running a 10 ms timer.
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = qMax(m_longest, m_clock.restart());
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return qMax(m_longest, m_clock.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
 } // namespace
 
 // Live recognition of the Azure client against the fake speech service.
@@ -154,7 +175,8 @@ private slots:
         QTest::newRow("refused key") << "key" << "CANCELED: ErrorCode=1CANCELED: ErrorDetails=" << true;
         QTest::newRow("unreachable") << "unreachable" << "CANCELED: ErrorCode=5CANCELED: ErrorDetails=" << true;
         QTest::newRow("no key") << "nokey" << "" << false;
-        QTest::newRow("silent server") << "silent" << "" << false;
+        // A start never waits: the stalled handshake ends with an error later.
+        QTest::newRow("silent server") << "silent" << "" << true;
     }
     void failureEndsWithOneError()
     {
@@ -216,21 +238,77 @@ private slots:
         QCOMPARE(spy.count(), 0);
     }
 
-    // A new start drops whatever the replaced recognition still sends.
+    // A new start while a recognition runs ends that one's audio there: its
+    // last result still comes, first, and the new one's follow.
     void newStartReplacesTheRunningOne()
     {
         using F = FakeAzureSpeech;
-        m_fake->setScript({F::phrase(-1, "Second.")});
+        m_fake->setScript({F::phrase(-1, "First.")});
         MicrosoftSpeech speech;
         QSignalSpy spy(&speech, &MicrosoftSpeech::asrResult);
         speech.setLanguage(QStringLiteral("en-US"));
+        const int before = m_fake->record().connections;
         QVERIFY(speech.startRecognition());
         speech.receiveAudio(silence(3200));
+        QVERIFY(m_fake->waitFor(
+            [before](const FakeAzureSpeech::Record& r) { return r.connections > before && r.audioBytes >= 3200; }));
+        m_fake->setScript({F::phrase(-1, "Second.")});
         QVERIFY(speech.startRecognition());
         speak(speech, 3200);
-        QTRY_VERIFY_WITH_TIMEOUT(ends(spy) == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ends(spy) == 2, 10000);
         QTest::qWait(200);
-        QCOMPARE(describe(spy), (QStringList{"ShowText:Second.", "Confirm:Second.", "Finish:Second."}));
+        QCOMPARE(describe(spy), (QStringList{"ShowText:First.", "Confirm:First.", "Finish:First.", "ShowText:Second.",
+                                             "Confirm:Second.", "Finish:Second."}));
+    }
+
+    // The waits on the speech engine never hold the event loop: not a start
+    // whose handshake stalls, nor an end that the service never answers;
+    // a hold made during such an end is recorded whole and recognised,
+    // after the stalled one's message.
+    void neverBlocksTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("stallStart");
+        QTest::newRow("the handshake stalls") << true;
+        QTest::newRow("the end is never answered, next hold meanwhile") << false;
+    }
+    void neverBlocksTheEventLoop()
+    {
+        QFETCH(bool, stallStart);
+        using F = FakeAzureSpeech;
+        QTcpServer silent;   // accepts, never answers
+        if (stallStart) {
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+            pointAt(QStringLiteral("wss://127.0.0.1:%1/").arg(silent.serverPort()));
+        } else {
+            m_fake->setScript({F::hypothesis(3200, "first"), F::stall(6400)});
+        }
+        MicrosoftSpeech speech;
+        speech.setLiveWaitLimits(1000, 3000, 1000);
+        speech.setFinishingGrace(1500);
+        QSignalSpy spy(&speech, &MicrosoftSpeech::asrResult);
+        speech.setLanguage(QStringLiteral("en-US"));
+        LoopWatch watch;
+        const int before = m_fake->record().connections;
+        QVERIFY(speech.startRecognition());
+        speak(speech, 9600);
+        if (stallStart) {
+            QTRY_VERIFY_WITH_TIMEOUT(ends(spy) == 1, 10000);
+            QCOMPARE(describe(spy).last(), QStringLiteral("Error:无法连接语音识别服务"));
+        } else {
+            // The second hold, while the first's end goes unanswered.
+            QVERIFY(m_fake->waitFor([before](const F::Record& r) { return r.connections > before && r.audioEnded; }));
+            m_fake->setScript({F::phrase(-1, "Second.")});
+            QVERIFY(speech.startRecognition());
+            QTest::qWait(20);
+            speak(speech, 32000);
+            QTRY_VERIFY_WITH_TIMEOUT(ends(spy) == 2, 10000);
+            QCOMPARE(m_fake->record().audioBytes, 32000);   // the second hold, whole
+            // The first's partial text was not final: only the message.
+            QCOMPARE(describe(spy), (QStringList{"ShowText:first", "Error:" + streaming::Handover::lateMessage(),
+                                                 "ShowText:Second.", "Confirm:Second.", "Finish:Second."}));
+        }
+        qInfo() << "longest stall of the event loop:" << watch.longestMs() << "ms";
+        QVERIFY2(watch.longestMs() < 500, qPrintable(QString::number(watch.longestMs())));
     }
 
     void logCarriesNoTextOrKey()

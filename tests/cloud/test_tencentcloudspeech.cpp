@@ -562,27 +562,41 @@ private slots:
 
     // A new start while the previous recognition still waits for its last
     // reply keeps that recognition: its final text arrives first, then the
-    // new one's results, each recognition with its own audio and end. A
-    // last reply that never comes is dropped after the grace, silently.
+    // new one's results, each recognition with its own audio and end. When
+    // its last reply never comes, the sentences the service had made final
+    // are still delivered after the bound, with one message that the rest
+    // was not recognised in time.
     void newStartKeepsTheFinishingRecognition_data()
     {
         QTest::addColumn<bool>("endedFirst");   // the key was released before the new press
         QTest::addColumn<bool>("answers");      // the first connection answers its end at all
-        QTest::newRow("released, late last reply") << true << true;
-        QTest::newRow("pressed again while streaming") << false << true;
-        QTest::newRow("released, no last reply") << true << false;
+        QTest::addColumn<bool>("sentenceEnd");  // the service made the first sentence final early
+        QTest::addColumn<int>("finalDelayMs");  // of the first connection's last reply
+        QTest::addColumn<int>("boundMs");       // the test's bound (0: the program's)
+        QTest::newRow("released, late last reply") << true << true << false << 400 << 1500;
+        QTest::newRow("released, last reply 4.5 s late") << true << true << false << 4500 << 0;
+        QTest::newRow("pressed again while streaming") << false << true << false << 400 << 1500;
+        QTest::newRow("released, no last reply") << true << false << false << 400 << 1500;
+        QTest::newRow("released, a final sentence, no last reply") << true << false << true << 400 << 1500;
     }
     void newStartKeepsTheFinishingRecognition()
     {
         QFETCH(bool, endedFirst);
         QFETCH(bool, answers);
+        QFETCH(bool, sentenceEnd);
+        QFETCH(int, finalDelayMs);
+        QFETCH(int, boundMs);
         auto fake = makeFake();
-        fake->addPartial(0, QStringLiteral("第一次"), 960);
+        if (sentenceEnd)
+            fake->addSentenceEnd(0, QStringLiteral("第一次"), 960);
+        else
+            fake->addPartial(0, QStringLiteral("第一次"), 960);
         fake->addFinalResult(0, QStringLiteral("第一次。"));
-        fake->setFinalDelay(400);
+        fake->setFinalDelay(finalDelayMs);
         fake->setIgnoreEnd(!answers);
         auto c = makeClient(fake->host());
-        c->speech->setFinishingGrace(1500);
+        if (boundMs > 0)
+            c->speech->setFinishingGrace(boundMs);
         QSignalSpy accepted(fake.get(), &FakeTencentAsr::accepted);
         QSignalSpy ended(c->speech.get(), &TencentCloudSpeech::previousUtteranceEnded);
         c->speech->startRecognition(QStringLiteral("16k_zh_dialect"));
@@ -599,7 +613,10 @@ private slots:
         QVERIFY(c->speech->keepsPreviousUtterance());
         c->speech->sendAudioFrame(pcm(240, 2));
         c->speech->sendEndFrame();
-        QTRY_VERIFY_WITH_TIMEOUT(terminalCount(*c->spy) == (answers ? 2 : 1) && ended.count() == 1, 10000);
+        // Both finals; or the message, the final sentence if there was one,
+        // and the second final.
+        const int terminals = !answers && sentenceEnd ? 3 : 2;
+        QTRY_VERIFY_WITH_TIMEOUT(terminalCount(*c->spy) == terminals && ended.count() == 1, 10000);
         QTest::qWait(300);
 
         QCOMPARE(fake->connectionCount(), 2);
@@ -608,14 +625,20 @@ private slots:
         QVERIFY(fake->endReceivedOn(0));
         QVERIFY(fake->endReceivedOn(1));
         QStringList finals;
+        QStringList errors;
         for (const Result& r : results(*c->spy)) {
-            QVERIFY2(r.type != QZASRResultType::Error, qPrintable(r.text));
-            if (isTerminal(r.type))
+            if (r.type == QZASRResultType::Error)
+                errors << r.text;
+            else if (isTerminal(r.type))
                 finals << r.text;
         }
-        const QStringList expected = answers ? QStringList{QStringLiteral("第一次。"), QStringLiteral("第二次。")}
-                                             : QStringList{QStringLiteral("第二次。")};
+        QStringList expected{QStringLiteral("第二次。")};
+        if (answers)
+            expected.prepend(QStringLiteral("第一次。"));
+        else if (sentenceEnd)
+            expected.prepend(QStringLiteral("第一次"));
         QCOMPARE(finals, expected);
+        QCOMPARE(errors, answers ? QStringList() : QStringList{streaming::Handover::lateMessage()});
         QCOMPARE(ended.count(), 1);
         QVERIFY(!c->speech->keepsPreviousUtterance());
         // Every result of the second recognition comes after the first has ended.

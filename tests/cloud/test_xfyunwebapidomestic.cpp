@@ -1,3 +1,4 @@
+#include "cloud/audiosource.h"
 #include "cloud/xfyunwebapidomestic.h"
 #include "tests/fakes/iflytek/fakeiatservice.h"
 #include "tests/fakes/testca.h"
@@ -60,12 +61,8 @@ QByteArray recordedPcm(int ms)
     return speechLikePcm(ms);
 }
 
-// Stands in for the mouse's audio; counts who listens to it.
-class FakeAudioSource : public AudioSource
-{
-public:
-    int listeners() const { return receivers(SIGNAL(onAudioData(QByteArray))); }
-};
+// Stands in for the mouse's audio, hooked to the client as its owner hooks it.
+using FakeAudioSource = AudioSource;
 
 struct Result
 {
@@ -148,8 +145,7 @@ private slots:
         m_client->setApiSecret(kApiSecret);
         m_client->setPacingInterval(2);
         m_client->setReconnectPolicy(3, 1);
-        m_client->setFinishingGrace(300);
-        m_client->setAudioSourceProvider([this] { return &m_source; });
+        connect(&m_source, &AudioSource::onAudioData, m_client.get(), &XFYunWebApiDomestic::receiveAudio);
         m_spy.reset(new QSignalSpy(m_client.get(), &XFYunWebApiDomestic::mAudioResultBlock));
     }
 
@@ -388,14 +384,33 @@ private slots:
         }
     }
 
-    // The service ends an utterance while the key is held: the client signs
-    // again and opens a connection for the next one. The old connection's
-    // closing neither reports an error nor unhooks the audio.
+    // The service ends an utterance while the key is held (its end of speech
+    // after silence, or its session limit): the client signs again and
+    // opens a connection for the next one, with or without dynamic
+    // correction, so every word of the hold is recognised. The old
+    // connection's closing neither reports an error nor loses the audio;
+    // the next utterance's text follows the first by the rule for joining
+    // sentences.
+    void nextUtteranceWhileHeld_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pgs");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("finals");
+        QTest::newRow("dynamic correction") << "zh_cn" << "apd" << QStringList{"第一句", "第二句"}
+                                            << QStringList{"第一句", "第二句"};
+        QTest::newRow("plain") << "en_us" << "" << QStringList{"hello world.", "see you tomorrow."}
+                               << QStringList{"hello world.", " see you tomorrow."};
+    }
     void nextUtteranceWhileHeld()
     {
-        m_fake->addSession(IatScript().atFrame(3).send(IatReply::result(1, "第一句", true, 2, "apd")));
-        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "第二句", true, 2, "apd")));
-        m_client->startRecognition(QStringLiteral("zh_cn"), false);
+        QFETCH(QString, language);
+        QFETCH(QString, pgs);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, finals);
+        m_fake->addSession(IatScript().atFrame(3).send(IatReply::result(1, spoken.at(0), true, 2, pgs)));
+        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, spoken.at(1), true, 2, pgs)));
+        m_client->startRecognition(language, false);
         QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);
         QTest::qWait(50);
         feed(speechLikePcm(200));
@@ -407,12 +422,14 @@ private slots:
         QTRY_COMPARE(count(QZASRResultType::Finish), 2);
         QTRY_VERIFY(m_fake->sessions().at(1).closed);
         QTest::qWait(50);
-        QCOMPARE(texts(QZASRResultType::Finish), (QStringList{"第一句", "第二句"}));
+        QCOMPARE(texts(QZASRResultType::Finish), finals);
         QCOMPARE(count(QZASRResultType::Error), 0);
         const IatSessionRecord second = m_fake->sessions().at(1);
         QVERIFY(second.frames.size() >= 5);
         QVERIFY(second.frames.first().contains("common"));
         QCOMPARE(second.lastFrames(), 1);
+        // Nothing fed after the first utterance's end is lost.
+        QVERIFY(second.audio().size() >= speechLikePcm(300).size() - 960);
     }
 
     // Released on the next utterance's connection without saying more: the
@@ -433,10 +450,13 @@ private slots:
         QCOMPARE(m_fake->sessions().at(1).frames.size(), 0);
     }
 
-    // A new start while a session is open (here a silent one) replaces it
-    // without an error from the old connection.
+    // A new start while a session is open (here a silent one) keeps it for
+    // its final reply; the service never gives it, so after the bound one
+    // message says that the rest was not recognised in time, before the
+    // new utterance's text, and the old connection is closed.
     void restartWhileOpen()
     {
+        m_client->setFinishingGrace(300);
         m_fake->addSession(IatScript()); // silence
         m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "再来", true, 2, "apd")));
         m_client->startRecognition(QStringLiteral("zh_cn"), false);
@@ -456,10 +476,11 @@ private slots:
         QTRY_VERIFY(m_fake->sessions().at(1).closed);
         QTest::qWait(50);
         QCOMPARE(texts(QZASRResultType::Finish), QStringList{"再来"});
-        QCOMPARE(count(QZASRResultType::Error), 0);
+        QCOMPARE(texts(QZASRResultType::Error), QStringList{streaming::Handover::lateMessage()});
+        QCOMPARE(results().first().type, QZASRResultType::Error);
         // The audio is hooked once however often the client starts.
         QCOMPARE(m_fake->sessions().at(1).audio(), pcm);
-        // After the session the audio is unhooked: nothing more is queued or sent.
+        // After the session the client takes no audio: nothing more is queued or sent.
         feed(speechLikePcm(100));
         QTest::qWait(50);
         QCOMPARE(m_fake->sessions().size(), 2);
@@ -468,23 +489,32 @@ private slots:
 
     // A new press while the previous utterance still waits for its final
     // reply: that reply is still delivered, before anything of the new
-    // utterance, each final exactly once; with no reply in the grace time
-    // the old utterance is dropped without an error.
+    // utterance, each final exactly once; with no reply within the bound
+    // what was recognised of the old utterance is still delivered, with one
+    // message that the rest was not recognised in time.
     void supersededUtteranceKeepsItsFinal_data()
     {
         QTest::addColumn<QString>("lateFinal"); // when session 0's final comes
         QTest::addColumn<int>("graceMs");
         QTest::addColumn<QStringList>("finals");
-        QTest::newRow("before the new final") << "before" << 5000 << QStringList{"第一句", "第二句"};
-        QTest::newRow("after the new final") << "after" << 5000 << QStringList{"第一句", "第二句"};
-        QTest::newRow("never: dropped after the grace") << "never" << 1500 << QStringList{"第二句"};
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("before the new final") << "before" << 5000 << QStringList{"第一句", "第二句"} << QStringList();
+        QTest::newRow("after the new final") << "after" << 5000 << QStringList{"第一句", "第二句"} << QStringList();
+        // The program's own bound (0: not set by the test).
+        QTest::newRow("4.5 s late, within the bound") << "late" << 0 << QStringList{"第一句", "第二句"}
+                                                      << QStringList();
+        QTest::newRow("never: what was recognised, and a message") << "never" << 1500
+                                                                   << QStringList{"第一", "第二句"}
+                                                                   << QStringList{streaming::Handover::lateMessage()};
     }
     void supersededUtteranceKeepsItsFinal()
     {
         QFETCH(QString, lateFinal);
         QFETCH(int, graceMs);
         QFETCH(QStringList, finals);
-        m_client->setFinishingGrace(graceMs);
+        QFETCH(QStringList, errors);
+        if (graceMs > 0)
+            m_client->setFinishingGrace(graceMs);
         m_fake->addSession(IatScript().atFrame(1).send(IatReply::result(1, "第一", false, 1, "apd")));
         m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "第二句", true, 2, "apd")));
         m_client->startRecognition(QStringLiteral("zh_cn"), false);
@@ -503,8 +533,8 @@ private slots:
         feed(speechLikePcm(200));
         m_client->stopRecognition();
         QTRY_COMPARE(m_fake->sessions().at(1).lastFrames(), 1);
-        if (lateFinal == "after") {
-            QTest::qWait(100);
+        if (lateFinal == "after" || lateFinal == "late") {
+            QTest::qWait(lateFinal == "late" ? 4500 : 100);
             QCOMPARE(count(QZASRResultType::Finish), 0); // held behind the old utterance
             m_fake->sendToSession(0, final0);
         }
@@ -512,14 +542,15 @@ private slots:
         QTRY_VERIFY(m_fake->sessions().at(0).closed);
         QTest::qWait(50);
         QCOMPARE(texts(QZASRResultType::Finish), finals);
-        QCOMPARE(count(QZASRResultType::Error), 0);
+        QCOMPARE(texts(QZASRResultType::Error), errors);
         // Nothing of the new utterance comes before the old one's final.
         const QList<Result> all = results();
         int firstNew = -1, lastOld = -1;
         for (int i = 0; i < all.size(); ++i) {
             if (all.at(i).text.startsWith(QStringLiteral("第二")) && firstNew < 0)
                 firstNew = i;
-            if (all.at(i).text.startsWith(QStringLiteral("第一")) || all.at(i).text == QStringLiteral("句"))
+            if (all.at(i).text.startsWith(QStringLiteral("第一")) || all.at(i).text == QStringLiteral("句")
+                || all.at(i).type == QZASRResultType::Error)
                 lastOld = i;
         }
         QVERIFY(firstNew > lastOld);
@@ -664,7 +695,7 @@ private slots:
         QCOMPARE(m_fake->refusals().size(), 3);
         QCOMPARE(count(QZASRResultType::Error), 1);
         QCOMPARE(texts(QZASRResultType::Finish), QStringList{"甲"});
-        // The audio is unhooked: more audio opens nothing.
+        // The client takes no more audio: more audio opens nothing.
         feed(speechLikePcm(100));
         QTest::qWait(50);
         QCOMPARE(m_fake->refusals().size(), 3);
@@ -742,28 +773,10 @@ private slots:
         QCOMPARE(texts(QZASRResultType::Finish), QStringList{"甲"});
     }
 
-    // The device is replaced while a session runs: at its end the device
-    // that was hooked is unhooked, not only the current one.
-    void deviceReplacedDuringSession()
-    {
-        FakeAudioSource replacement;
-        m_fake->addSession(IatScript().atLastFrame().send(IatReply::result(1, "好", true, 2, "apd")));
-        m_client->startRecognition(QStringLiteral("zh_cn"), false);
-        QCOMPARE(m_source.listeners(), 1);
-        m_client->setAudioSourceProvider([&replacement] { return &replacement; });
-        feed(speechLikePcm(100));
-        m_client->stopRecognition();
-        QTRY_COMPARE(count(QZASRResultType::Finish), 1);
-        QTRY_VERIFY(m_fake->sessions().at(0).closed);
-        QTest::qWait(50);
-        QCOMPARE(m_source.listeners(), 0);
-        QCOMPARE(replacement.listeners(), 0);
-    }
-
     // Nobody listens at the service's address (the connection is refused
     // before any disconnection could be reported): one Error ends the
     // recording, also when a long recording tries to open its next session,
-    // and the audio is unhooked.
+    // and the client takes no more audio.
     void serviceUnreachable_data()
     {
         QTest::addColumn<bool>("longAudio");
@@ -797,8 +810,13 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(count(QZASRResultType::Error), 1);
         QCOMPARE(texts(QZASRResultType::Finish), longAudio ? QStringList{"甲"} : QStringList{});
-        // The audio is unhooked: the caller may start again afresh.
-        QCOMPARE(m_source.listeners(), 0);
+        // The recording is over: more audio opens nothing and gives nothing.
+        const int sessions = m_fake->sessions().size();
+        const int before = m_spy->size();
+        feed(speechLikePcm(100));
+        QTest::qWait(100);
+        QCOMPARE(m_fake->sessions().size(), sessions);
+        QCOMPARE(m_spy->size(), before);
     }
 
     // The service checks the signed URL; a request it refuses gives one

@@ -75,6 +75,42 @@ private slots:
         QCOMPARE(first.value("business").toObject().value("ptt").toInt(), 1);
     }
 
+    // English (no dynamic correction): the service ends its session after
+    // the first sentence while the key is still held; the rest of the hold
+    // goes to a new session and is typed or pasted after it, with a blank
+    // between the sentences.
+    void plainSessionEndedWhileHeld_data()
+    {
+        QTest::addColumn<bool>("dynamic");
+        QTest::newRow("typed") << true;
+        QTest::newRow("pasted") << false;
+    }
+    void plainSessionEndedWhileHeld()
+    {
+        QFETCH(bool, dynamic);
+        IniFileInf::setValue(QStringLiteral("listenlangstr"), QStringLiteral("en_us"));
+        using namespace IatReply;
+        m_services.iat->addSession(IatScript().atFrame(2).send(result(1, "hello world.", false, 1))
+                                       .atFrame(4).send(result(2, "", true, 2)));
+        m_services.iat->addSession(IatScript().atFrame(3).send(result(1, "see you", false, 1))
+                                       .atLastFrame().send(result(2, " tomorrow.", true, 2)));
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        QStringList keys;
+        recordPastes(fcc, keys);
+        TextField field;
+        if (dynamic)
+            field.typeFor(fcc);
+
+        m_services.speak(fcc, 1500);
+        if (dynamic)
+            QTRY_COMPARE_WITH_TIMEOUT(field.value(), QStringLiteral("hello world. see you tomorrow."), 10000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(keys, (QStringList{"hello world.", "up", " see you tomorrow.", "up"}), 10000);
+        QCOMPARE(m_services.iat->sessions().size(), 2);
+        QVERIFY(m_services.iat->sessions().at(1).audio().size() > 0);
+    }
+
     void dynamicTypingTypesTheSameText()
     {
         m_services.iat->addSession(sentence());

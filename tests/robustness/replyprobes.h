@@ -1,42 +1,32 @@
 #pragma once
+#include "cloud/streamingsession.h"
 #include "cloud/tencentcloudspeech.h"
 #include "cloud/xfyunwebapidomestic.h"
 
-#include <QWebSocket>
-
 // Feeds text messages to the recognisers through their own message handlers,
 // as if they came from the connection in use, without a network peer. The
-// socket is never opened.
+// connection is never opened.
 class XFYunWebApiDomesticProbe
 {
 public:
     XFYunWebApiDomesticProbe()
     {
-        client.socket = &socket;
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, &client,
-                         &XFYunWebApiDomestic::onTextMessageReceived);
+        client.m_connection = new streaming::Connection(&client);
         reset();
     }
-    ~XFYunWebApiDomesticProbe() { client.socket = nullptr; }
 
     // A fresh utterance whose audio has ended (so that a last result does
     // not reconnect).
     void reset()
     {
-        client.sessionResults.clear();
-        client.committed.clear();
-        client.m_complete.clear();
-        client.fixResult.clear();
-        client.m_completeNoFix.clear();
+        client.m_text = XFYunWebApiDomestic::TextState();
         client.longAudioUrl.clear();
         client.isEnd = true;
-        client.errorReported = false;
     }
-    void receive(const QString& message) { emit socket.textMessageReceived(message); }
-    QString correctedText() const { return client.correctedText(); }
+    void receive(const QString& message) { client.onReply(client.m_connection, message); }
+    QString correctedText() const { return client.m_text.correctedText(); }
 
     XFYunWebApiDomestic client;
-    QWebSocket socket;
 };
 
 class TencentCloudSpeechProbe
@@ -44,19 +34,18 @@ class TencentCloudSpeechProbe
 public:
     TencentCloudSpeechProbe()
     {
-        client.connectAudioSource(&socket);
+        client.newConnection();
         reset();
     }
     // A recognition that is streaming, with no sentence yet.
     void reset()
     {
         client.m_state = TencentCloudSpeech::State::Streaming;
-        client.m_sentences.clear();
+        client.m_sentences = TencentCloudSpeech::Sentences();
         client.m_ending = true;
     }
-    void receive(const QString& message) { emit socket.textMessageReceived(message); }
+    void receive(const QString& message) { client.onReply(message); }
     QString runningText() const { return client.runningText(); }
 
-    QWebSocket socket;
     TencentCloudSpeech client;
 };

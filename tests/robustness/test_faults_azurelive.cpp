@@ -7,6 +7,7 @@
 #include "platform/system/windowsversion.h"
 #include "tests/fakes/azurespeech/fakeazurespeech.h"
 #include "tests/support/cloudfaults.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/voicefixture.h"
 
 using namespace voicefixture;
@@ -68,6 +69,8 @@ private slots:
         const Step partial = F::hypothesis(3200, QStringLiteral("good morning"));
         std::unique_ptr<FakeAzureSpeech> untrusted;
         std::unique_ptr<SilentPeer> silent;
+        std::unique_ptr<StalledConnectPeer> stalledConnect;
+        std::unique_ptr<StalledUpgradePeer> stalledUpgrade;
         QString endpoint = m_speech->recognitionEndpoint();
         switch (Fault(fault)) {
         case Fault::DropMidReply:
@@ -76,9 +79,18 @@ private slots:
         case Fault::Stall:
             m_speech->setScript({partial, F::stall(12800)});
             break;
+        case Fault::StallConnect:
+            stalledConnect.reset(new StalledConnectPeer);
+            QVERIFY(stalledConnect->isValid());
+            endpoint = endpointAt(stalledConnect->host());
+            break;
         case Fault::StallHandshake:
             silent.reset(new SilentPeer);
             endpoint = endpointAt(silent->host());
+            break;
+        case Fault::StallUpgrade:
+            stalledUpgrade.reset(new StalledUpgradePeer(m_services.env.ca.serverConfiguration()));
+            endpoint = endpointAt(stalledUpgrade->host());
             break;
         case Fault::Garbage:
             m_speech->setScript({F::phrase(3200, QStringLiteral("Good morning."))});
@@ -108,9 +120,16 @@ private slots:
         azure->client()->setLiveWaitLimits(kStartWaitMs, kEndWaitMs, kStopWaitMs);
         VoiceWatch watch(fcc, azure);
 
+        LogCapture log;
         const QString error = watch.failingHold(m_services, fcc, 600);
         if (QTest::currentTestFailed())
             return;
+        // The log says why the connection failed in the TLS layer's own words.
+        if (Fault(fault) == Fault::Untrusted || Fault(fault) == Fault::NothingListening) {
+            QVERIFY(!log.contains(QStringLiteral("Unknown error")));
+            QVERIFY(log.contains(Fault(fault) == Fault::Untrusted ? QStringLiteral("self-signed")
+                                                                  : QStringLiteral("Connection refused")));
+        }
         QVERIFY(!error.contains(QStringLiteral("morning"), Qt::CaseInsensitive));
         QCOMPARE(field.value(), typed);
 
@@ -118,6 +137,8 @@ private slots:
         // failed one left.
         untrusted.reset();
         silent.reset();
+        stalledConnect.reset();
+        stalledUpgrade.reset();
         m_speech->setGarbled(false);
         m_speech->setScript({F::phrase(9600, QStringLiteral("Hello world.")), F::phrase(-1, QStringLiteral("How are you?"))});
         useEndpoint(m_speech->recognitionEndpoint());

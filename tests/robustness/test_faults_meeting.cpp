@@ -28,7 +28,9 @@ enum class Fault {
     CreateGarbage,
     CreateServiceError,
     TokenStalls,
+    ConnectStalls,
     HandshakeStalls,
+    UpgradeStalls,
     Untrusted,
     NothingListening,
     StreamDropped,
@@ -132,7 +134,9 @@ private slots:
         QTest::newRow("creating: answers garbage") << int(Fault::CreateGarbage) << QString();
         QTest::newRow("creating: service error reply") << int(Fault::CreateServiceError) << QString();
         QTest::newRow("creating: token stalls") << int(Fault::TokenStalls) << QString();
+        QTest::newRow("creating: connect never answered") << int(Fault::ConnectStalls) << QString();
         QTest::newRow("creating: stalls before the handshake") << int(Fault::HandshakeStalls) << QString();
+        QTest::newRow("creating: upgrade never answered") << int(Fault::UpgradeStalls) << QString();
         QTest::newRow("creating: untrusted certificate") << int(Fault::Untrusted) << QString();
         QTest::newRow("creating: nothing listening") << int(Fault::NothingListening) << QString();
         QTest::newRow("streaming: connection dropped") << int(Fault::StreamDropped) << kHeard;
@@ -150,6 +154,7 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, heard);
         std::unique_ptr<SilentPeer> silent;
+        std::unique_ptr<StalledConnectPeer> stalledConnect;
         std::unique_ptr<FakeDashScope> untrusted;
         m_dash->addResult(3200, kHeard, true);
         switch (Fault(fault)) {
@@ -171,9 +176,17 @@ private slots:
         case Fault::TokenStalls:
             m_dash->setHttpFault(QStringLiteral("token"), HttpFault::Stall);
             break;
+        case Fault::ConnectStalls:
+            stalledConnect.reset(new StalledConnectPeer);
+            QVERIFY(stalledConnect->isValid());
+            pointAt(stalledConnect->host());
+            break;
         case Fault::HandshakeStalls:
             silent.reset(new SilentPeer);
             pointAt(silent->host());
+            break;
+        case Fault::UpgradeStalls:
+            m_dash->setStreamFault(StreamFault::SilentUpgrade);
             break;
         case Fault::Untrusted:
             untrusted.reset(new FakeDashScope(m_services.env.ca.selfSignedConfiguration()));
@@ -256,6 +269,7 @@ private slots:
 
         // The next meeting, with the service well, works.
         silent.reset();
+        stalledConnect.reset();
         untrusted.reset();
         m_dash->clearFaults();
         pointAt(m_dash->host());

@@ -23,6 +23,8 @@ class TestFaultsTencent : public QObject
     Services m_services;
     std::unique_ptr<FakeTencentAsr> m_tencent;
     std::unique_ptr<SilentPeer> m_silent;
+    std::unique_ptr<StalledConnectPeer> m_stalledConnect;
+    std::unique_ptr<StalledUpgradePeer> m_stalledUpgrade;
 
 private slots:
     void initTestCase() { QVERIFY(m_services.start()); }
@@ -31,6 +33,8 @@ private slots:
     {
         m_tencent.reset();
         m_silent.reset();
+        m_stalledConnect.reset();
+        m_stalledUpgrade.reset();
     }
 
     void faultEndsTheHoldOnce_data() { addStreamingFaultRows(QStringLiteral("今天")); }
@@ -42,9 +46,18 @@ private slots:
         const QSslConfiguration selfSigned = m_services.env.ca.selfSignedConfiguration();
         quint16 port = 0;
         switch (Fault(fault)) {
+        case Fault::StallConnect:
+            m_stalledConnect.reset(new StalledConnectPeer);
+            QVERIFY(m_stalledConnect->isValid());
+            port = m_stalledConnect->host().section(QLatin1Char(':'), 1).toUShort();
+            break;
         case Fault::StallHandshake:
             m_silent.reset(new SilentPeer);
             port = m_silent->server.serverPort();
+            break;
+        case Fault::StallUpgrade:
+            m_stalledUpgrade.reset(new StalledUpgradePeer(m_services.env.ca.serverConfiguration()));
+            port = m_stalledUpgrade->host().section(QLatin1Char(':'), 1).toUShort();
             break;
         case Fault::NothingListening:
             port = closedPort();
@@ -98,6 +111,8 @@ private slots:
         // typed after what the failed one left.
         m_tencent.reset();
         m_silent.reset();
+        m_stalledConnect.reset();
+        m_stalledUpgrade.reset();
         m_tencent = tencentfixture::newFake(m_services, std::nullopt, port);
         QVERIFY(m_tencent->isListening());
         m_tencent->addPartial(0, QStringLiteral("今天"), 6000);

@@ -9,6 +9,7 @@
 #include "cloud/asrresulttype.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/speechrecogniser.h"
+#include "tests/fakes/stalledpeers.h"
 #include "tests/support/faulttable.h"
 #include "tests/support/voicefixture.h"
 
@@ -23,29 +24,14 @@ namespace cloudfaults {
 
 using faulttable::kShownWithinMs;
 
-// A port of 127.0.0.1 with nothing listening: taken and given back at once.
-inline quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
-// Takes connections and never answers: a TLS handshake or a request sent
-// to it waits for ever.
-struct SilentPeer
-{
-    QTcpServer server;
-    SilentPeer() { server.listen(QHostAddress::LocalHost, 0); }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
-};
-
 // The faults of a streaming recogniser's service, for a table's "fault"
 // column.
 enum class StreamingFault {
     DropMidReply,       // after a running text
     Stall,              // after a running text: the last reply never comes
-    StallHandshake,     // the connection is taken and never answered
+    StallConnect,       // the connect itself is never answered
+    StallHandshake,     // the connection is taken and never answered (TLS)
+    StallUpgrade,       // TLS completes, the WebSocket upgrade is never answered
     Garbage,            // every reply unreadable
     CloseWithoutAnswer, // after a running text: closed instead of the last reply
     ServiceError,       // after a running text: the service's error reply
@@ -62,7 +48,9 @@ inline void addStreamingFaultRows(const QString& partial)
     using F = StreamingFault;
     QTest::newRow("connection dropped mid-reply") << int(F::DropMidReply) << partial;
     QTest::newRow("stalls after the audio") << int(F::Stall) << partial;
+    QTest::newRow("connect never answered") << int(F::StallConnect) << QString();
     QTest::newRow("stalls before the handshake") << int(F::StallHandshake) << QString();
+    QTest::newRow("upgrade never answered") << int(F::StallUpgrade) << QString();
     QTest::newRow("answers garbage") << int(F::Garbage) << QString();
     QTest::newRow("closes without answering") << int(F::CloseWithoutAnswer) << partial;
     QTest::newRow("service error reply") << int(F::ServiceError) << partial;

@@ -1,5 +1,7 @@
 #include "tests/fakes/aliyun/fakedashscope.h"
 
+#include <QTimer>
+
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QSslSocket>
@@ -154,6 +156,8 @@ void FakeDashScope::onReadable(QSslSocket* socket)
         // The WebSocket server reads the head itself.
         socket->disconnect(this);
         m_lastSocketAuth = auth;
+        if (m_streamFault == StreamFault::SilentUpgrade)
+            return;   // the upgrade is never answered
         m_ws->handleConnection(socket);
         return;
     }
@@ -317,6 +321,7 @@ void FakeDashScope::onSocket()
     m_failed = false;
     m_audio.clear();
     m_chunkSizes.clear();
+    m_audioBeforeListen = 0;
     m_chunkTimes.clear();
     m_audioAfterFinish = 0;
     m_finishReceived = false;
@@ -381,7 +386,18 @@ void FakeDashScope::onText(const QString& text)
         m_clock.start();
         m_due = m_script;
         sendEvent(QStringLiteral("task-started"), QJsonObject());
-        sendResult(QJsonObject{{QStringLiteral("action"), QStringLiteral("speech-listen")}});
+        m_listening = false;
+        const auto listen = [this] {
+            m_listening = true;
+            sendResult(QJsonObject{{QStringLiteral("action"), QStringLiteral("speech-listen")}});
+        };
+        if (m_listenDelayMs > 0)
+            QTimer::singleShot(m_listenDelayMs, this, [this, listen, client = m_client] {
+                if (client && client == m_client)
+                    listen();
+            });
+        else
+            listen();
         emit runTaskReceived();
         return;
     }
@@ -409,6 +425,11 @@ void FakeDashScope::onBinary(const QByteArray& data)
     }
     if (m_failed || m_taskId.isEmpty())
         return;
+    if (!m_listening) {
+        // The service has not asked for audio yet: it is not heard.
+        m_audioBeforeListen += data.size();
+        return;
+    }
     m_audio += data;
     m_chunkSizes << data.size();
     m_chunkTimes << m_clock.elapsed();

@@ -39,8 +39,8 @@ public:
     // an HTML page, or with the service's error (HTTP 500). Nothing of the
     // request takes effect.
     enum class HttpFault { None, Stall, DropMidReply, CloseEarly, Garbage, ServiceError };
-    // Faults of the stream: run-task or finish-task left unanswered.
-    enum class StreamFault { None, SilentRunTask, SilentFinish };
+    // Faults of the stream: the upgrade, run-task or finish-task left unanswered.
+    enum class StreamFault { None, SilentUpgrade, SilentRunTask, SilentFinish };
 
     explicit FakeDashScope(const QSslConfiguration& serverConf, QObject* parent = nullptr);
     ~FakeDashScope() override;
@@ -66,6 +66,8 @@ public:
     // kind: "createTask", "getTask", "stopTask" or "token".
     void setHttpFault(const QString& kind, HttpFault fault) { m_httpFaults.insert(kind, fault); }
     void setStreamFault(StreamFault fault) { m_streamFault = fault; }
+    // The service asks for audio ("speech-listen") this long after run-task.
+    void setListenDelay(int ms) { m_listenDelayMs = ms; }
     // Back to answering everything as usual.
     void clearFaults();
 
@@ -86,6 +88,8 @@ public:
     QList<int> chunkSizes() const { return m_chunkSizes; }
     QList<qint64> chunkTimesMs() const { return m_chunkTimes; } // since run-task
     int audioAfterFinish() const { return m_audioAfterFinish; }
+    // Audio sent before the service asked for it (which it does not hear).
+    int audioBeforeListen() const { return m_audioBeforeListen; }
     bool finishReceived() const { return m_finishReceived; }
     int clientCloseCode() const { return m_closeCode; }
 
@@ -151,6 +155,9 @@ private:
     QList<int> m_chunkSizes;
     QList<qint64> m_chunkTimes;
     int m_audioAfterFinish = 0;
+    int m_audioBeforeListen = 0;
+    int m_listenDelayMs = 0;
+    bool m_listening = false;
     bool m_finishReceived = false;
     int m_closeCode = -1;
 };

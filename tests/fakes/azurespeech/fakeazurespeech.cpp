@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -72,8 +73,9 @@ public:
     }
     ~FakeAzureSpeechWorker() override
     {
-        if (m_client)
-            m_client->abort();
+        for (const auto& peer : m_peers)
+            if (peer->ws)
+                peer->ws->abort();
     }
     quint16 port() const { return m_tls.serverPort(); }
 
@@ -128,26 +130,41 @@ private:
         });
     }
 
+    // One client connection and where its script stands. Connections run
+    // side by side, as the service's do; the record is the latest one's.
+    struct Peer
+    {
+        QPointer<QWebSocket> ws;
+        QList<FakeAzureSpeech::Step> due;
+        QByteArray requestId;
+        bool transcription = false, detailed = false, diarizeIntermediates = false;
+        bool turnStarted = false, speechStarted = false, ended = false;
+        bool garbled = false, stalled = false;
+        int audio = 0;
+    };
+
+    // Records only what the latest connection does.
+    template <typename F>
+    void editFor(const Peer* peer, F f)
+    {
+        if (peer == m_latest)
+            edit(f);
+    }
+
     void onWebSocket()
     {
         while (QWebSocket* ws = m_ws.nextPendingConnection()) {
-            if (m_client) {
-                m_client->disconnect(this);
-                m_client->abort();
-                m_client->deleteLater();
-            }
-            m_client = ws;
+            auto peer = std::make_shared<Peer>();
+            m_peers.append(peer);
+            m_latest = peer.get();
+            peer->ws = ws;
             const QUrl url = ws->requestUrl();
-            m_transcription = url.path() == FakeAzureSpeech::TranscriptionPath;
-            m_detailed = QUrlQuery(url).queryItemValue("format") == "detailed";
-            m_requestId.clear();
-            m_turnStarted = m_speechStarted = m_ended = false;
-            m_audio = 0;
+            peer->transcription = url.path() == FakeAzureSpeech::TranscriptionPath;
+            peer->detailed = QUrlQuery(url).queryItemValue("format") == "detailed";
             {
                 QMutexLocker l(&m_owner->m_mutex);
-                m_due = m_owner->m_script;
-                m_garbled = m_owner->m_garbled;
-                m_stalled = false;
+                peer->due = m_owner->m_script;
+                peer->garbled = m_owner->m_garbled;
                 const FakeAzureSpeech::Record old = m_owner->m_record;
                 m_owner->m_record = FakeAzureSpeech::Record();
                 m_owner->m_record.connections = old.connections + 1;
@@ -157,23 +174,18 @@ private:
                 m_owner->m_record.path = url.path();
                 m_owner->m_record.query = QUrlQuery(url);
             }
-            connect(ws, &QWebSocket::textMessageReceived, this, [this, ws](const QString& t) {
-                if (ws == m_client)
-                    onText(t.toUtf8());
-            });
-            connect(ws, &QWebSocket::binaryMessageReceived, this, [this, ws](const QByteArray& b) {
-                if (ws == m_client)
-                    onBinary(b);
-            });
-            connect(ws, &QWebSocket::disconnected, this, [this, ws] {
-                if (ws == m_client)
-                    edit([](FakeAzureSpeech::Record& r) { r.clientClosed = true; });
+            Peer* p = peer.get();
+            connect(ws, &QWebSocket::textMessageReceived, this, [this, p](const QString& t) { onText(*p, t.toUtf8()); });
+            connect(ws, &QWebSocket::binaryMessageReceived, this, [this, p](const QByteArray& b) { onBinary(*p, b); });
+            connect(ws, &QWebSocket::disconnected, this, [this, p, ws] {
+                editFor(p, [](FakeAzureSpeech::Record& r) { r.clientClosed = true; });
                 ws->deleteLater();
+                p->ws = nullptr;
             });
         }
     }
 
-    void checkHeaders(const QMap<QByteArray, QByteArray>& h, const QByteArray& path)
+    void checkHeaders(const Peer& peer, const QMap<QByteArray, QByteArray>& h, const QByteArray& path)
     {
         QStringList faults;
         for (const char* name : {"path", "x-requestid", "x-timestamp"})
@@ -183,21 +195,21 @@ private:
         if (id.size() != 32 || !QRegularExpression("^[0-9a-fA-F]{32}$").match(QString::fromLatin1(id)).hasMatch())
             faults << QStringLiteral("%1 request id is not 32 hex digits").arg(QString::fromLatin1(path));
         if (!faults.isEmpty())
-            edit([&](FakeAzureSpeech::Record& r) { r.faults += faults; });
+            editFor(&peer, [&](FakeAzureSpeech::Record& r) { r.faults += faults; });
     }
 
-    void onText(const QByteArray& text)
+    void onText(Peer& peer, const QByteArray& text)
     {
         const int split = text.indexOf("\r\n\r\n");
         const QMap<QByteArray, QByteArray> h = headerLines(split < 0 ? text : text.left(split));
         const QByteArray path = h.value("path");
-        checkHeaders(h, path);
+        checkHeaders(peer, h, path);
         const QJsonObject body = QJsonDocument::fromJson(split < 0 ? QByteArray() : text.mid(split + 4)).object();
-        if (h.value("x-requestid") != m_requestId) {
-            m_requestId = h.value("x-requestid");
-            m_turnStarted = m_speechStarted = false;
+        if (h.value("x-requestid") != peer.requestId) {
+            peer.requestId = h.value("x-requestid");
+            peer.turnStarted = peer.speechStarted = false;
         }
-        edit([&](FakeAzureSpeech::Record& r) {
+        editFor(&peer, [&](FakeAzureSpeech::Record& r) {
             r.messages << QString::fromLatin1(path);
             if (path == "speech.config")
                 r.speechConfig = body;
@@ -207,146 +219,141 @@ private:
                 r.faults << QStringLiteral("unknown text message ") + QString::fromLatin1(path);
         });
         if (path == "speech.context" && body.value("phraseOutput").toObject().value("format").toString() == "Detailed")
-            m_detailed = true;
+            peer.detailed = true;
         if (path == "speech.context")
-            m_diarizeIntermediates = body.value("phraseDetection").toObject().value("speakerDiarization").toObject()
-                                         .value("diarizeIntermediates").toBool();
+            peer.diarizeIntermediates = body.value("phraseDetection").toObject().value("speakerDiarization").toObject()
+                                            .value("diarizeIntermediates").toBool();
     }
 
-    void onBinary(const QByteArray& data)
+    void onBinary(Peer& peer, const QByteArray& data)
     {
         if (data.size() < 2) {
-            edit([](FakeAzureSpeech::Record& r) { r.faults << QStringLiteral("binary message without header length"); });
+            editFor(&peer, [](FakeAzureSpeech::Record& r) { r.faults << QStringLiteral("binary message without header length"); });
             return;
         }
         const int len = qFromBigEndian<quint16>(data.constData());
         if (data.size() < 2 + len) {
-            edit([](FakeAzureSpeech::Record& r) { r.faults << QStringLiteral("header length past the end"); });
+            editFor(&peer, [](FakeAzureSpeech::Record& r) { r.faults << QStringLiteral("header length past the end"); });
             return;
         }
         const QMap<QByteArray, QByteArray> h = headerLines(data.mid(2, len));
         const QByteArray payload = data.mid(2 + len);
-        checkHeaders(h, h.value("path"));
+        checkHeaders(peer, h, h.value("path"));
         if (h.value("path") != "audio") {
-            edit([&](FakeAzureSpeech::Record& r) { r.faults << QStringLiteral("binary message on ") + QString::fromLatin1(h.value("path")); });
+            editFor(&peer, [&](FakeAzureSpeech::Record& r) { r.faults << QStringLiteral("binary message on ") + QString::fromLatin1(h.value("path")); });
             return;
         }
-        m_requestId = h.value("x-requestid");
-        if (!m_turnStarted) {
+        peer.requestId = h.value("x-requestid");
+        if (!peer.turnStarted) {
             // The first audio of a turn is the WAV header.
             const bool wav = h.value("content-type") == "audio/x-wav" && payload.startsWith("RIFF")
                 && payload.mid(8, 4) == "WAVE";
-            edit([&](FakeAzureSpeech::Record& r) {
+            editFor(&peer, [&](FakeAzureSpeech::Record& r) {
                 r.messages << QStringLiteral("audio");
                 if (wav)
                     r.wavHeader = payload;
                 else
                     r.faults << QStringLiteral("audio before the WAV header");
             });
-            m_turnStarted = true;
-            send("turn.start", QJsonObject{{"context", QJsonObject{{"serviceTag", "fake"}}}});
+            peer.turnStarted = true;
+            send(peer, "turn.start", QJsonObject{{"context", QJsonObject{{"serviceTag", "fake"}}}});
             return;
         }
         if (payload.isEmpty()) {
-            edit([](FakeAzureSpeech::Record& r) {
+            editFor(&peer, [](FakeAzureSpeech::Record& r) {
                 r.messages << QStringLiteral("audio end");
                 r.audioEnded = true;
             });
-            m_ended = true;
-            play();
-            if (m_client) {
-                send("speech.endDetected", QJsonObject{{"Offset", double(m_audio) * 10000000 / 32000}});
-                send("turn.end", QJsonObject());
+            peer.ended = true;
+            play(peer);
+            if (peer.ws) {
+                send(peer, "speech.endDetected", QJsonObject{{"Offset", double(peer.audio) * 10000000 / 32000}});
+                send(peer, "turn.end", QJsonObject());
             }
             return;
         }
-        m_audio += payload.size();
-        edit([&](FakeAzureSpeech::Record& r) {
+        peer.audio += payload.size();
+        editFor(&peer, [&](FakeAzureSpeech::Record& r) {
             if (r.messages.isEmpty() || r.messages.last() != "audio")
                 r.messages << QStringLiteral("audio");
-            r.audioBytes = m_audio;
+            r.audioBytes = peer.audio;
         });
-        play();
+        play(peer);
     }
 
-    void play()
+    void play(Peer& peer)
     {
-        while (!m_due.isEmpty() && m_client) {
-            const FakeAzureSpeech::Step s = m_due.first();
-            const bool due = m_ended || (s.afterAudioBytes >= 0 && s.afterAudioBytes <= m_audio);
+        while (!peer.due.isEmpty() && peer.ws) {
+            const FakeAzureSpeech::Step s = peer.due.first();
+            const bool due = peer.ended || (s.afterAudioBytes >= 0 && s.afterAudioBytes <= peer.audio);
             if (!due)
                 return;
-            m_due.removeFirst();
-            playStep(s);
+            peer.due.removeFirst();
+            playStep(peer, s);
         }
     }
 
-    void playStep(const FakeAzureSpeech::Step& s)
+    void playStep(Peer& peer, const FakeAzureSpeech::Step& s)
     {
         if (s.kind == FakeAzureSpeech::Step::Close || s.kind == FakeAzureSpeech::Step::Drop) {
             if (s.kind == FakeAzureSpeech::Step::Close)
-                m_client->close(QWebSocketProtocol::CloseCode(s.closeCode), s.closeReason);
+                peer.ws->close(QWebSocketProtocol::CloseCode(s.closeCode), s.closeReason);
             else {
-                m_client->flush();   // what was sent before goes out first
-                m_client->abort();
+                peer.ws->flush();   // what was sent before goes out first
+                peer.ws->abort();
             }
-            m_client = nullptr;
+            peer.ws = nullptr;
             return;
         }
         if (s.kind == FakeAzureSpeech::Step::Stall) {
-            m_stalled = true;
-            m_due.clear();
+            peer.stalled = true;
+            peer.due.clear();
             return;
         }
-        if (!m_speechStarted && s.status == "Success") {
-            m_speechStarted = true;
-            send("speech.startDetected", QJsonObject{{"Offset", double(s.offset)}});
+        if (!peer.speechStarted && s.status == "Success") {
+            peer.speechStarted = true;
+            send(peer, "speech.startDetected", QJsonObject{{"Offset", double(s.offset)}});
         }
         QJsonObject o{{"Offset", double(s.offset)}, {"Duration", double(s.duration)}};
         if (s.kind == FakeAzureSpeech::Step::Hypothesis) {
             o.insert("Text", s.text);
-            if (m_transcription && m_diarizeIntermediates)
+            if (peer.transcription && peer.diarizeIntermediates)
                 o.insert("SpeakerId", s.speaker.isEmpty() ? QStringLiteral("Unknown") : s.speaker);
-            send("speech.hypothesis", o);
+            send(peer, "speech.hypothesis", o);
             return;
         }
         o.insert("RecognitionStatus", s.status);
         if (s.status == "Success") {
             o.insert("DisplayText", s.text);
-            if (m_detailed)
+            if (peer.detailed)
                 o.insert("NBest", QJsonArray{QJsonObject{{"Confidence", 0.93},
                                                          {"Lexical", s.text.toLower()},
                                                          {"ITN", s.text.toLower()},
                                                          {"MaskedITN", s.text.toLower()},
                                                          {"Display", s.text}}});
-            if (m_transcription)
+            if (peer.transcription)
                 o.insert("SpeakerId", s.speaker.isEmpty() ? QStringLiteral("Unknown") : s.speaker);
         }
-        send("speech.phrase", o);
+        send(peer, "speech.phrase", o);
     }
 
-    void send(const QByteArray& path, const QJsonObject& body)
+    void send(Peer& peer, const QByteArray& path, const QJsonObject& body)
     {
-        if (!m_client || m_stalled)
+        if (!peer.ws || peer.stalled)
             return;
-        QByteArray msg = "X-RequestId:" + m_requestId + "\r\nPath:" + path
+        QByteArray msg = "X-RequestId:" + peer.requestId + "\r\nPath:" + path
             + "\r\nContent-Type:application/json; charset=utf-8\r\n\r\n"
             + QJsonDocument(body).toJson(QJsonDocument::Compact);
-        if (m_garbled)
+        if (peer.garbled)
             msg.truncate(msg.size() / 2);
-        m_client->sendTextMessage(QString::fromUtf8(msg));
+        peer.ws->sendTextMessage(QString::fromUtf8(msg));
     }
 
     FakeAzureSpeech* m_owner;
     TlsServer m_tls;
     QWebSocketServer m_ws;
-    QPointer<QWebSocket> m_client;
-    QList<FakeAzureSpeech::Step> m_due;
-    QByteArray m_requestId;
-    bool m_transcription = false, m_detailed = false, m_diarizeIntermediates = false;
-    bool m_turnStarted = false, m_speechStarted = false, m_ended = false;
-    bool m_garbled = false, m_stalled = false;
-    int m_audio = 0;
+    QList<std::shared_ptr<Peer>> m_peers;
+    const Peer* m_latest = nullptr;
 };
 
 FakeAzureSpeech::Step FakeAzureSpeech::hypothesis(int after, const QString& text, const QString& speaker,
