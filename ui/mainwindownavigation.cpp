@@ -157,10 +157,7 @@ void MainWindow::initHeader()
     rightLayout->addSpacing(20);
 
     connect(m_aiHeaderButton, &QPushButton::clicked, this, [this] { onNavButtonClicked(NavAiModel); });
-    connect(screen, &QPushButton::clicked, this, [this] {
-        showMinimized();
-        startScreenCapture();
-    });
+    connect(screen, &QPushButton::clicked, this, &MainWindow::minimiseAndCapture);
     connect(refresh, &QPushButton::clicked, this, &MainWindow::onRefreshClicked);
     connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(maximise, &QPushButton::clicked, this, &MainWindow::toggleMaximized);

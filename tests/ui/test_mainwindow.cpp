@@ -562,6 +562,31 @@ private slots:
         QCOMPARE(w.isMinimized(), captures);
     }
 
+    // Alt+X from the shown window: the capture waits for the window to leave
+    // the screen. Nothing minimises it here (no window manager), so the
+    // capture starts once the bound has run out; a second Alt+X meanwhile
+    // starts no second capture.
+    void captureWaitsForTheShownWindowToLeave()
+    {
+        IniFileInf::setValue("sysocrkey", "1");
+        MainWindow w;
+        MainWindow::Delays d;
+        d.captureLeaveBound = 200;
+        w.setDelays(d);
+        int captured = 0;
+        MainWindow::Links links;
+        links.startScreenCapture = [&] { ++captured; };
+        w.setLinks(links);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(win32sim::pressHotKey(MOD_ALT, 0x58));
+        QCOMPARE(captured, 0);
+        QVERIFY(win32sim::pressHotKey(MOD_ALT, 0x58));
+        QTRY_COMPARE(captured, 1);
+        QTest::qWait(300);
+        QCOMPARE(captured, 1);
+    }
+
     // Alt+X taken by another program: the keyboard hook delivers it, after
     // the hook procedure has returned.
     void altXThroughTheHookWhenTaken()
