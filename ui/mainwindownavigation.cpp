@@ -198,8 +198,8 @@ void MainWindow::initNavigation()
         {NavMeeting, tr("会议纪要"), "fa-regular fa-chalkboard-user", "#606266"},
         {NavAiNav, tr("AI导航"), "fa-regular fa-chalkboard-user", "#606266"},
         {NavProduct, QStringLiteral("product"), "", "#606266"},
-        {NavAiClient, QStringLiteral("AI Client"), "", "#606266"},
-        {NavCloud, QStringLiteral("Cloud services"), "fa-solid fa-cloud-arrow-up", "#808080"},
+        {NavAiClient, tr("AI Client"), "", "#606266"},
+        {NavCloud, tr("Cloud services"), "fa-solid fa-cloud-arrow-up", "#808080"},
     };
     m_navGroup = new QButtonGroup();
     for (const Entry& e : entries) {
