@@ -1002,11 +1002,11 @@
     </message>
     <message>
         <source>日志记录</source>
-        <translation>Registro</translation>
+        <translation>Guardar registro</translation>
     </message>
     <message>
         <source>日志</source>
-        <translation>Registro</translation>
+        <translation>Archivo de registro</translation>
     </message>
     <message>
         <source>固件版本号</source>

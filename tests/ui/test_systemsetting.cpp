@@ -99,6 +99,15 @@ private slots:
         const bool translated = page.checkUpdateButton()->text() != QStringLiteral("检查更新");
         QCOMPARE(translated, index != 0);
         QTEST(QCoreApplication::translate("QPlatformTheme", "Save"), "qtSave");
+        // Each row says what it is: no two labels read the same.
+        QStringList texts;
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+        }
+        QVERIFY(texts.size() >= 9);
+        for (const QString& text : texts)
+            QVERIFY2(texts.count(text) == 1, qPrintable(text));
     }
 
     void initialLanguage_data()
