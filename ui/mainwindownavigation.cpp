@@ -114,6 +114,12 @@ void MainWindow::initHeader()
 
     QHBoxLayout* middleLayout = nullptr;
     QWidget* middle = fixedBox(m_header, &middleLayout);
+    // The title box is at least 200 wide and grows with a longer title: the
+    // titles of some languages need more, and the equal side boxes keep it
+    // centred.
+    middle->setMinimumSize(200, 60);
+    middle->setMaximumSize(QWIDGETSIZE_MAX, 60);
+    middle->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_titleLabel = new QLabel(tr("鼠标设置"), middle);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setStyleSheet(QStringLiteral("font-size: 24px;"));
