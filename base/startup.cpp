@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
 #include <QTranslator>
 
@@ -167,6 +169,25 @@ bool loadTavrikTranslation(QTranslator& translator, const QLocale& locale)
                            QStringLiteral(":/resources/i18n"));
 }
 
+bool installQtTranslation(const QString& language)
+{
+    static QPointer<QTranslator> qtTranslator;
+    if (!qtTranslator)
+        qtTranslator = new QTranslator(QCoreApplication::instance());
+    QCoreApplication::removeTranslator(qtTranslator);
+    QLocale locale(language);
+    // Qt's file of traditional Chinese is zh_TW's.
+    if (locale.language() == QLocale::Chinese && locale.script() == QLocale::TraditionalChineseScript)
+        locale = QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    const bool loaded = !language.isEmpty()
+        && qtTranslator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder);
+    if (loaded)
+        QCoreApplication::installTranslator(qtTranslator);
+    qDebug() << "[i18n] Qt translation for" << language << (loaded ? "loaded" : "not available");
+    return loaded;
+}
+
 QString setupTranslation(QTranslator& translator, const QString& systemLocaleName)
 {
     const QString sysLang = Options::get(OptionKey::sysLang);
@@ -184,6 +205,8 @@ QString setupTranslation(QTranslator& translator, const QString& systemLocaleNam
     }
     if (!loaded)
         loadTavrikTranslation(translator, QLocale(QLocale::English, QLocale::AnyCountry));
+    // Qt's own texts in the language the program's texts are shown in.
+    installQtTranslation(translator.language());
     if (sysLang.isEmpty()) {
         Options::set(OptionKey::sysLang, systemLocaleName);
         return systemLocaleName;

@@ -49,10 +49,16 @@ class QTranslator;
 
 // Loads the interface translation: sysLang, else the default locale, else
 // English; with an empty sysLang the language-only system locale, stored back
-// as sysLang. Returns the interface-language name in force (sysLang as read,
-// or the system name when it was empty).
+// as sysLang. Installs Qt's own translation for the language loaded. Returns
+// the interface-language name in force (sysLang as read, or the system name
+// when it was empty).
 QString setupTranslation(QTranslator& translator, const QString& systemLocaleName);
 bool loadTavrikTranslation(QTranslator& translator, const QLocale& locale);
+// Qt's own texts (standard buttons, file, colour and message dialogs) in a
+// language, from Qt's translations folder (Debian: qttranslations5-l10n).
+// One translator for the process, replaced at each call; a language Qt has
+// no file for leaves Qt's English texts. True when a file was loaded.
+bool installQtTranslation(const QString& language);
 
 // The system locale's language with its default country (e.g. ja_JP).
 QString languageOnlySystemLocaleName();

@@ -42,10 +42,7 @@ PicGoUploader::PicGoUploader(QObject* parent)
 
 PicGoUploader::~PicGoUploader()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
+    abort();
 }
 
 QUrl PicGoUploader::defaultUrl()
@@ -89,15 +86,30 @@ void PicGoUploader::onFinished()
     emit uploaded(parsed.link);
 }
 
-void PicGoUploader::onTimeout()
+// The running request, stopped and detached from this uploader.
+QNetworkReply* PicGoUploader::takeReply()
 {
     QNetworkReply* reply = m_reply;
     if (!reply)
-        return;
+        return nullptr;
+    m_timer->stop();
     m_reply = nullptr;
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();
+    return reply;
+}
+
+void PicGoUploader::abort()
+{
+    if (takeReply())
+        qInfo() << "upload to the image host abandoned";
+}
+
+void PicGoUploader::onTimeout()
+{
+    if (!takeReply())
+        return;
     qWarning() << "failed upload: no answer within" << m_timeoutMs << "ms";
     emit failed(tr("图床没有响应"));
 }

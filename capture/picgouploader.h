@@ -42,6 +42,8 @@ public:
 
     // Starts the request; false while one is running.
     bool upload();
+    // Abandons a running request without a signal.
+    void abort();
 
 signals:
     void uploaded(const QString& link);
@@ -50,6 +52,7 @@ signals:
 private:
     void onFinished();
     void onTimeout();
+    QNetworkReply* takeReply();
 
     QUrl m_url;
     int m_timeoutMs = kDefaultTimeoutMs;

@@ -151,8 +151,6 @@ void ScreenView::placePanels()
 
 void ScreenView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_busy)
-        return;
     if (event->button() == Qt::LeftButton)
         leftPress(event->localPos(), event->globalPos());
     else if (event->button() == Qt::RightButton)
@@ -194,8 +192,6 @@ void ScreenView::leftPress(const QPointF& pos, const QPoint& globalPos)
 
 void ScreenView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_busy)
-        return;
     const QPointF pos = event->localPos();
     const bool leftHeld = event->buttons() & Qt::LeftButton;
     if (m_state == Dragging) {
@@ -249,7 +245,7 @@ void ScreenView::adjustSelection(const QPointF& pos)
 
 void ScreenView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_busy || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
         return;
     if (m_state == Dragging) {
         m_end = event->localPos();
@@ -341,13 +337,10 @@ void ScreenView::btnBrushClicked()
 
 // Keys and painting -------------------------------------------------------
 
+// The keys act while an upload runs too: Escape, like a right press or any
+// other delivery, ends the capture and with it the upload.
 void ScreenView::keyPressEvent(QKeyEvent* event)
 {
-    if (m_busy) {
-        // An upload is running: the view waits for its end.
-        event->accept();
-        return;
-    }
     switch (event->key()) {
     case Qt::Key_L: drawLine(); break;
     case Qt::Key_P: drawRect(); break;
@@ -360,6 +353,14 @@ void ScreenView::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void ScreenView::closeEvent(QCloseEvent* event)
+{
+    // A running upload ends with the view, before its reply could still
+    // reach the clipboard.
+    m_uploader->abort();
+    QWidget::closeEvent(event);
 }
 
 void ScreenView::paintEvent(QPaintEvent* event)

@@ -83,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool grabSelection();
@@ -95,7 +96,6 @@ private:
     void rightPress(const QPoint& globalPos);
     void pin();
     void closeViewsOffScreen(const QPoint& globalPos);
-    void setBusy(bool busy);
     void showNotice(const QString& text);
     void onUploaded(const QString& link);
     void onUploadFailed(const QString& reason);
@@ -125,7 +125,6 @@ private:
     bool m_lineUndone = false;
     bool m_fillOn = false;
     bool m_copyWithMd;
-    bool m_busy = false;
     PicGoUploader* m_uploader;
     SaveFileChooser m_chooseFile;
 };

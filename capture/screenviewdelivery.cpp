@@ -93,16 +93,14 @@ void ScreenView::uploadPicGo()
 {
     if (m_uploader->isBusy() || !grabSelection())
         return;
-    // The image host takes the picture from the clipboard.
+    // The image host takes the picture from the clipboard. The view stays
+    // live meanwhile: closing it abandons the upload.
     m_clipboard->setPixmap(m_result);
-    setBusy(true);
-    if (!m_uploader->upload())
-        setBusy(false);
+    m_uploader->upload();
 }
 
 void ScreenView::onUploaded(const QString& link)
 {
-    setBusy(false);
     const QString text = m_copyWithMd ? QStringLiteral("![](") + link + QStringLiteral(")") : link;
     m_clipboard->setText(text);
     qInfo() << "upload link put on the clipboard," << text.size() << "characters";
@@ -111,16 +109,7 @@ void ScreenView::onUploaded(const QString& link)
 
 void ScreenView::onUploadFailed(const QString& reason)
 {
-    setBusy(false);
     showNotice(reason);
-}
-
-void ScreenView::setBusy(bool busy)
-{
-    m_busy = busy;
-    m_toolBar->setEnabled(!busy);
-    m_colorPanel->setEnabled(!busy);
-    setCursor(busy ? Qt::BusyCursor : Qt::ArrowCursor);
 }
 
 void ScreenView::showNotice(const QString& text)

@@ -148,7 +148,7 @@ set(TAVRIK_LONG_TESTS
   test_faults_maker test_faults_update test_faults_azurefast test_mousedevice
   test_faults_azurelive test_faults_mouse test_tencentcloudspeech test_faults_translate
   test_aliyunmeetingapi test_ocrclients test_dispatch_latefinal test_dispatchdictation
-  test_faults_imagehost test_translators test_dispatchmeeting test_faults_ocr
+  test_faults_imagehost test_texts_fit_x11 test_translators test_dispatchmeeting test_faults_ocr
   test_microsoftspeech test_webviews test_speechsdk_conformance test_httphelpers)
 
 # lld links the many test programs several times faster than the default

@@ -139,6 +139,11 @@ public:
         int aiVoiceChange = 1000;
         int aiSendData = 1500;
         int fade = 4000;
+        // A capture from the shown window waits until the window has left
+        // the screen, at most captureLeaveBound, then captureSettle more for
+        // the windows beneath to repaint.
+        int captureLeaveBound = 1000;
+        int captureSettle = 100;
     };
     void setDelays(const Delays& delays);
 
@@ -227,6 +232,8 @@ private:
     void setDispatcherBusy(int value);
     void shutdownDevice();
     void startScreenCapture();
+    // Minimises the window and starts the capture once it is off the screen.
+    void minimiseAndCapture();
     int information(const QString& title, const QString& text, const QString& button);
 
     QSystemTrayIcon* m_trayIcon = nullptr;
@@ -288,6 +295,7 @@ private:
     std::unique_ptr<NativeMessageForwarder> m_deviceFilter;
     int m_deviceNotifications = 0;
     Delays m_delays;
+    bool m_captureWaiting = false;   // a capture waits for the window to leave
 
     int m_quitting = 0;
     status::BatteryWarnings m_batteryWarnings;

@@ -19,11 +19,55 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 // The mouse, its arrival and removal, Alt+X and the selection hand-off of
 // the mouse hook (the floating translate button).
 
 using namespace mainwindowdetail;
+
+namespace {
+
+// Calls back once a window has left the screen (its native window is no
+// longer exposed: unmapped, as a window manager does on minimising), or with
+// false when the bound runs out first. Deletes itself after the call.
+class ScreenLeaveWatch : public QObject
+{
+public:
+    ScreenLeaveWatch(QWindow* window, int boundMs, std::function<void(bool left)> done, QObject* parent)
+        : QObject(parent), m_window(window), m_done(std::move(done))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(boundMs, this, [this] { finish(false); });
+        if (!window->isExposed())
+            QTimer::singleShot(0, this, [this] { finish(true); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && !m_window->isExposed())
+            finish(true);
+        return false;
+    }
+
+private:
+    void finish(bool left)
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_done(left);
+        deleteLater();
+    }
+
+    QPointer<QWindow> m_window;
+    std::function<void(bool)> m_done;
+    bool m_finished = false;
+};
+
+} // namespace
 
 bool MainWindow::NativeMessageForwarder::nativeEventFilter(const QByteArray& eventType, void* message, long* result)
 {
@@ -130,10 +174,35 @@ void MainWindow::KeyOne133()
         return;
     const QString value = Options::get(OptionKey::sysOcrKey);
     qInfo() << "shortcut" << value;
-    if (value == QLatin1String("1")) {
-        showMinimized();
+    if (value == QLatin1String("1"))
+        minimiseAndCapture();
+}
+
+// Under a window manager minimising is asynchronous: a grab in the same turn
+// of the event loop would freeze this window into the capture. The capture
+// starts once the window is off the screen (bounded: without a window
+// manager it never leaves).
+void MainWindow::minimiseAndCapture()
+{
+    QWindow* handle = windowHandle();
+    const bool onScreen = isVisible() && handle && handle->isExposed();
+    showMinimized();
+    if (!onScreen) {
         startScreenCapture();
+        return;
     }
+    if (m_captureWaiting)
+        return;
+    m_captureWaiting = true;
+    const int bound = m_delays.captureLeaveBound;
+    new ScreenLeaveWatch(handle, bound, [this, bound](bool left) {
+        if (!left)
+            qInfo() << "capture: the window was still shown after" << bound << "ms";
+        QTimer::singleShot(left ? m_delays.captureSettle : 0, this, [this] {
+            m_captureWaiting = false;
+            startScreenCapture();
+        });
+    }, this);
 }
 
 void MainWindow::initFloatingButton()

@@ -114,6 +114,12 @@ void MainWindow::initHeader()
 
     QHBoxLayout* middleLayout = nullptr;
     QWidget* middle = fixedBox(m_header, &middleLayout);
+    // The title box is at least 200 wide and grows with a longer title: the
+    // titles of some languages need more, and the equal side boxes keep it
+    // centred.
+    middle->setMinimumSize(200, 60);
+    middle->setMaximumSize(QWIDGETSIZE_MAX, 60);
+    middle->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_titleLabel = new QLabel(tr("鼠标设置"), middle);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setStyleSheet(QStringLiteral("font-size: 24px;"));
@@ -157,10 +163,7 @@ void MainWindow::initHeader()
     rightLayout->addSpacing(20);
 
     connect(m_aiHeaderButton, &QPushButton::clicked, this, [this] { onNavButtonClicked(NavAiModel); });
-    connect(screen, &QPushButton::clicked, this, [this] {
-        showMinimized();
-        startScreenCapture();
-    });
+    connect(screen, &QPushButton::clicked, this, &MainWindow::minimiseAndCapture);
     connect(refresh, &QPushButton::clicked, this, &MainWindow::onRefreshClicked);
     connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(maximise, &QPushButton::clicked, this, &MainWindow::toggleMaximized);
@@ -201,8 +204,8 @@ void MainWindow::initNavigation()
         {NavMeeting, tr("会议纪要"), "fa-regular fa-chalkboard-user", "#606266"},
         {NavAiNav, tr("AI导航"), "fa-regular fa-chalkboard-user", "#606266"},
         {NavProduct, QStringLiteral("product"), "", "#606266"},
-        {NavAiClient, QStringLiteral("AI Client"), "", "#606266"},
-        {NavCloud, QStringLiteral("Cloud services"), "fa-solid fa-cloud-arrow-up", "#808080"},
+        {NavAiClient, tr("AI Client"), "", "#606266"},
+        {NavCloud, tr("Cloud services"), "fa-solid fa-cloud-arrow-up", "#808080"},
     };
     m_navGroup = new QButtonGroup();
     for (const Entry& e : entries) {

@@ -243,6 +243,7 @@ void SystemSetting::loadLanguage()
         loadTavrikTranslation(*m_translator, QLocale(QLocale::English));
     }
     QCoreApplication::installTranslator(m_translator);
+    installQtTranslation(m_translator->language());
     // The same reduction as at start-up: zh_HK gets the zh_Hant entry,
     // ja_JP the ja entry.
     applyLanguageDefaults(name);

@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>截屏翻译</source>
-        <translation>Screenshot translation</translation>
+        <translation>Translate screenshot</translation>
     </message>
     <message>
         <source>回车</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>一键百度</source>
-        <translation>Open search engine</translation>
+        <translation>Open search</translation>
     </message>
     <message>
         <source>一键打开网页</source>
@@ -1115,11 +1115,11 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Image recognition - text translation</translation>
+        <translation>Image text translation</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Image recognition - text recognition</translation>
+        <translation>Image text recognition</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>

@@ -446,11 +446,11 @@
     </message>
     <message>
         <source>划词识别</source>
-        <translation>Reconocimiento de texto seleccionado</translation>
+        <translation>Reconocimiento de selección</translation>
     </message>
     <message>
         <source>划词翻译</source>
-        <translation>Traducción de texto seleccionado</translation>
+        <translation>Traducción de selección</translation>
     </message>
     <message>
         <source>按键设置</source>
@@ -1021,11 +1021,11 @@
     </message>
     <message>
         <source>日志记录</source>
-        <translation>Registro</translation>
+        <translation>Guardar registro</translation>
     </message>
     <message>
         <source>日志</source>
-        <translation>Registro</translation>
+        <translation>Archivo de registro</translation>
     </message>
     <message>
         <source>固件版本号</source>
@@ -1115,15 +1115,15 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Reconocimiento de imagen - traducción de texto</translation>
+        <translation>Traducción de la imagen</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Reconocimiento de imagen - reconocimiento de texto</translation>
+        <translation>Texto de la imagen</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>
-        <translation>Texto seleccionado - traducción</translation>
+        <translation>Traducción de la selección</translation>
     </message>
     <message>
         <source>已复制</source>

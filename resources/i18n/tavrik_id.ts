@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>截屏翻译</source>
-        <translation>Terjemahan tangkapan layar</translation>
+        <translation>Terjemahkan layar</translation>
     </message>
     <message>
         <source>回车</source>
@@ -37,11 +37,11 @@
     </message>
     <message>
         <source>一键百度</source>
-        <translation>Buka mesin pencari</translation>
+        <translation>Buka pencarian</translation>
     </message>
     <message>
         <source>一键打开网页</source>
-        <translation>Buka halaman web</translation>
+        <translation>Buka situs web</translation>
     </message>
     <message>
         <source>自定义键设置</source>
@@ -531,15 +531,15 @@
     </message>
     <message>
         <source>鼠标设置</source>
-        <translation>Pengaturan mouse</translation>
+        <translation>Setelan mouse</translation>
     </message>
     <message>
         <source>智能设置</source>
-        <translation>Pengaturan cerdas</translation>
+        <translation>Setelan cerdas</translation>
     </message>
     <message>
         <source>翻译设置</source>
-        <translation>Pengaturan terjemahan</translation>
+        <translation>Setelan terjemahan</translation>
     </message>
     <message>
         <source>云指令设置</source>
@@ -547,7 +547,7 @@
     </message>
     <message>
         <source>软件设置</source>
-        <translation>Pengaturan perangkat lunak</translation>
+        <translation>Setelan aplikasi</translation>
     </message>
     <message>
         <source>使用指南</source>
@@ -1115,11 +1115,11 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Pengenalan gambar - terjemahan teks</translation>
+        <translation>Terjemahan teks gambar</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Pengenalan gambar - pengenalan teks</translation>
+        <translation>Pengenalan teks gambar</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>

@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>语音助手</source>
-        <translation>Голосовой помощник</translation>
+        <translation>Помощник</translation>
     </message>
     <message>
         <source>截屏翻译</source>
-        <translation>Перевод снимка экрана</translation>
+        <translation>Перевод скриншота</translation>
     </message>
     <message>
         <source>回车</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>返回桌面</source>
-        <translation>Показать рабочий стол</translation>
+        <translation>Рабочий стол</translation>
     </message>
     <message>
         <source>一键百度</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>一键打开网页</source>
-        <translation>Открыть веб-страницу</translation>
+        <translation>Открыть сайт</translation>
     </message>
     <message>
         <source>自定义键设置</source>
@@ -438,19 +438,19 @@
     </message>
     <message>
         <source>截图识别</source>
-        <translation>Распознавание снимка экрана</translation>
+        <translation>Распознавание снимка</translation>
     </message>
     <message>
         <source>截图翻译</source>
-        <translation>Перевод снимка экрана</translation>
+        <translation>Перевод снимка</translation>
     </message>
     <message>
         <source>划词识别</source>
-        <translation>Распознавание выделенного текста</translation>
+        <translation>Распознавание выделения</translation>
     </message>
     <message>
         <source>划词翻译</source>
-        <translation>Перевод выделенного текста</translation>
+        <translation>Перевод выделения</translation>
     </message>
     <message>
         <source>按键设置</source>
@@ -547,7 +547,7 @@
     </message>
     <message>
         <source>软件设置</source>
-        <translation>Настройки программы</translation>
+        <translation>Общие настройки</translation>
     </message>
     <message>
         <source>使用指南</source>
@@ -1115,15 +1115,15 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Распознавание изображения — перевод текста</translation>
+        <translation>Перевод изображения</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Распознавание изображения — распознавание текста</translation>
+        <translation>Текст с изображения</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>
-        <translation>Выделенный текст — перевод</translation>
+        <translation>Перевод выделения</translation>
     </message>
     <message>
         <source>已复制</source>

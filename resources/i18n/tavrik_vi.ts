@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>截屏翻译</source>
-        <translation>Dịch ảnh chụp màn hình</translation>
+        <translation>Dịch ảnh màn hình</translation>
     </message>
     <message>
         <source>回车</source>
@@ -438,7 +438,7 @@
     </message>
     <message>
         <source>截图识别</source>
-        <translation>Nhận dạng ảnh chụp màn hình</translation>
+        <translation>Nhận dạng ảnh chụp</translation>
     </message>
     <message>
         <source>截图翻译</source>
@@ -1115,11 +1115,11 @@
     </message>
     <message>
         <source>图片识别-文字翻译</source>
-        <translation>Nhận dạng hình ảnh - dịch văn bản</translation>
+        <translation>Dịch chữ trong ảnh</translation>
     </message>
     <message>
         <source>图片识别-文字识别</source>
-        <translation>Nhận dạng hình ảnh - nhận dạng văn bản</translation>
+        <translation>Nhận dạng chữ trong ảnh</translation>
     </message>
     <message>
         <source>划词识别-文字翻译</source>

@@ -67,6 +67,9 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("<<Debug>>  0  get key:sysLang,vi")));
         QVERIFY(log.contains(QStringLiteral("QLocale::system12 \"vi\"")));
         QVERIFY(log.contains(QStringLiteral("acc : \"vi\"")));
+        // Qt's own texts follow the interface language; Qt has none in
+        // Vietnamese, so its English texts stay.
+        QVERIFY(log.contains(QStringLiteral("[i18n] Qt translation for \"vi\" not available")));
         // The recognition-language picker, built with the window, rewrites
         // the default to the spelling its table lists; the program may be
         // stopped before or after that.

@@ -146,13 +146,18 @@ private slots:
         QTest::addColumn<QString>("systemName");
         QTest::addColumn<QString>("clearLog");     // translation of "清除日志"
         QTest::addColumn<QString>("storedLang");
-        QTest::newRow("ja") << "ja" << "en_US" << "ログを消去" << "ja";
-        QTest::newRow("empty, Japanese system") << "" << "ja_JP" << "ログを消去" << "ja_JP";
-        QTest::newRow("empty, Chinese system") << "" << "zh_CN" << "清除日志" << "zh_CN";
-        QTest::newRow("zh_HK uses zh_Hant") << "zh_HK" << "en_US" << "清除日誌" << "zh_HK";
-        QTest::newRow("ko_KR") << "ko_KR" << "en_US" << "로그 지우기" << "ko_KR";
-        QTest::newRow("es_ES") << "es_ES" << "en_US" << "Borrar registro" << "es_ES";
-        QTest::newRow("no file ends in English") << "de_DE" << "de_DE" << "Clear log" << "de_DE";
+        QTest::addColumn<QString>("qtSave");       // Qt's own "Save" button
+        QTest::newRow("ja") << "ja" << "en_US" << "ログを消去" << "ja" << "保存";
+        QTest::newRow("empty, Japanese system") << "" << "ja_JP" << "ログを消去" << "ja_JP" << "保存";
+        QTest::newRow("empty, Chinese system") << "" << "zh_CN" << "清除日志" << "zh_CN" << "保存";
+        QTest::newRow("zh_HK uses zh_Hant") << "zh_HK" << "en_US" << "清除日誌" << "zh_HK" << "儲存";
+        QTest::newRow("ko_KR") << "ko_KR" << "en_US" << "로그 지우기" << "ko_KR" << "저장";
+        QTest::newRow("es_ES") << "es_ES" << "en_US" << "Borrar registro" << "es_ES" << "Guardar";
+        QTest::newRow("ru_RU") << "ru_RU" << "en_US" << "Очистить журнал" << "ru_RU" << "Сохранить";
+        // Qt has no Vietnamese texts: its English ones stay.
+        QTest::newRow("vi") << "vi" << "en_US" << "Xóa nhật ký" << "vi" << "Save";
+        // Qt's texts follow the program's: English here, though Qt has German.
+        QTest::newRow("no file ends in English") << "de_DE" << "de_DE" << "Clear log" << "de_DE" << "Save";
     }
     void translation()
     {
@@ -170,6 +175,7 @@ private slots:
         QCOMPARE(IniFileInf::getValue(QStringLiteral("sysLang")), storedLang);
         const QString text = translator.translate("LogWidget", "清除日志");
         QCOMPARE(text.isEmpty() ? QStringLiteral("清除日志") : text, clearLog);
+        QTEST(QCoreApplication::translate("QPlatformTheme", "Save"), "qtSave");
         QLocale::setDefault(QLocale::system());
     }
 

@@ -124,9 +124,9 @@ private slots:
         QVERIFY(f.view->findChild<QWidget*>(QStringLiteral("captureToolBar"))->isEnabled());
     }
 
-    // A host that never answers: keys are ignored while the request runs
-    // (no second upload, Escape closes nothing), then the bound ends it and
-    // the capture stays.
+    // A host that never answers: the bound ends the request and the capture
+    // stays with a notice. The view stays live meanwhile; only a second
+    // upload waits for the first.
     void stalledHost()
     {
         FakeImageHost host;
@@ -139,20 +139,59 @@ private slots:
         f.key(Qt::Key_U);
         QTRY_COMPARE(host.requests().size(), 1);
         f.key(Qt::Key_U);
-        f.key(Qt::Key_Escape);
-        f.key(Qt::Key_Return);
-        f.press(QPointF(150, 150), Qt::RightButton);
-        QCoreApplication::processEvents();
-        QVERIFY(f.view);
         QVERIFY(f.view->isUploading());
-        QVERIFY(!f.view->findChild<QWidget*>(QStringLiteral("captureToolBar"))->isEnabled());
+        QVERIFY(f.view->findChild<QWidget*>(QStringLiteral("captureToolBar"))->isEnabled());
         QTRY_COMPARE(failed.count(), 1);
         QCOMPARE(host.requests().size(), 1);
         QVERIFY(f.view);
         QVERIFY(!f.view->notice().isEmpty());
-        // Keys work again.
         f.key(Qt::Key_Escape);
         QTRY_VERIFY(f.view.isNull());
+    }
+
+    // While the host keeps the upload waiting, the keys and presses act as
+    // in any other moment: Escape and a right press close the capture, a
+    // delivery delivers; the upload ends with the view at once and its late
+    // answer reaches nothing.
+    void inputDuringUpload_data()
+    {
+        QTest::addColumn<int>("input");  // a key, or 0 for a right press
+        QTest::addColumn<bool>("imageCopied");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("right press") << 0 << false;
+        QTest::newRow("Return copies") << int(Qt::Key_Return) << true;
+    }
+    void inputDuringUpload()
+    {
+        QFETCH(int, input);
+        QFETCH(bool, imageCopied);
+        FakeImageHost host;
+        host.setMode(FakeImageHost::Mode::Stall);
+        CaptureViewFixture f;
+        f.view->uploader()->setUrl(QUrl(QStringLiteral("http://%1/upload").arg(host.hostAndPort())));
+        f.view->uploader()->setTimeout(60000);
+        f.select();
+        PicGoUploader* uploader = f.view->uploader();
+        QSignalSpy failed(uploader, &PicGoUploader::failed);
+        QSignalSpy uploaded(uploader, &PicGoUploader::uploaded);
+        f.key(Qt::Key_U);
+        QTRY_COMPARE(host.requests().size(), 1);
+        QVERIFY(f.view->isUploading());
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        if (input == 0)
+            f.press(QPointF(150, 150), Qt::RightButton);
+        else
+            f.key(Qt::Key(input));
+        // Closed in this turn: the upload is abandoned before any answer.
+        QVERIFY(!f.view->isVisible());
+        QVERIFY(!f.view->isUploading());
+        QTRY_VERIFY(f.view.isNull());
+        QTest::qWait(50);
+        QCOMPARE(failed.count() + uploaded.count(), 0);
+        if (imageCopied)
+            QCOMPARE(QApplication::clipboard()->image().size(), QSize(200, 100));
+        else
+            QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     }
 
     // The view closed (for instance at exit) during an upload: the request

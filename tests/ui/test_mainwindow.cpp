@@ -7,6 +7,7 @@
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/debugpage.h"
+#include "base/startup.h"
 #include "ui/mainwindow.h"
 #include "ui/aisetting.h"
 #include "ui/aiwindow.h"
@@ -25,6 +26,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -480,6 +482,38 @@ private slots:
         QVERIFY(count <= 1);
     }
 
+    // The entries are built in the interface language: what a language
+    // change sets is what the window showed from the start.
+    void entriesTranslatedAtStart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("cloud");
+        QTest::newRow("zh_CN") << "zh_CN" << "云服务";
+        QTest::newRow("ru_RU") << "ru_RU" << "Облачные сервисы";
+    }
+    void entriesTranslatedAtStart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, cloud);
+        QTranslator translator;
+        QVERIFY(loadTavrikTranslation(translator, QLocale(language)));
+        QCoreApplication::installTranslator(&translator);
+        MainWindow w;
+        QCOMPARE(w.navButton(MainWindow::NavCloud)->text().trimmed(), cloud);
+        QStringList atStart;
+        // Entry 10 takes the model's name, entry 7 stays "Debug".
+        const QList<int> ids = {0, 1, 2, 3, 4, 5, 6, 8, 9, 11, 12};
+        for (int id : ids)
+            atStart << w.navButton(id)->text();
+        QEvent e(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&w, &e);
+        QStringList after;
+        for (int id : ids)
+            after << w.navButton(id)->text();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(atStart, after);
+    }
+
     void languageChangeRetranslatesFirst()
     {
         MainWindow w;
@@ -560,6 +594,31 @@ private slots:
         }
         QCOMPARE(captured, captures ? 1 : 0);
         QCOMPARE(w.isMinimized(), captures);
+    }
+
+    // Alt+X from the shown window: the capture waits for the window to leave
+    // the screen. Nothing minimises it here (no window manager), so the
+    // capture starts once the bound has run out; a second Alt+X meanwhile
+    // starts no second capture.
+    void captureWaitsForTheShownWindowToLeave()
+    {
+        IniFileInf::setValue("sysocrkey", "1");
+        MainWindow w;
+        MainWindow::Delays d;
+        d.captureLeaveBound = 200;
+        w.setDelays(d);
+        int captured = 0;
+        MainWindow::Links links;
+        links.startScreenCapture = [&] { ++captured; };
+        w.setLinks(links);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(win32sim::pressHotKey(MOD_ALT, 0x58));
+        QCOMPARE(captured, 0);
+        QVERIFY(win32sim::pressHotKey(MOD_ALT, 0x58));
+        QTRY_COMPARE(captured, 1);
+        QTest::qWait(300);
+        QCOMPARE(captured, 1);
     }
 
     // Alt+X taken by another program: the keyboard hook delivers it, after

@@ -82,7 +82,10 @@ private slots:
             QVERIFY(win32sim::pressHotKey(MOD_ALT, 0x58));
         else
             m_window->findChild<QPushButton*>(QStringLiteral("screenButton"))->click();
-        QCOMPARE(ScreenView::openViews().size(), QGuiApplication::screens().size());
+        // The capture starts once the window is off the screen (at once
+        // when it is not shown; after the bound here, with nothing to
+        // minimise it once an earlier row has shown it).
+        QTRY_COMPARE(ScreenView::openViews().size(), QGuiApplication::screens().size());
         QVERIFY(m_calls.contains(QStringLiteral("capture.startCapture")));
 
         ScreenView* view = ScreenView::openViews().first();

@@ -64,15 +64,18 @@ private slots:
         QTest::addColumn<QString>("fileLocale");
         QTest::addColumn<QString>("listenLang");
         QTest::addColumn<QString>("country");
-        QTest::newRow("中文") << 0 << "zh_CN" << "zh_CN" << "zh_cn" << "cn";
-        QTest::newRow("English") << 1 << "en_US" << "en_US" << "en" << "en";
-        QTest::newRow("Indonesia") << 2 << "id_ID" << "id_ID" << "id_ID" << "id";
-        QTest::newRow("한국어") << 3 << "ko_KR" << "ko_KR" << "ko_kr" << "ko";
-        QTest::newRow("中文繁體") << 4 << "zh_HK" << "zh_Hant" << "zh_cn_taiwan_traditional" << "cn";
-        QTest::newRow("日本語") << 5 << "ja_JP" << "ja_JP" << "ja_jp" << "ja";
-        QTest::newRow("Tiếng Việt") << 6 << "vi_VN" << "vi" << "en" << "en";
-        QTest::newRow("Español") << 7 << "es_ES" << "es_ES" << "en" << "en";
-        QTest::newRow("Русский") << 8 << "ru_RU" << "ru_RU" << "ru_ru" << "ru";
+        // Qt's own "Save" button: in the interface language, or in English
+        // where Qt has no texts of that language.
+        QTest::addColumn<QString>("qtSave");
+        QTest::newRow("中文") << 0 << "zh_CN" << "zh_CN" << "zh_cn" << "cn" << "保存";
+        QTest::newRow("English") << 1 << "en_US" << "en_US" << "en" << "en" << "Save";
+        QTest::newRow("Indonesia") << 2 << "id_ID" << "id_ID" << "id_ID" << "id" << "Save";
+        QTest::newRow("한국어") << 3 << "ko_KR" << "ko_KR" << "ko_kr" << "ko" << "저장";
+        QTest::newRow("中文繁體") << 4 << "zh_HK" << "zh_Hant" << "zh_cn_taiwan_traditional" << "cn" << "儲存";
+        QTest::newRow("日本語") << 5 << "ja_JP" << "ja_JP" << "ja_jp" << "ja" << "保存";
+        QTest::newRow("Tiếng Việt") << 6 << "vi_VN" << "vi" << "en" << "en" << "Save";
+        QTest::newRow("Español") << 7 << "es_ES" << "es_ES" << "en" << "en" << "Guardar";
+        QTest::newRow("Русский") << 8 << "ru_RU" << "ru_RU" << "ru_ru" << "ru" << "Сохранить";
     }
     void translationLocale()
     {
@@ -95,6 +98,16 @@ private slots:
         QVERIFY(title);
         const bool translated = page.checkUpdateButton()->text() != QStringLiteral("检查更新");
         QCOMPARE(translated, index != 0);
+        QTEST(QCoreApplication::translate("QPlatformTheme", "Save"), "qtSave");
+        // Each row says what it is: no two labels read the same.
+        QStringList texts;
+        for (QLabel* label : page.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                texts << label->text();
+        }
+        QVERIFY(texts.size() >= 9);
+        for (const QString& text : texts)
+            QVERIFY2(texts.count(text) == 1, qPrintable(text));
     }
 
     void initialLanguage_data()
