@@ -6,6 +6,8 @@
 #include "tests/support/signedinstaller.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,26 +111,36 @@ private slots:
     void signature_data()
     {
         QTest::addColumn<QString>("signer");    // empty: unsigned
+        QTest::addColumn<QString>("nested");    // a second signature's signer
         QTest::addColumn<QString>("publisher"); // pinned
         QTest::addColumn<bool>("tamper");
         QTest::addColumn<bool>("trusted");
         const QString maker = SignedInstallerKit::makerPublisher();
-        QTest::newRow("maker") << "maker" << maker << false << true;
-        QTest::newRow("maker, whole subject") << "maker" << "/CN=Tavrik Test Maker/O=Test Maker Ltd" << false << true;
-        QTest::newRow("unsigned") << "" << maker << false << false;
-        QTest::newRow("other publisher, trusted root") << "foreign" << maker << false << false;
-        QTest::newRow("same name, unknown root") << "stranger" << maker << false << false;
-        QTest::newRow("altered after signing") << "maker" << maker << true << false;
-        QTest::newRow("no publisher pinned") << "maker" << "" << false << false;
-        QTest::newRow("name part is not the publisher") << "maker" << "Tavrik" << false << false;
+        QTest::newRow("maker") << "maker" << "" << maker << false << true;
+        QTest::newRow("maker, whole subject") << "maker" << "" << "/CN=Tavrik Test Maker/O=Test Maker Ltd" << false
+                                              << true;
+        QTest::newRow("unsigned") << "" << "" << maker << false << false;
+        QTest::newRow("other publisher, trusted root") << "foreign" << "" << maker << false << false;
+        QTest::newRow("same name, unknown root") << "stranger" << "" << maker << false << false;
+        QTest::newRow("altered after signing") << "maker" << "" << maker << true << false;
+        QTest::newRow("no publisher pinned") << "maker" << "" << "" << false << false;
+        QTest::newRow("name part is not the publisher") << "maker" << "" << "Tavrik" << false << false;
+        // O="x/CN=Tavrik Test Maker", CN=Mallory: printed, the O value reads
+        // like a second CN of the publisher.
+        QTest::newRow("publisher after an escaped slash") << "slash" << "" << maker << false << false;
+        QTest::newRow("two common names") << "twocn" << "" << maker << false << false;
+        QTest::newRow("maker, nested maker") << "maker" << "maker" << maker << false << true;
+        QTest::newRow("maker, nested other publisher") << "maker" << "foreign" << maker << false << false;
+        QTest::newRow("other publisher, nested maker") << "foreign" << "maker" << maker << false << false;
     }
     void signature()
     {
         QFETCH(QString, signer);
+        QFETCH(QString, nested);
         QFETCH(QString, publisher);
         QFETCH(bool, tamper);
         QFETCH(bool, trusted);
-        QByteArray bytes = signer.isEmpty() ? SignedInstallerKit::tinyPe() : m_kit.signedBy(signer);
+        QByteArray bytes = signer.isEmpty() ? SignedInstallerKit::tinyPe() : m_kit.signedBy(signer, nested);
         QVERIFY2(!bytes.isEmpty(), qPrintable(m_kit.error()));
         if (tamper)
             bytes[0x201] = char(0x90);
@@ -144,6 +156,68 @@ private slots:
         QVERIFY2(r.trusted == trusted, qPrintable(r.error));
         if (!trusted)
             QVERIFY(!r.error.isEmpty());
+    }
+
+    // How a pinned publisher names a certificate: its one common name, or
+    // its whole subject entry by entry.
+    void publisherNames_data()
+    {
+        QTest::addColumn<QString>("signer");
+        QTest::addColumn<QString>("publisher");
+        QTest::addColumn<bool>("names");
+        QTest::newRow("common name") << "maker" << "Tavrik Test Maker" << true;
+        QTest::newRow("whole subject") << "maker" << "/CN=Tavrik Test Maker/O=Test Maker Ltd" << true;
+        QTest::newRow("other case") << "maker" << "tavrik test maker" << false;
+        QTest::newRow("organisation") << "maker" << "Test Maker Ltd" << false;
+        QTest::newRow("part of the subject") << "maker" << "/CN=Tavrik Test Maker" << false;
+        QTest::newRow("subject in another order") << "maker" << "/O=Test Maker Ltd/CN=Tavrik Test Maker" << false;
+        QTest::newRow("subject with an empty entry") << "maker" << "/CN=Tavrik Test Maker/O=Test Maker Ltd/"
+                                                     << false;
+        QTest::newRow("escaped slash: its one CN") << "slash" << "Mallory" << true;
+        QTest::newRow("escaped slash: the name in O") << "slash" << "Tavrik Test Maker" << false;
+        QTest::newRow("escaped slash: whole subject") << "slash" << "/O=x\\/CN=Tavrik Test Maker/CN=Mallory" << true;
+        QTest::newRow("escaped slash: subject read at the slash")
+            << "slash" << "/O=x/CN=Tavrik Test Maker/CN=Mallory" << false;
+        QTest::newRow("two CNs: first") << "twocn" << "Tavrik Test Maker" << false;
+        QTest::newRow("two CNs: second") << "twocn" << "Mallory" << false;
+        QTest::newRow("empty") << "maker" << "" << false;
+    }
+    void publisherNames()
+    {
+        QFETCH(QString, signer);
+        QFETCH(QString, publisher);
+        QFETCH(bool, names);
+        const auto certs = QSslCertificate::fromPath(m_kit.certificatePath(signer));
+        QCOMPARE(certs.size(), 1);
+        const QByteArray der = certs.first().toDer();
+        QCOMPARE(platform::certificateNamesPublisher(der, publisher), names);
+        QVERIFY(!platform::certificateNamesPublisher("not a certificate", publisher));
+    }
+
+    // The signer certificates are read from the signature block itself:
+    // every signature's, nested ones included; nothing from a block that is
+    // not one.
+    void signerCertificatesOfBlock()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("Update.exe"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_kit.signedBy("slash", "maker"));
+        f.close();
+        const QString block = dir.filePath("signature.pem");
+        QProcess p;
+        p.start("osslsigncode", {"extract-signature", "-pem", "-in", f.fileName(), "-out", block});
+        QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+        QFile b(block);
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        const QByteArray pem = b.readAll();
+        const QList<QByteArray> certs = platform::signerCertificates(pem);
+        QCOMPARE(certs.size(), 2);
+        QCOMPARE(platform::certificateSubject(certs.at(0)), QStringLiteral("/O=x\\/CN=Tavrik Test Maker/CN=Mallory"));
+        QCOMPARE(platform::certificateSubject(certs.at(1)), QStringLiteral("/CN=Tavrik Test Maker/O=Test Maker Ltd"));
+        QVERIFY(platform::signerCertificates(QByteArray()).isEmpty());
+        QVERIFY(platform::signerCertificates(pem.left(pem.size() / 2)).isEmpty());
+        QVERIFY(platform::signerCertificates(QByteArray(4096, '\x30')).isEmpty());
     }
 
     void signatureNeedsTheRoot()
