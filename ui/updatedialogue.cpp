@@ -11,6 +11,7 @@
 #include <cmath>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -35,6 +37,8 @@ const char* const kNetworkError = QT_TRANSLATE_NOOP("UpdateDialogue", "网络错
 const char* const kNoAnswer = QT_TRANSLATE_NOOP("UpdateDialogue", "网络错误：服务器没有响应");
 const char* const kNotConfigured = QT_TRANSLATE_NOOP("UpdateDialogue", "更新服务未配置");
 const char* const kFound = QT_TRANSLATE_NOOP("UpdateDialogue", "检查到新版了");
+const char* const kVerifying = QT_TRANSLATE_NOOP("UpdateDialogue", "正在校验安装程序的签名...");
+const char* const kStarting = QT_TRANSLATE_NOOP("UpdateDialogue", "正在启动安装程序...");
 
 constexpr int kQueryTimeoutMs = 15000;
 // A download that receives nothing for this long is given up.
@@ -84,7 +88,7 @@ std::shared_ptr<UpdateDialogue> UpdateDialogue::instance(QWidget* parent)
 
 UpdateDialogue::UpdateDialogue(QWidget* parent)
     : FramelessWindow<QWidget>(false, parent, true), m_queryTimeoutMs(kQueryTimeoutMs),
-      m_downloadStallMs(kDownloadStallMs)
+      m_downloadStallMs(kDownloadStallMs), m_launchBoundMs(platform::kShellOpenBoundMs)
 {
     setObjectName(QStringLiteral("UpdateDialogue"));
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
@@ -212,6 +216,11 @@ void UpdateDialogue::setTimeouts(int queryMs, int downloadStallMs)
 {
     m_queryTimeoutMs = queryMs;
     m_downloadStallMs = downloadStallMs;
+}
+
+void UpdateDialogue::setLaunchBound(int ms)
+{
+    m_launchBoundMs = ms;
 }
 
 void UpdateDialogue::checkUpdate(const QString& currentVersion)
@@ -374,7 +383,7 @@ bool UpdateDialogue::isNewerRelease(const QString& current, const QJsonValue& ve
 void UpdateDialogue::on_startButton_clicked()
 {
     if (isDownloading())
-        return; // one download at a time, into one file
+        return; // one download at a time, into one file, until it is started or refused
     const QUrl url(m_downloadAddress, QUrl::StrictMode);
     if (m_downloadAddress.isEmpty() || !url.isValid() || url.scheme() != QLatin1String("https")
         || url.host().isEmpty()) {
@@ -397,6 +406,7 @@ void UpdateDialogue::on_startButton_clicked()
     QNetworkRequest request(url);
     request.setTransferTimeout(m_downloadStallMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_stage = Downloading;
     m_downloadReply = m_downloadManager->get(request);
     connect(m_downloadReply, &QIODevice::readyRead, this, &UpdateDialogue::readContent);
     connect(m_downloadReply, &QNetworkReply::errorOccurred, this, &UpdateDialogue::loadError);
@@ -441,6 +451,7 @@ void UpdateDialogue::finishDownload(QNetworkReply* reply)
     const QString path = installerPath();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200) {
+        m_stage = Idle;
         if (reply->error() != QNetworkReply::OperationCanceledError)
             m_progressBar->setValue(0);
         QFile::remove(path); // a partial installer is never started
@@ -450,27 +461,87 @@ void UpdateDialogue::finishDownload(QNetworkReply* reply)
         return;
     }
     m_progressBar->setValue(100);
+    checkSignature(path);
+}
 
+void UpdateDialogue::showProgress(const char* source)
+{
+    if (m_statusSource != kVerifying && m_statusSource != kStarting) {
+        m_savedStatusSource = m_statusSource;
+        m_savedStatusArgument = m_statusArgument;
+    }
+    m_statusSource = source;
+    setStatus(QStringLiteral(""));
+}
+
+void UpdateDialogue::restoreStatus()
+{
+    // Unless a new version query has changed it meanwhile.
+    if (m_statusSource != kVerifying && m_statusSource != kStarting)
+        return;
+    m_statusSource = m_savedStatusSource;
+    setStatus(m_savedStatusArgument);
+}
+
+// osslsigncode may take a while (up to a minute before it is given up): it
+// runs on a pool thread while the dialog says that it checks.
+void UpdateDialogue::checkSignature(const QString& path)
+{
+    m_stage = Checking;
+    showProgress(kVerifying);
     platform::CodeSignaturePolicy policy;
     policy.publisher = ServiceSettings::updatePublisher();
     policy.extraCaFile = ServiceSettings::updateCaFile();
-    const platform::CodeSignatureResult check = QFile::exists(path)
-        ? platform::verifyCodeSignature(path, policy)
-        : platform::CodeSignatureResult{false, QString(), QStringLiteral("no file")};
+    const QPointer<UpdateDialogue> self(this);
+    QThreadPool::globalInstance()->start([self, path, policy] {
+        const platform::CodeSignatureResult check = QFile::exists(path)
+            ? platform::verifyCodeSignature(path, policy)
+            : platform::CodeSignatureResult{false, QString(), QStringLiteral("no file")};
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, path, check] {
+                if (self)
+                    self->signatureChecked(path, check);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void UpdateDialogue::signatureChecked(const QString& path, const platform::CodeSignatureResult& check)
+{
     if (!check.trusted) {
+        m_stage = Idle;
         qWarning() << "installer failed its signature check:" << check.error << "signer" << check.signer;
         QFile::remove(path);
+        restoreStatus();
         m_progressBar->setValue(0);
         m_startButton->show();
         warn(tr("安装程序未通过签名校验，已删除，不会运行。"));
         return;
     }
-    if (!platform::shellOpen(path, appDir())) {
-        qWarning() << "installer could not be started";
-        m_startButton->show();
-        warn(tr("无法启动安装程序"));
+    m_stage = Starting;
+    showProgress(kStarting);
+    const QPointer<UpdateDialogue> self(this);
+    platform::shellOpen(
+        path, appDir(), this,
+        [self, path](bool started, const QString& detail) {
+            if (self)
+                self->installerLaunched(path, started, detail);
+        },
+        m_launchBoundMs);
+}
+
+void UpdateDialogue::installerLaunched(const QString& path, bool started, const QString& detail)
+{
+    m_stage = Idle;
+    if (started) {
+        emit installerStarted(path);
+        QCoreApplication::quit();
         return;
     }
-    emit installerStarted(path);
-    QCoreApplication::quit();
+    // The program stays; the verified installer is kept for the user.
+    qWarning() << "installer could not be started:" << detail;
+    restoreStatus();
+    m_startButton->show();
+    warn(tr("无法启动安装程序。已通过签名校验的安装程序保存在：\n%1").arg(QDir::toNativeSeparators(path)));
 }

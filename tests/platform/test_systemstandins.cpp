@@ -1,10 +1,13 @@
-// Start with the system (XDG autostart entries), the machine id and the
-// installer signature check.
+// Start with the system (XDG autostart entries), the machine id, the
+// installer signature check and the launcher of the shell's "open".
 #include "platform/system/autostart.h"
 #include "platform/system/codesignature.h"
 #include "platform/system/machineid.h"
+#include "platform/system/shellopen.h"
+#include "tests/support/scriptonpath.h"
 #include "tests/support/signedinstaller.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSslCertificate>
@@ -232,6 +235,75 @@ private slots:
         policy.publisher = SignedInstallerKit::makerPublisher();
         QVERIFY(!platform::verifyCodeSignature(f.fileName(), policy).trusted);
         QVERIFY(!platform::verifyCodeSignature(dir.filePath("missing.exe"), policy).trusted);
+    }
+
+    // The launcher reports a start only when xdg-open ends with success or
+    // still runs the handler at the bound; the file and the working folder
+    // reach it.
+    void shellOpenReports_data()
+    {
+        QTest::addColumn<QString>("script"); // xdg-open's body; empty: none on PATH
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("reportedWithinMs");
+        QTest::newRow("opened") << "exit 0" << true << 5000;
+        QTest::newRow("no handler for the file") << "exit 3" << false << 5000;
+        QTest::newRow("action failed") << "exit 4" << false << 5000;
+        QTest::newRow("killed") << "kill -9 $$" << false << 5000;
+        // xdg-open runs the handler itself and waits for it.
+        QTest::newRow("handler still runs") << "sleep 2" << true << 1500;
+        QTest::newRow("no xdg-open") << "" << false << 5000;
+    }
+    void shellOpenReports()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, started);
+        QFETCH(int, reportedWithinMs);
+        QTemporaryDir bin;
+        QTemporaryDir work;
+        const QString seen = bin.filePath("seen.txt");
+        if (!script.isEmpty())
+            QVERIFY(writeScript(bin.filePath("xdg-open"),
+                                QStringLiteral("printf '%s\\n%s' \"$1\" \"$(pwd)\" > '%1'\n%2").arg(seen, script).toUtf8()));
+        QObject context;
+        QList<bool> reports;
+        QElapsedTimer clock;
+        const QString file = work.filePath("Update 1.exe");
+        {
+            // Only the fake (or nothing) is found under that name; sh,
+            // printf and sleep stay reachable.
+            const PathPrefix path(bin.path(), true);
+            const QString found = QStandardPaths::findExecutable("xdg-open");
+            if (script.isEmpty() && !found.isEmpty())
+                QSKIP("xdg-open is installed");
+            clock.start();
+            platform::shellOpen(file, work.path(), &context, [&](bool ok, const QString&) { reports << ok; }, 1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, 10000);
+        QVERIFY2(clock.elapsed() < reportedWithinMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(reports.first(), started);
+        if (!script.isEmpty()) {
+            QFile f(seen);
+            QTRY_VERIFY(f.exists() && f.size() > 0);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()), file + "\n" + work.path());
+        }
+        // Reported once; a handler that ends later changes nothing.
+        QTest::qWait(script.startsWith("sleep") ? 1500 : 100);
+        QCOMPARE(reports.size(), 1);
+    }
+
+    void shellOpenForgetsAGoneContext()
+    {
+        QTemporaryDir bin;
+        QVERIFY(writeScript(bin.filePath("xdg-open"), "exit 0"));
+        int reports = 0;
+        {
+            const PathPrefix path(bin.path(), true);
+            QObject context;
+            platform::shellOpen(bin.filePath("x"), bin.path(), &context, [&](bool, const QString&) { ++reports; });
+        }
+        QTest::qWait(500);
+        QCOMPARE(reports, 0);
     }
 
 private:
