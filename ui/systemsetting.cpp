@@ -172,8 +172,12 @@ void SystemSetting::buildContent()
         m_languageBox->setCurrentIndex(indexOf.value(stored));
 
     connect(m_languageBox, &QComboBox::currentTextChanged, this, [this] { loadLanguage(); });
-    connect(m_checkUpdateButton, &QPushButton::clicked, this,
-            [this, version] { m_updateDialogue->checkUpdate(version); });
+    connect(m_checkUpdateButton, &QPushButton::clicked, this, [this, version] {
+        // A hidden dialog opens over the window of this page.
+        if (!m_updateDialogue->isVisible())
+            m_updateDialogue->placeOver(window());
+        m_updateDialogue->checkUpdate(version);
+    });
     connect(m_bootUpSwitch, &QAbstractButton::clicked, this, &SystemSetting::setBootUp);
     connect(m_logSwitch, &QAbstractButton::clicked, this, &SystemSetting::logSwitch);
     connect(m_logUploadButton, &QPushButton::clicked, this, &SystemSetting::startLogUpload);

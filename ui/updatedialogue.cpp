@@ -10,10 +10,12 @@
 
 #include <cmath>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +26,7 @@
 #include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -91,7 +94,10 @@ UpdateDialogue::UpdateDialogue(QWidget* parent)
       m_downloadStallMs(kDownloadStallMs), m_launchBoundMs(platform::kShellOpenBoundMs)
 {
     setObjectName(QStringLiteral("UpdateDialogue"));
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // Above other windows, but managed by the window manager: a tool-tip
+    // window is stacked above everything it manages, the warning boxes of
+    // this dialog included.
+    makeFloatingToolWindow();
     setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral("border-radius: 4px;background-color: #fff;"));
     setContentsMargins(14, 14, 14, 14);
@@ -208,6 +214,8 @@ void UpdateDialogue::warn(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, tr("错误"), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("updateWarning"));
+    // A transient of the dialog, in its layer: above it.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -221,6 +229,31 @@ void UpdateDialogue::setTimeouts(int queryMs, int downloadStallMs)
 void UpdateDialogue::setLaunchBound(int ms)
 {
     m_launchBoundMs = ms;
+}
+
+void UpdateDialogue::placeOver(const QWidget* window)
+{
+    QScreen* screen = nullptr;
+    QRect area;
+    if (window && window->isVisible()) {
+        screen = window->screen();
+        area = window->frameGeometry();
+    } else {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            area = screen->availableGeometry();
+    }
+    if (!screen)
+        return;
+    QRect r(QPoint(0, 0), frameGeometry().size());
+    r.moveCenter(area.center());
+    // Whole on the window's screen, even when the window is partly off it.
+    const QRect avail = screen->availableGeometry();
+    r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() + 1 - r.width())));
+    r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() + 1 - r.height())));
+    move(r.topLeft());
 }
 
 void UpdateDialogue::checkUpdate(const QString& currentVersion)

@@ -22,7 +22,8 @@ class Button;
 // downloads its installer to "Update.exe" in the program directory, checks
 // its code signature against the pinned publisher (on a pool thread), starts
 // it and quits once the launcher reports the start; a failed start keeps the
-// program and the verified installer. One per process.
+// program and the verified installer. One per process; a frameless tool
+// window above the others, whose warning boxes open above it.
 class UpdateDialogue : public FramelessWindow<QWidget>
 {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
     void setTimeouts(int queryMs, int downloadStallMs);
     // How long the installer's launcher is given to report (10 s).
     void setLaunchBound(int ms);
+    // Moves the dialog to the middle of window (the main window), whole on
+    // its screen; without a visible window, to the middle of the screen
+    // under the pointer.
+    void placeOver(const QWidget* window);
 
     void checkUpdate(const QString& currentVersion);
     void parseUpdateReply(const QByteArray& body);

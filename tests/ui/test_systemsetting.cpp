@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -145,6 +148,39 @@ private slots:
         QTest::mouseClick(page.bootUpSwitch(), Qt::LeftButton);
         QVERIFY(!QFile::exists(entry));
         QCOMPARE(IniFileInf::getValue(OptionKey::bootUp), QStringLiteral("0"));
+    }
+
+    // A hidden update dialog opens over the window of the page, whole on
+    // the screen.
+    void updateDialogOpensOverTheWindow_data()
+    {
+        QTest::addColumn<QRect>("window"); // on the 800 x 600 offscreen screen
+        QTest::addColumn<QPoint>("placed");
+        // The dialog is 300 x 230: centred over the window, or as near as
+        // the screen allows.
+        QTest::newRow("inside") << QRect(250, 150, 500, 400) << QPoint(350, 235);
+        QTest::newRow("partly off the screen") << QRect(500, 350, 500, 400) << QPoint(500, 370);
+    }
+    void updateDialogOpensOverTheWindow()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QPoint, placed);
+        QWidget main;
+        auto* page = new SystemSetting(&main);
+        page->resize(200, 100);
+        main.setGeometry(window);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::mouseClick(page->checkUpdateButton(), Qt::LeftButton);
+        QWidget* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "UpdateDialogue")
+                dialog = w;
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->frameGeometry().topLeft(), placed);
+        QVERIFY(main.screen()->availableGeometry().contains(dialog->frameGeometry()));
+        dialog->close();
     }
 
     void bootUpNotWritable()
