@@ -28,18 +28,71 @@ private slots:
     void execLine_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("environment");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/opt/tavrik/tavrik" << R"("/opt/tavrik/tavrik")";
-        QTest::newRow("spaces") << "/home/a b/My Apps/tavrik" << R"("/home/a b/My Apps/tavrik")";
-        QTest::newRow("reserved") << "/x/\"q\"/$HOME/`id`/50%/back\\slash"
+        QTest::newRow("plain") << "/opt/tavrik/tavrik" << QStringList() << R"("/opt/tavrik/tavrik")";
+        QTest::newRow("spaces") << "/home/a b/My Apps/tavrik" << QStringList() << R"("/home/a b/My Apps/tavrik")";
+        QTest::newRow("reserved") << "/x/\"q\"/$HOME/`id`/50%/back\\slash" << QStringList()
                                   << R"("/x/\\"q\\"/\\$HOME/\\`id\\`/50%%/back\\\\slash")";
+        QTest::newRow("program directory") << "/opt/tavrik/tavrik" << QStringList{"TAVRIK_HOME=/home/a b/Tavrik"}
+                                           << R"(env "TAVRIK_HOME=/home/a b/Tavrik" "/opt/tavrik/tavrik")";
+        QTest::newRow("program directory, reserved")
+            << "/opt/tavrik/tavrik" << QStringList{"TAVRIK_HOME=/x/$HOME/\"q\"/50%"}
+            << R"(env "TAVRIK_HOME=/x/\\$HOME/\\"q\\"/50%%" "/opt/tavrik/tavrik")";
     }
     void execLine()
     {
         QFETCH(QString, path);
+        QFETCH(QStringList, environment);
         QFETCH(QString, exec);
-        QCOMPARE(platform::execLineFor(path), exec);
+        QCOMPARE(platform::execLineFor(path, environment), exec);
         QCOMPARE(platform::execProgramPath(exec), path);
+        QCOMPARE(platform::execCommand(exec).environment, environment);
+    }
+
+    void execLineNotOurs_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("word") << "tavrik";
+        QTest::newRow("two programs") << "\"/a\" \"/b\"";
+        QTest::newRow("unclosed quote") << "env \"A=b\" \"/a";
+        QTest::newRow("not a variable") << "env \"-i\" \"/a\"";
+        QTest::newRow("variable without name") << "env \"=b\" \"/a\"";
+        QTest::newRow("quote inside a word") << "env A\"=b\" \"/a\"";
+        QTest::newRow("empty") << "";
+    }
+    void execLineNotOurs()
+    {
+        QFETCH(QString, exec);
+        QVERIFY(platform::execProgramPath(exec).isEmpty());
+    }
+
+    // A real reader of desktop entries (GLib's, through gio) starts the
+    // program of an entry with its variables as they were written.
+    void entryStartsWithItsEnvironment()
+    {
+        const QString gio = QStandardPaths::findExecutable("gio");
+        if (gio.isEmpty())
+            QSKIP("gio (libglib2.0-bin) is not installed");
+        QTemporaryDir dir;
+        const QString program = dir.filePath("My $Apps/tavrik 50%");
+        QVERIFY(QDir().mkpath(QFileInfo(program).path()));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' \"$TAVRIK_HOME\" > \"$0.out\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        const QString home = QStringLiteral("/home/user name/Tavrik \"$HOME\" 100%");
+        QVERIFY(platform::setAutostartValue("tavrik-env", program, {"TAVRIK_HOME=" + home}));
+        const platform::AutostartCommand command = platform::autostartCommand("tavrik-env");
+        QCOMPARE(command.program, program);
+        QCOMPARE(command.environment, QStringList{"TAVRIK_HOME=" + home});
+        QCOMPARE(QProcess::execute(gio, {"launch", platform::autostartEntryPath("tavrik-env")}), 0);
+        QFile result(program + ".out");
+        QTRY_VERIFY(result.exists() && result.size() > 0);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(result.readAll()), home);
+        QVERIFY(platform::removeAutostartValue("tavrik-env"));
     }
 
     void entryWrittenAndRemoved()

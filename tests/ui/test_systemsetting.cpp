@@ -134,6 +134,9 @@ private slots:
         QVERIFY(page.bootUpSwitch()->isChecked());
         QCOMPARE(IniFileInf::getValue(OptionKey::bootUp), QStringLiteral("1"));
         QCOMPARE(platform::autostartValue(name), QCoreApplication::applicationFilePath());
+        // The program runs with TAVRIK_HOME: the entry starts it with the same.
+        QCOMPARE(execLine(entry), "env " + quoted("TAVRIK_HOME=" + m_env.home.path()) + " "
+                                      + quoted(QCoreApplication::applicationFilePath()));
         // Already there: not written again.
         {
             QFile f(entry);
@@ -148,6 +151,22 @@ private slots:
         QTest::mouseClick(page.bootUpSwitch(), Qt::LeftButton);
         QVERIFY(!QFile::exists(entry));
         QCOMPARE(IniFileInf::getValue(OptionKey::bootUp), QStringLiteral("0"));
+
+        // An entry without the program directory (or with another one) is
+        // written again.
+        QVERIFY(QDir().mkpath(QFileInfo(entry).path()));
+        writeFile(entry, ("[Desktop Entry]\nType=Application\nExec=" + quoted(QCoreApplication::applicationFilePath())
+                          + "\n").toUtf8());
+        page.setBootUp(true);
+        QCOMPARE(execLine(entry), "env " + quoted("TAVRIK_HOME=" + m_env.home.path()) + " "
+                                      + quoted(QCoreApplication::applicationFilePath()));
+        // Without TAVRIK_HOME the entry starts the program alone.
+        const QByteArray home = qgetenv("TAVRIK_HOME");
+        qunsetenv("TAVRIK_HOME");
+        page.setBootUp(true);
+        qputenv("TAVRIK_HOME", home);
+        QCOMPARE(execLine(entry), quoted(QCoreApplication::applicationFilePath()));
+        page.setBootUp(false);
     }
 
     // A hidden update dialog opens over the window of the page, whole on
@@ -341,6 +360,19 @@ private slots:
     }
 
 private:
+    static QString quoted(const QString& text) { return '"' + text + '"'; }
+    // The Exec value of a desktop entry.
+    static QString execLine(const QString& entry)
+    {
+        QFile f(entry);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+            if (line.startsWith("Exec="))
+                return line.mid(5);
+        return QString();
+    }
+
     void configure(bool on)
     {
         QFile::remove(m_env.home.filePath("service.ini"));
