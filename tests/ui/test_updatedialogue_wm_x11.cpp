@@ -123,18 +123,18 @@ private slots:
         std::unique_ptr<PathPrefix> path;
         const QString real = QStandardPaths::findExecutable("osslsigncode");
         const QString release = bin.filePath("release");
+        const QString opened = bin.filePath("opened");
         if (tag.startsWith("bad-address")) {
             dialog->parseUpdateReply(FakeUpdateService::releaseReply("\"9.0\"", "http://127.0.0.1/Update.exe"));
         } else {
             m_service->setInstaller(m_kit.signedBy(tag.startsWith("signature") ? "foreign" : "maker"));
-            // The check waits until the test has taken its picture (20 s at
-            // most); nothing opens the installer.
+            // The check and the start wait until the test has taken their
+            // pictures (20 s at most); nothing opens the installer.
+            const QString wait = QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 400 ]; do sleep 0.05; "
+                                                "i=$((i+1)); done\n");
             QVERIFY(writeScript(bin.filePath("osslsigncode"),
-                                QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 400 ]; do sleep 0.05; "
-                                               "i=$((i+1)); done\nexec '%2' \"$@\"")
-                                    .arg(release, real)
-                                    .toUtf8()));
-            QVERIFY(writeScript(bin.filePath("xdg-open"), "exit 3"));
+                                (wait.arg(release) + QStringLiteral("exec '%1' \"$@\"").arg(real)).toUtf8()));
+            QVERIFY(writeScript(bin.filePath("xdg-open"), (wait.arg(opened) + "exit 3").toUtf8()));
             path.reset(new PathPrefix(bin.path()));
             platform::setShellOpenHandler({});
         }
@@ -144,6 +144,12 @@ private slots:
             QTest::qWait(100);
             QVERIFY(dialog->grab().save(m_outDir + "/update-dialog-checking-" + tag + ".png"));
             QFile(release).open(QIODevice::WriteOnly);
+            if (!tag.startsWith("signature")) {
+                QTRY_VERIFY_WITH_TIMEOUT(dialog->stage() == UpdateDialogue::Starting, 20000);
+                QTest::qWait(100);
+                QVERIFY(dialog->grab().save(m_outDir + "/update-dialog-starting-" + tag + ".png"));
+            }
+            QFile(opened).open(QIODevice::WriteOnly);
         }
         QTRY_VERIFY_WITH_TIMEOUT(warningOf(dialog.get()), 20000);
         path.reset();
