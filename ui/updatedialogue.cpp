@@ -94,9 +94,9 @@ UpdateDialogue::UpdateDialogue(QWidget* parent)
       m_downloadStallMs(kDownloadStallMs), m_launchBoundMs(platform::kShellOpenBoundMs)
 {
     setObjectName(QStringLiteral("UpdateDialogue"));
-    // Above other windows, but managed by the window manager: a tool-tip
-    // window is stacked above everything it manages, the warning boxes of
-    // this dialog included.
+    // Above other windows, but managed by the window manager: on X11 a
+    // tool-tip window bypasses it and stays above every window it manages,
+    // this dialog's own warning boxes included.
     makeFloatingToolWindow();
     setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral("border-radius: 4px;background-color: #fff;"));
