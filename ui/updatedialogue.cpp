@@ -202,12 +202,10 @@ void UpdateDialogue::setStatus(const QString& argument)
 void UpdateDialogue::showTransferError(QNetworkReply* reply, const QString& reason)
 {
     if (reply->error() == QNetworkReply::OperationCanceledError) {
-        m_statusSource = kNoAnswer;
-        setStatus(QStringLiteral(""));
+        showStatus(kNoAnswer, QStringLiteral(""));
         return;
     }
-    m_statusSource = kNetworkError;
-    setStatus(reason);
+    showStatus(kNetworkError, reason);
 }
 
 void UpdateDialogue::warn(const QString& text)
@@ -273,12 +271,10 @@ void UpdateDialogue::checkUpdate(const QString& currentVersion)
     const QString key = ServiceSettings::updateProductKey();
     if (admin.isEmpty() || key.isEmpty()) {
         qWarning() << "update service is not configured";
-        m_statusSource = kNotConfigured;
-        setStatus(QStringLiteral(""));
+        showStatus(kNotConfigured, QStringLiteral(""));
         return;
     }
-    m_statusSource = kChecking;
-    setStatus(QStringLiteral(""));
+    showStatus(kChecking, QStringLiteral(""));
     QUrl url(admin + QStringLiteral("/api/app/v1/packageUpdate"));
     url.setQuery(QStringLiteral("p_key=") + QString::fromLatin1(QUrl::toPercentEncoding(key)));
     QNetworkRequest request(url);
@@ -346,23 +342,20 @@ void UpdateDialogue::parseUpdateReply(const QByteArray& body)
     switch (reply.kind) {
     case UpdateReply::Error:
         qDebug() << "update reply refused";
-        m_statusSource = kNetworkError;
-        setStatus(reply.status);
+        showStatus(kNetworkError, reply.status);
         return;
     case UpdateReply::Newer:
         qDebug() << "newer release" << reply.status << "; current" << m_currentVersion;
         // Only an address of this newer release is kept.
         if (!isDownloading())
             m_downloadAddress = reply.address;
-        m_statusSource = kNewer;
-        setStatus(reply.status);
+        showStatus(kNewer, reply.status);
         m_startButton->setVisible(!isDownloading());
         return;
     case UpdateReply::UpToDate:
         if (!isDownloading())
             m_downloadAddress.clear();
-        m_statusSource = kUpToDate;
-        setStatus(QStringLiteral(""));
+        showStatus(kUpToDate, QStringLiteral(""));
         m_startButton->hide();
         return;
     }
@@ -497,6 +490,19 @@ void UpdateDialogue::finishDownload(QNetworkReply* reply)
     checkSignature(path);
 }
 
+void UpdateDialogue::showStatus(const char* source, const QString& argument)
+{
+    // While the installer is checked or started the dialog keeps saying so;
+    // what the version query or the transfer has to say waits.
+    if (m_stage == Checking || m_stage == Starting) {
+        m_savedStatusSource = source;
+        m_savedStatusArgument = argument;
+        return;
+    }
+    m_statusSource = source;
+    setStatus(argument);
+}
+
 void UpdateDialogue::showProgress(const char* source)
 {
     if (m_statusSource != kVerifying && m_statusSource != kStarting) {
@@ -509,9 +515,6 @@ void UpdateDialogue::showProgress(const char* source)
 
 void UpdateDialogue::restoreStatus()
 {
-    // Unless a new version query has changed it meanwhile.
-    if (m_statusSource != kVerifying && m_statusSource != kStarting)
-        return;
     m_statusSource = m_savedStatusSource;
     setStatus(m_savedStatusArgument);
 }

@@ -100,7 +100,10 @@ private:
     void checkSignature(const QString& path);
     void signatureChecked(const QString& path, const platform::CodeSignatureResult& check);
     void installerLaunched(const QString& path, bool started, const QString& detail);
-    // The status while checking or starting, and the one from before.
+    // A status of the version query or the transfer.
+    void showStatus(const char* source, const QString& argument);
+    // The status while checking or starting, and the one from before (or
+    // what came meanwhile).
     void showProgress(const char* source);
     void restoreStatus();
 

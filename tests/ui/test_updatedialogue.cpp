@@ -306,6 +306,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(d.statusLabel()->text(), QStringLiteral("正在校验安装程序的签名..."), 10000);
         QVERIFY(d.isDownloading());
         QVERIFY(!d.downloadButton()->isVisible());
+        // A version query that answers meanwhile does not hide that.
+        d.parseUpdateReply(FakeUpdateService::releaseReply("\"5.2.0\"", m_service->installerUrl()));
+        QCOMPARE(d.statusLabel()->text(), QStringLiteral("正在校验安装程序的签名..."));
+        QVERIFY(!d.downloadButton()->isVisible());
         // Timers run while the check waits.
         int ticks = 0;
         QTimer tick;
