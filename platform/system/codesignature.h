@@ -10,7 +10,12 @@
 // certificate itself (extracted with `osslsigncode extract-signature`).
 // Everything that is not a clear success fails: a missing tool, a time-out,
 // an unsigned or altered file, an unknown root, another publisher, no pinned
-// publisher.
+// publisher, a reader module that cannot be loaded.
+//
+// The certificates are read with OpenSSL in the module
+// libtavrik-signatureblock.so (beside the program or in lib/ next to its
+// folder, see programmodule.h), loaded with the first call of a function
+// below, so that libcrypto is not loaded with the program.
 namespace platform {
 
 struct CodeSignaturePolicy
@@ -35,6 +40,10 @@ struct CodeSignatureResult
 
 // Blocking (it runs osslsigncode): call it off the GUI thread.
 CodeSignatureResult verifyCodeSignature(const QString& path, const CodeSignaturePolicy& policy);
+
+// Loads the reader module now; false, with the reason, when it cannot be
+// loaded (then no file is trusted and nothing below reads anything).
+bool loadSignatureReader(QString* error = nullptr);
 
 // The signer certificates (DER) of an Authenticode signature block (PKCS#7
 // SignedData, PEM or DER): the signer of every signature, nested ones

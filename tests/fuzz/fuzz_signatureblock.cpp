@@ -8,6 +8,10 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::startQt();
+    // The reading module (build/lib) is loaded before the first input: a
+    // target that cannot load it would read nothing and find nothing.
+    if (!platform::loadSignatureReader())
+        __builtin_trap();
     return 0;
 }
 

@@ -14,6 +14,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+bool processMaps(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
 class TestSystemStandIns : public QObject
 {
     Q_OBJECT
@@ -162,6 +172,18 @@ private slots:
         QCOMPARE(platform::machineUuidFrom(text), uuid);
         QVERIFY(!QString(uuid).remove(QLatin1Char('-')).contains(QString::fromLatin1(text.trimmed()), Qt::CaseInsensitive));
         QVERIFY(platform::machineUuidFrom("fedcba9876543210fedcba9876543210") != platform::machineUuidFrom(text));
+    }
+
+    // OpenSSL comes with the first signature check, in the reader module
+    // found in the build tree, not with the program.
+    void readerComesWithTheFirstCheck()
+    {
+        QVERIFY(!processMaps("libcrypto.so"));
+        QVERIFY(!processMaps("libtavrik-signatureblock.so"));
+        QString error;
+        QVERIFY2(platform::loadSignatureReader(&error), qPrintable(error));
+        QVERIFY(processMaps("libtavrik-signatureblock.so"));
+        QVERIFY(processMaps("libcrypto.so"));
     }
 
     void signature_data()
