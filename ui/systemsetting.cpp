@@ -1,5 +1,6 @@
 #include "ui/systemsetting.h"
 
+#include "base/appdir.h"
 #include "base/inifileinf.h"
 #include "base/options.h"
 #include "base/startup.h"
@@ -172,8 +173,12 @@ void SystemSetting::buildContent()
         m_languageBox->setCurrentIndex(indexOf.value(stored));
 
     connect(m_languageBox, &QComboBox::currentTextChanged, this, [this] { loadLanguage(); });
-    connect(m_checkUpdateButton, &QPushButton::clicked, this,
-            [this, version] { m_updateDialogue->checkUpdate(version); });
+    connect(m_checkUpdateButton, &QPushButton::clicked, this, [this, version] {
+        // A hidden dialog opens over the window of this page.
+        if (!m_updateDialogue->isVisible())
+            m_updateDialogue->placeOver(window());
+        m_updateDialogue->checkUpdate(version);
+    });
     connect(m_bootUpSwitch, &QAbstractButton::clicked, this, &SystemSetting::setBootUp);
     connect(m_logSwitch, &QAbstractButton::clicked, this, &SystemSetting::logSwitch);
     connect(m_logUploadButton, &QPushButton::clicked, this, &SystemSetting::startLogUpload);
@@ -258,6 +263,12 @@ void SystemSetting::setBootUp(bool on)
     ensureContent();
     const QString name = programName();
     const QString path = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+    // The instance started with the session uses this program directory
+    // too: other options, and as the single instance it would keep this
+    // one from starting.
+    QStringList environment;
+    if (!qEnvironmentVariableIsEmpty("TAVRIK_HOME"))
+        environment << QStringLiteral("TAVRIK_HOME=") + QDir(appDir()).absolutePath();
     const auto showStored = [this] {
         const QSignalBlocker block(m_bootUpSwitch);
         m_bootUpSwitch->setChecked(IniFileInf::getValue(QLatin1String(OptionKey::bootUp)) == QLatin1String("1"));
@@ -268,7 +279,8 @@ void SystemSetting::setBootUp(bool on)
         return;
     }
     if (on) {
-        if (platform::autostartValue(name) != path && !platform::setAutostartValue(name, path)) {
+        if (platform::autostartCommand(name) != platform::AutostartCommand{path, environment}
+            && !platform::setAutostartValue(name, path, environment)) {
             qWarning() << "boot up failed";
             showStored();
             return;

@@ -10,9 +10,12 @@
 
 #include <cmath>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDebug>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +26,8 @@
 #include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -35,6 +40,8 @@ const char* const kNetworkError = QT_TRANSLATE_NOOP("UpdateDialogue", "网络错
 const char* const kNoAnswer = QT_TRANSLATE_NOOP("UpdateDialogue", "网络错误：服务器没有响应");
 const char* const kNotConfigured = QT_TRANSLATE_NOOP("UpdateDialogue", "更新服务未配置");
 const char* const kFound = QT_TRANSLATE_NOOP("UpdateDialogue", "检查到新版了");
+const char* const kVerifying = QT_TRANSLATE_NOOP("UpdateDialogue", "正在校验安装程序的签名...");
+const char* const kStarting = QT_TRANSLATE_NOOP("UpdateDialogue", "正在启动安装程序...");
 
 constexpr int kQueryTimeoutMs = 15000;
 // A download that receives nothing for this long is given up.
@@ -84,10 +91,13 @@ std::shared_ptr<UpdateDialogue> UpdateDialogue::instance(QWidget* parent)
 
 UpdateDialogue::UpdateDialogue(QWidget* parent)
     : FramelessWindow<QWidget>(false, parent, true), m_queryTimeoutMs(kQueryTimeoutMs),
-      m_downloadStallMs(kDownloadStallMs)
+      m_downloadStallMs(kDownloadStallMs), m_launchBoundMs(platform::kShellOpenBoundMs)
 {
     setObjectName(QStringLiteral("UpdateDialogue"));
-    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // Above other windows, but managed by the window manager: on X11 a
+    // tool-tip window bypasses it and stays above every window it manages,
+    // this dialog's own warning boxes included.
+    makeFloatingToolWindow();
     setAttribute(Qt::WA_ShowWithoutActivating);
     setStyleSheet(QStringLiteral("border-radius: 4px;background-color: #fff;"));
     setContentsMargins(14, 14, 14, 14);
@@ -192,18 +202,18 @@ void UpdateDialogue::setStatus(const QString& argument)
 void UpdateDialogue::showTransferError(QNetworkReply* reply, const QString& reason)
 {
     if (reply->error() == QNetworkReply::OperationCanceledError) {
-        m_statusSource = kNoAnswer;
-        setStatus(QStringLiteral(""));
+        showStatus(kNoAnswer, QStringLiteral(""));
         return;
     }
-    m_statusSource = kNetworkError;
-    setStatus(reason);
+    showStatus(kNetworkError, reason);
 }
 
 void UpdateDialogue::warn(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, tr("错误"), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("updateWarning"));
+    // A transient of the dialog, in its layer: above it.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -212,6 +222,36 @@ void UpdateDialogue::setTimeouts(int queryMs, int downloadStallMs)
 {
     m_queryTimeoutMs = queryMs;
     m_downloadStallMs = downloadStallMs;
+}
+
+void UpdateDialogue::setLaunchBound(int ms)
+{
+    m_launchBoundMs = ms;
+}
+
+void UpdateDialogue::placeOver(const QWidget* window)
+{
+    QScreen* screen = nullptr;
+    QRect area;
+    if (window && window->isVisible()) {
+        screen = window->screen();
+        area = window->frameGeometry();
+    } else {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            area = screen->availableGeometry();
+    }
+    if (!screen)
+        return;
+    QRect r(QPoint(0, 0), frameGeometry().size());
+    r.moveCenter(area.center());
+    // Whole on the window's screen, even when the window is partly off it.
+    const QRect avail = screen->availableGeometry();
+    r.moveLeft(qBound(avail.left(), r.left(), qMax(avail.left(), avail.right() + 1 - r.width())));
+    r.moveTop(qBound(avail.top(), r.top(), qMax(avail.top(), avail.bottom() + 1 - r.height())));
+    move(r.topLeft());
 }
 
 void UpdateDialogue::checkUpdate(const QString& currentVersion)
@@ -231,12 +271,10 @@ void UpdateDialogue::checkUpdate(const QString& currentVersion)
     const QString key = ServiceSettings::updateProductKey();
     if (admin.isEmpty() || key.isEmpty()) {
         qWarning() << "update service is not configured";
-        m_statusSource = kNotConfigured;
-        setStatus(QStringLiteral(""));
+        showStatus(kNotConfigured, QStringLiteral(""));
         return;
     }
-    m_statusSource = kChecking;
-    setStatus(QStringLiteral(""));
+    showStatus(kChecking, QStringLiteral(""));
     QUrl url(admin + QStringLiteral("/api/app/v1/packageUpdate"));
     url.setQuery(QStringLiteral("p_key=") + QString::fromLatin1(QUrl::toPercentEncoding(key)));
     QNetworkRequest request(url);
@@ -304,23 +342,20 @@ void UpdateDialogue::parseUpdateReply(const QByteArray& body)
     switch (reply.kind) {
     case UpdateReply::Error:
         qDebug() << "update reply refused";
-        m_statusSource = kNetworkError;
-        setStatus(reply.status);
+        showStatus(kNetworkError, reply.status);
         return;
     case UpdateReply::Newer:
         qDebug() << "newer release" << reply.status << "; current" << m_currentVersion;
         // Only an address of this newer release is kept.
         if (!isDownloading())
             m_downloadAddress = reply.address;
-        m_statusSource = kNewer;
-        setStatus(reply.status);
+        showStatus(kNewer, reply.status);
         m_startButton->setVisible(!isDownloading());
         return;
     case UpdateReply::UpToDate:
         if (!isDownloading())
             m_downloadAddress.clear();
-        m_statusSource = kUpToDate;
-        setStatus(QStringLiteral(""));
+        showStatus(kUpToDate, QStringLiteral(""));
         m_startButton->hide();
         return;
     }
@@ -374,7 +409,7 @@ bool UpdateDialogue::isNewerRelease(const QString& current, const QJsonValue& ve
 void UpdateDialogue::on_startButton_clicked()
 {
     if (isDownloading())
-        return; // one download at a time, into one file
+        return; // one download at a time, into one file, until it is started or refused
     const QUrl url(m_downloadAddress, QUrl::StrictMode);
     if (m_downloadAddress.isEmpty() || !url.isValid() || url.scheme() != QLatin1String("https")
         || url.host().isEmpty()) {
@@ -397,6 +432,7 @@ void UpdateDialogue::on_startButton_clicked()
     QNetworkRequest request(url);
     request.setTransferTimeout(m_downloadStallMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_stage = Downloading;
     m_downloadReply = m_downloadManager->get(request);
     connect(m_downloadReply, &QIODevice::readyRead, this, &UpdateDialogue::readContent);
     connect(m_downloadReply, &QNetworkReply::errorOccurred, this, &UpdateDialogue::loadError);
@@ -441,6 +477,7 @@ void UpdateDialogue::finishDownload(QNetworkReply* reply)
     const QString path = installerPath();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200) {
+        m_stage = Idle;
         if (reply->error() != QNetworkReply::OperationCanceledError)
             m_progressBar->setValue(0);
         QFile::remove(path); // a partial installer is never started
@@ -450,27 +487,97 @@ void UpdateDialogue::finishDownload(QNetworkReply* reply)
         return;
     }
     m_progressBar->setValue(100);
+    checkSignature(path);
+}
 
+void UpdateDialogue::showStatus(const char* source, const QString& argument)
+{
+    // While the installer is checked or started the dialog keeps saying so;
+    // what the version query or the transfer has to say waits.
+    if (m_stage == Checking || m_stage == Starting) {
+        m_savedStatusSource = source;
+        m_savedStatusArgument = argument;
+        return;
+    }
+    m_statusSource = source;
+    setStatus(argument);
+}
+
+void UpdateDialogue::showProgress(const char* source)
+{
+    if (m_statusSource != kVerifying && m_statusSource != kStarting) {
+        m_savedStatusSource = m_statusSource;
+        m_savedStatusArgument = m_statusArgument;
+    }
+    m_statusSource = source;
+    setStatus(QStringLiteral(""));
+}
+
+void UpdateDialogue::restoreStatus()
+{
+    m_statusSource = m_savedStatusSource;
+    setStatus(m_savedStatusArgument);
+}
+
+// osslsigncode may take a while (up to a minute before it is given up): it
+// runs on a pool thread while the dialog says that it checks.
+void UpdateDialogue::checkSignature(const QString& path)
+{
+    m_stage = Checking;
+    showProgress(kVerifying);
     platform::CodeSignaturePolicy policy;
     policy.publisher = ServiceSettings::updatePublisher();
     policy.extraCaFile = ServiceSettings::updateCaFile();
-    const platform::CodeSignatureResult check = QFile::exists(path)
-        ? platform::verifyCodeSignature(path, policy)
-        : platform::CodeSignatureResult{false, QString(), QStringLiteral("no file")};
+    const QPointer<UpdateDialogue> self(this);
+    QThreadPool::globalInstance()->start([self, path, policy] {
+        const platform::CodeSignatureResult check = QFile::exists(path)
+            ? platform::verifyCodeSignature(path, policy)
+            : platform::CodeSignatureResult{false, QString(), QStringLiteral("no file")};
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, path, check] {
+                if (self)
+                    self->signatureChecked(path, check);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void UpdateDialogue::signatureChecked(const QString& path, const platform::CodeSignatureResult& check)
+{
     if (!check.trusted) {
+        m_stage = Idle;
         qWarning() << "installer failed its signature check:" << check.error << "signer" << check.signer;
         QFile::remove(path);
+        restoreStatus();
         m_progressBar->setValue(0);
         m_startButton->show();
         warn(tr("安装程序未通过签名校验，已删除，不会运行。"));
         return;
     }
-    if (!platform::shellOpen(path, appDir())) {
-        qWarning() << "installer could not be started";
-        m_startButton->show();
-        warn(tr("无法启动安装程序"));
+    m_stage = Starting;
+    showProgress(kStarting);
+    const QPointer<UpdateDialogue> self(this);
+    platform::shellOpen(
+        path, appDir(), this,
+        [self, path](bool started, const QString& detail) {
+            if (self)
+                self->installerLaunched(path, started, detail);
+        },
+        m_launchBoundMs);
+}
+
+void UpdateDialogue::installerLaunched(const QString& path, bool started, const QString& detail)
+{
+    m_stage = Idle;
+    if (started) {
+        emit installerStarted(path);
+        QCoreApplication::quit();
         return;
     }
-    emit installerStarted(path);
-    QCoreApplication::quit();
+    // The program stays; the verified installer is kept for the user.
+    qWarning() << "installer could not be started:" << detail;
+    restoreStatus();
+    m_startButton->show();
+    warn(tr("无法启动安装程序。已通过签名校验的安装程序保存在：\n%1").arg(QDir::toNativeSeparators(path)));
 }

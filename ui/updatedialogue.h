@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/system/codesignature.h"
 #include "widgets/framelesswindow.h"
 
 #include <QJsonValue>
@@ -19,8 +20,10 @@ class Button;
 
 // Asks the maker's update service for a newer release, and on request
 // downloads its installer to "Update.exe" in the program directory, checks
-// its code signature against the pinned publisher, starts it and quits.
-// One per process.
+// its code signature against the pinned publisher (on a pool thread), starts
+// it and quits once the launcher reports the start; a failed start keeps the
+// program and the verified installer. One per process; a frameless tool
+// window above the others, whose warning boxes open above it.
 class UpdateDialogue : public FramelessWindow<QWidget>
 {
     Q_OBJECT
@@ -32,6 +35,12 @@ public:
     // Bounds of the version query and of a download that receives nothing
     // for a while (15 s and 30 s); tests shorten them.
     void setTimeouts(int queryMs, int downloadStallMs);
+    // How long the installer's launcher is given to report (10 s).
+    void setLaunchBound(int ms);
+    // Moves the dialog to the middle of window (the main window), whole on
+    // its screen; without a visible window, to the middle of the screen
+    // under the pointer.
+    void placeOver(const QWidget* window);
 
     void checkUpdate(const QString& currentVersion);
     void parseUpdateReply(const QByteArray& body);
@@ -59,7 +68,12 @@ public:
     el::Button* downloadButton() const { return m_startButton; }
     QProgressBar* progressBar() const { return m_progressBar; }
     QString downloadAddress() const { return m_downloadAddress; }
-    bool isDownloading() const { return m_downloadReply != nullptr; }
+    // What the download button started: the transfer, then the signature
+    // check of what it fetched, then the installer's start.
+    enum Stage { Idle, Downloading, Checking, Starting };
+    Stage stage() const { return m_stage; }
+    // True until that ends (started, refused or failed).
+    bool isDownloading() const { return m_stage != Idle; }
     QString installerPath() const;
 
 signals:
@@ -83,6 +97,15 @@ private:
     void showTransferError(QNetworkReply* reply, const QString& reason);
     void setStatus(const QString& text);
     void finishDownload(QNetworkReply* reply);
+    void checkSignature(const QString& path);
+    void signatureChecked(const QString& path, const platform::CodeSignatureResult& check);
+    void installerLaunched(const QString& path, bool started, const QString& detail);
+    // A status of the version query or the transfer.
+    void showStatus(const char* source, const QString& argument);
+    // The status while checking or starting, and the one from before (or
+    // what came meanwhile).
+    void showProgress(const char* source);
+    void restoreStatus();
 
     QLabel* m_iconLabel = nullptr;
     QLabel* m_titleLabel = nullptr;
@@ -98,8 +121,12 @@ private:
     QString m_downloadAddress;
     int m_queryTimeoutMs;
     int m_downloadStallMs;
+    int m_launchBoundMs;
+    Stage m_stage = Idle;
     // The status as a source text and its argument, so that a language
     // change can re-translate it.
     const char* m_statusSource = nullptr;
     QString m_statusArgument;
+    const char* m_savedStatusSource = nullptr;
+    QString m_savedStatusArgument;
 };

@@ -114,15 +114,14 @@ void LogWidget::on_pushButton_clicked()
     m_view->clear();
 }
 
+// The log switch of the settings and diagnostics pages: it takes effect at
+// once, whether or not a log window was ever opened.
 void LogWidget::logSwitch(bool toFile)
 {
-    if (!g_logWidget) {
-        qDebug() << "LogWidget::logSwitch" << "; 2";
-        return;
-    }
-    qDebug() << "LogWidget::logSwitch" << "; 1";
+    qDebug() << "LogWidget::logSwitch" << (g_logWidget ? "; 1" : "; 2");
     if (toFile) {
-        g_logWidget->m_flag = 1;
+        if (g_logWidget)
+            g_logWidget->m_flag = 1;
         installMessageHandler(fileMessageHandler);
     } else {
         installMessageHandler(consoleMessageHandler);

@@ -17,6 +17,7 @@ public:
     explicit LogWidget(QWidget* parent = nullptr);
     ~LogWidget() override;
 
+    // Installs the file handler (toFile) or the console handler.
     static void logSwitch(bool toFile);
     static LogWidget* instance();
 

@@ -34,25 +34,99 @@ bool isAutostartWritable()
     return info.isDir() && info.isWritable();
 }
 
-QString execLineFor(const QString& programPath)
+namespace {
+
+// One argument in double quotes: inside them ", `, $ and the backslash
+// take a backslash; a literal % is %%.
+QString quotedArgument(const QString& argument)
 {
-    // Inside a quoted argument ", `, $ and \ take a backslash; a literal %
-    // is %%. The value as a whole is then a desktop-entry string, whose own
-    // escape doubles every backslash.
     QString quoted;
-    for (const QChar c : programPath) {
+    for (const QChar c : argument) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             quoted += QLatin1Char('\\');
         if (c == QLatin1Char('%'))
             quoted += QLatin1Char('%');
         quoted += c;
     }
-    QString value = QLatin1Char('"') + quoted + QLatin1Char('"');
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The arguments of an Exec value whose string escapes are undone: quoted
+// ones, or plain words; false on an unclosed quote.
+bool execArguments(const QString& s, QStringList* arguments)
+{
+    int i = 0;
+    while (i < s.size()) {
+        if (s.at(i) == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        QString argument;
+        if (s.at(i) == QLatin1Char('"')) {
+            ++i;
+            bool closed = false;
+            while (i < s.size()) {
+                const QChar c = s.at(i);
+                if (c == QLatin1Char('\\') && i + 1 < s.size()) {
+                    argument += s.at(i + 1);
+                    i += 2;
+                } else if (c == QLatin1Char('%') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('%')) {
+                    argument += c;
+                    i += 2;
+                } else if (c == QLatin1Char('"')) {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    argument += c;
+                    ++i;
+                }
+            }
+            if (!closed || (i < s.size() && s.at(i) != QLatin1Char(' ')))
+                return false;
+        } else {
+            while (i < s.size() && s.at(i) != QLatin1Char(' ')) {
+                if (s.at(i) == QLatin1Char('"'))
+                    return false;
+                argument += s.at(i++);
+            }
+        }
+        *arguments << argument;
+    }
+    return true;
+}
+
+bool isVariable(const QString& assignment)
+{
+    const int eq = assignment.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    for (int i = 0; i < eq; ++i) {
+        const QChar c = assignment.at(i);
+        if (!(c == QLatin1Char('_') || (c.unicode() < 128 && c.isLetterOrNumber())) || (i == 0 && c.isDigit()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString execLineFor(const QString& programPath, const QStringList& environment)
+{
+    QStringList arguments;
+    if (!environment.isEmpty())
+        arguments << QStringLiteral("env");
+    for (const QString& variable : environment)
+        arguments << quotedArgument(variable);
+    arguments << quotedArgument(programPath);
+    // The value as a whole is a desktop-entry string, whose own escape
+    // doubles every backslash.
+    QString value = arguments.join(QLatin1Char(' '));
     value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return value;
 }
 
-QString execProgramPath(const QString& execValue)
+AutostartCommand execCommand(const QString& execValue)
 {
     // Undo the string escape first, then the quoting.
     QString s;
@@ -69,30 +143,40 @@ QString execProgramPath(const QString& execValue)
         }
         s += c;
     }
-    if (s.size() < 2 || !s.startsWith(QLatin1Char('"')) || !s.endsWith(QLatin1Char('"')))
-        return QString();
-    QString path;
-    for (int i = 1; i < s.size() - 1; ++i) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < s.size() - 1) {
-            path += s.at(++i);
-        } else if (c == QLatin1Char('%') && i + 1 < s.size() - 1 && s.at(i + 1) == QLatin1Char('%')) {
-            path += c;
-            ++i;
-        } else if (c == QLatin1Char('"')) {
-            return QString(); // more than one argument
-        } else {
-            path += c;
-        }
+    QStringList arguments;
+    if (!execArguments(s, &arguments) || arguments.isEmpty())
+        return {};
+    // The program is always quoted, so a word is never taken for it.
+    if (arguments.size() == 1)
+        return s.trimmed().startsWith(QLatin1Char('"')) ? AutostartCommand{arguments.first(), {}} : AutostartCommand{};
+    if (arguments.first() != QLatin1String("env"))
+        return {};
+    AutostartCommand command;
+    command.program = arguments.takeLast();
+    arguments.removeFirst();
+    for (const QString& a : arguments) {
+        if (!isVariable(a))
+            return {};
     }
-    return path;
+    command.environment = arguments;
+    return command;
+}
+
+QString execProgramPath(const QString& execValue)
+{
+    return execCommand(execValue).program;
 }
 
 QString autostartValue(const QString& name)
 {
+    return autostartCommand(name).program;
+}
+
+AutostartCommand autostartCommand(const QString& name)
+{
     QFile f(autostartEntryPath(name));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
+        return {};
     QTextStream in(&f);
     in.setCodec("UTF-8");
     bool inEntry = false;
@@ -105,13 +189,13 @@ QString autostartValue(const QString& name)
         if (inEntry && line.startsWith(QLatin1String("Exec"))) {
             const int eq = line.indexOf(QLatin1Char('='));
             if (eq > 0 && line.left(eq).trimmed() == QLatin1String("Exec"))
-                return execProgramPath(line.mid(eq + 1).trimmed());
+                return execCommand(line.mid(eq + 1).trimmed());
         }
     }
-    return QString();
+    return {};
 }
 
-bool setAutostartValue(const QString& name, const QString& programPath)
+bool setAutostartValue(const QString& name, const QString& programPath, const QStringList& environment)
 {
     if (!isAutostartWritable())
         return false;
@@ -125,7 +209,7 @@ bool setAutostartValue(const QString& name, const QString& programPath)
     out << "[Desktop Entry]\n"
         << "Type=Application\n"
         << "Name=" << display << "\n"
-        << "Exec=" << execLineFor(programPath) << "\n"
+        << "Exec=" << execLineFor(programPath, environment) << "\n"
         << "Terminal=false\n"
         << "X-GNOME-Autostart-enabled=true\n";
     out.flush();

@@ -1212,12 +1212,22 @@
         <translation>The installer failed its signature check. It was deleted and will not run.</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>Cannot start the installer</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>Network error: the server does not answer</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>Checking the installer's signature...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>Starting the installer...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>The installer could not be started. The verified installer was saved in:
+%1</translation>
     </message>
 </context>
 <context>

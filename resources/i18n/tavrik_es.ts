@@ -1212,12 +1212,22 @@
         <translation>El instalador no superó la comprobación de firma. Se eliminó y no se ejecutará.</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>No se puede iniciar el instalador</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>Error de red: el servidor no responde</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>Comprobando la firma del instalador...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>Iniciando el instalador...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>No se pudo iniciar el instalador. El instalador verificado se guardó en:
+%1</translation>
     </message>
 </context>
 <context>

@@ -1212,12 +1212,22 @@
         <translation>Penginstal gagal dalam pemeriksaan tanda tangan. File dihapus dan tidak akan dijalankan.</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>Tidak dapat memulai penginstal</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>Kesalahan jaringan: server tidak menjawab</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>Memeriksa tanda tangan penginstal...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>Menjalankan penginstal...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>Penginstal tidak dapat dijalankan. Penginstal yang tanda tangannya telah diperiksa disimpan di:
+%1</translation>
     </message>
 </context>
 <context>

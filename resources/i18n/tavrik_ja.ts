@@ -1212,12 +1212,22 @@
         <translation>インストーラーは署名の検証に失敗しました。削除され、実行されません。</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>インストーラーを起動できません</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>ネットワークエラー：サーバーが応答しません</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>インストーラーの署名を確認しています...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>インストーラーを起動しています...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>インストーラーを起動できませんでした。署名を確認済みのインストーラーは次の場所に保存されています：
+%1</translation>
     </message>
 </context>
 <context>

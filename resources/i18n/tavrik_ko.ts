@@ -1212,12 +1212,22 @@
         <translation>설치 프로그램이 서명 검사를 통과하지 못했습니다. 삭제되었으며 실행되지 않습니다.</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>설치 프로그램을 시작할 수 없습니다</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>네트워크 오류: 서버가 응답하지 않습니다</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>설치 프로그램의 서명을 확인하는 중...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>설치 프로그램을 시작하는 중...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>설치 프로그램을 시작할 수 없습니다. 서명이 확인된 설치 프로그램은 다음 위치에 저장되었습니다:
+%1</translation>
     </message>
 </context>
 <context>

@@ -1212,12 +1212,22 @@
         <translation>Установщик не прошёл проверку подписи. Он удалён и не будет запущен.</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>Не удаётся запустить установщик</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>Ошибка сети: сервер не отвечает</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>Проверка подписи установщика...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>Запуск установщика...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>Не удалось запустить установщик. Установщик с проверенной подписью сохранён здесь:
+%1</translation>
     </message>
 </context>
 <context>

@@ -1212,12 +1212,22 @@
         <translation>Trình cài đặt không vượt qua kiểm tra chữ ký. Đã bị xóa và sẽ không chạy.</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>Không thể khởi động trình cài đặt</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>Lỗi mạng: máy chủ không phản hồi</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>Đang kiểm tra chữ ký của trình cài đặt...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>Đang khởi động trình cài đặt...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>Không thể khởi động trình cài đặt. Trình cài đặt đã được kiểm tra chữ ký được lưu tại:
+%1</translation>
     </message>
 </context>
 <context>

@@ -1212,12 +1212,22 @@
         <translation>安装程序未通过签名校验，已删除，不会运行。</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>无法启动安装程序</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>网络错误：服务器没有响应</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>正在校验安装程序的签名...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>正在启动安装程序...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</translation>
     </message>
 </context>
 <context>

@@ -1212,12 +1212,22 @@
         <translation>安裝程式未通過簽章驗證，已刪除，不會執行。</translation>
     </message>
     <message>
-        <source>无法启动安装程序</source>
-        <translation>無法啟動安裝程式</translation>
-    </message>
-    <message>
         <source>网络错误：服务器没有响应</source>
         <translation>網路錯誤：伺服器沒有回應</translation>
+    </message>
+    <message>
+        <source>正在校验安装程序的签名...</source>
+        <translation>正在校驗安裝程式的簽章...</translation>
+    </message>
+    <message>
+        <source>正在启动安装程序...</source>
+        <translation>正在啟動安裝程式...</translation>
+    </message>
+    <message>
+        <source>无法启动安装程序。已通过签名校验的安装程序保存在：
+%1</source>
+        <translation>無法啟動安裝程式。已通過簽章校驗的安裝程式儲存在：
+%1</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,8 @@ private:
     }
     // Runs the program until its log shows the event loop is near, then ends
     // it. The web engine is not part of the start: it is loaded with the
-    // first web page only.
+    // first web page only; nor is OpenSSL's libcrypto, loaded with the
+    // first signature check of an update.
     void runOnce(int expectedStarts)
     {
         QProcess p;
@@ -41,6 +42,7 @@ private:
         const QByteArray mapped = maps.readAll();
         QVERIFY(mapped.contains("libQt5Core"));
         QVERIFY(!mapped.contains("libQt5WebEngine"));
+        QVERIFY(!mapped.contains("libcrypto.so"));
         p.terminate();
         QVERIFY(p.waitForFinished(10000));
     }

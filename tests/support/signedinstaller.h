@@ -29,7 +29,14 @@ public:
             && makeSigner(QStringLiteral("foreign"), QStringLiteral("/CN=Someone Else/O=Other Ltd"),
                           QStringLiteral("root"))
             && makeSigner(QStringLiteral("stranger"), QStringLiteral("/CN=Tavrik Test Maker/O=Test Maker Ltd"),
-                          QStringLiteral("otherroot"));
+                          QStringLiteral("otherroot"))
+            // Names that only a reading of printed text takes for the
+            // publisher's: the publisher's name after an escaped slash in
+            // O (the certificate's one CN is "Mallory"), and two CNs.
+            && makeSigner(QStringLiteral("slash"), QStringLiteral("/O=x\\/CN=Tavrik Test Maker/CN=Mallory"),
+                          QStringLiteral("root"))
+            && makeSigner(QStringLiteral("twocn"), QStringLiteral("/CN=Tavrik Test Maker/CN=Mallory"),
+                          QStringLiteral("root"));
     }
 
     bool isValid() const { return m_valid; }
@@ -38,6 +45,8 @@ public:
     // The root that "maker" and "foreign" chain to.
     QString rootCaPath() const { return m_dir.path() + QStringLiteral("/root.pem"); }
     static QString makerPublisher() { return QStringLiteral("Tavrik Test Maker"); }
+    // A signer's certificate (PEM).
+    QString certificatePath(const QString& signer) const { return m_dir.path() + "/" + signer + ".pem"; }
 
     // A minimal PE32 console program: headers and one code section.
     static QByteArray tinyPe()
@@ -85,8 +94,10 @@ public:
         return QByteArray(image, int(sizeof image));
     }
 
-    // The tiny program signed by "maker", "foreign" or "stranger"; empty on failure.
-    QByteArray signedBy(const QString& signer)
+    // The tiny program signed by "maker", "foreign", "stranger", "slash" or
+    // "twocn", with a second signature by nestedSigner nested in the first
+    // when given; empty on failure.
+    QByteArray signedBy(const QString& signer, const QString& nestedSigner = QString())
     {
         const QString d = m_dir.path();
         const QString in = d + QStringLiteral("/unsigned.exe");
@@ -100,6 +111,15 @@ public:
                  {"sign", "-certs", d + "/" + signer + ".pem", "-key", d + "/" + signer + ".key", "-in", in,
                   "-out", out}))
             return {};
+        if (!nestedSigner.isEmpty()) {
+            const QString nested = out + QStringLiteral(".nested");
+            QFile::remove(nested);
+            if (!run(QStringLiteral("osslsigncode"),
+                     {"sign", "-nest", "-certs", d + "/" + nestedSigner + ".pem", "-key",
+                      d + "/" + nestedSigner + ".key", "-in", out, "-out", nested})
+                || !QFile::remove(out) || !QFile::rename(nested, out))
+                return {};
+        }
         QFile s(out);
         return s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
     }

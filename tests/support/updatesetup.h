@@ -10,6 +10,16 @@
 #include <QFile>
 #include <QStringList>
 
+// The launcher records what it would start instead of starting it.
+inline void recordLaunches(QStringList* launched)
+{
+    platform::setShellOpenHandler([launched](const QString& path, const QString& dir) {
+        *launched << path << dir;
+        // What the launcher would start is the verified file.
+        return QFile::exists(path);
+    });
+}
+
 inline void setUpUpdates(const CurlTestEnv& env, const QString& origin, const SignedInstallerKit& kit,
                          QStringList* launched)
 {
@@ -18,9 +28,5 @@ inline void setUpUpdates(const CurlTestEnv& env, const QString& origin, const Si
                                              {"update/publisher", SignedInstallerKit::makerPublisher()},
                                              {"update/caFile", kit.rootCaPath()}});
     ServiceSettings::applyTlsDefaults();
-    platform::setShellOpenHandler([launched](const QString& path, const QString& dir) {
-        *launched << path << dir;
-        // What the launcher would start is the verified file.
-        return QFile::exists(path);
-    });
+    recordLaunches(launched);
 }

@@ -4,6 +4,8 @@
 #include "platform/win32/win32sim.h"
 #include "tests/support/localwebserver.h"
 #include "tests/support/logcapture.h"
+#include "base/logging.h"
+#include "base/options.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/debugpage.h"
@@ -19,6 +21,7 @@
 #include "widgets/dialogs/dialogkit.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/messagebox.h"
+#include "widgets/el/switch.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -218,6 +221,31 @@ private slots:
         QCOMPARE(software->firmwareLabel()->text(), QString("2.3.4"));
         emit debug->receiveMouseInfo("SN-4712", "2.3.5");
         QCOMPARE(software->serialLabel()->text(), QString("SN-4712"));
+    }
+
+    // The software page's log switch takes effect at once, both ways, with
+    // no log window ever opened.
+    void logSwitchTakesEffectAtOnce()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.onNavButtonClicked(MainWindow::NavSoftware);
+        auto* software = qobject_cast<SystemSetting*>(w.page(MainWindow::PageSystemSetting));
+        QVERIFY(software && software->logSwitchButton());
+        const QtMessageHandler before = qInstallMessageHandler(consoleMessageHandler);
+        QTest::mouseClick(software->logSwitchButton(), Qt::LeftButton);
+        QCOMPARE(IniFileInf::getValue(OptionKey::isLog), QStringLiteral("1"));
+        qInfo() << "log switch: to the file";
+        QTest::mouseClick(software->logSwitchButton(), Qt::LeftButton);
+        QCOMPARE(IniFileInf::getValue(OptionKey::isLog), QStringLiteral("0"));
+        qInfo() << "log switch: to the console";
+        qInstallMessageHandler(before);
+        QFile log(logFilePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("log switch: to the file"));
+        QVERIFY(!text.contains("log switch: to the console"));
     }
 
     void guideWithoutAiEntryShowsHelp()

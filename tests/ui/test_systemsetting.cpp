@@ -17,6 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -144,6 +147,9 @@ private slots:
         QVERIFY(page.bootUpSwitch()->isChecked());
         QCOMPARE(IniFileInf::getValue(OptionKey::bootUp), QStringLiteral("1"));
         QCOMPARE(platform::autostartValue(name), QCoreApplication::applicationFilePath());
+        // The program runs with TAVRIK_HOME: the entry starts it with the same.
+        QCOMPARE(execLine(entry), "env " + quoted("TAVRIK_HOME=" + m_env.home.path()) + " "
+                                      + quoted(QCoreApplication::applicationFilePath()));
         // Already there: not written again.
         {
             QFile f(entry);
@@ -158,6 +164,55 @@ private slots:
         QTest::mouseClick(page.bootUpSwitch(), Qt::LeftButton);
         QVERIFY(!QFile::exists(entry));
         QCOMPARE(IniFileInf::getValue(OptionKey::bootUp), QStringLiteral("0"));
+
+        // An entry without the program directory (or with another one) is
+        // written again.
+        QVERIFY(QDir().mkpath(QFileInfo(entry).path()));
+        writeFile(entry, ("[Desktop Entry]\nType=Application\nExec=" + quoted(QCoreApplication::applicationFilePath())
+                          + "\n").toUtf8());
+        page.setBootUp(true);
+        QCOMPARE(execLine(entry), "env " + quoted("TAVRIK_HOME=" + m_env.home.path()) + " "
+                                      + quoted(QCoreApplication::applicationFilePath()));
+        // Without TAVRIK_HOME the entry starts the program alone.
+        const QByteArray home = qgetenv("TAVRIK_HOME");
+        qunsetenv("TAVRIK_HOME");
+        page.setBootUp(true);
+        qputenv("TAVRIK_HOME", home);
+        QCOMPARE(execLine(entry), quoted(QCoreApplication::applicationFilePath()));
+        page.setBootUp(false);
+    }
+
+    // A hidden update dialog opens over the window of the page, whole on
+    // the screen.
+    void updateDialogOpensOverTheWindow_data()
+    {
+        QTest::addColumn<QRect>("window"); // on the 800 x 600 offscreen screen
+        QTest::addColumn<QPoint>("placed");
+        // The dialog is 300 x 230: centred over the window, or as near as
+        // the screen allows.
+        QTest::newRow("inside") << QRect(250, 150, 500, 400) << QPoint(350, 235);
+        QTest::newRow("partly off the screen") << QRect(500, 350, 500, 400) << QPoint(500, 370);
+    }
+    void updateDialogOpensOverTheWindow()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QPoint, placed);
+        QWidget main;
+        auto* page = new SystemSetting(&main);
+        page->resize(200, 100);
+        main.setGeometry(window);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::mouseClick(page->checkUpdateButton(), Qt::LeftButton);
+        QWidget* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "UpdateDialogue")
+                dialog = w;
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->frameGeometry().topLeft(), placed);
+        QVERIFY(main.screen()->availableGeometry().contains(dialog->frameGeometry()));
+        dialog->close();
     }
 
     void bootUpNotWritable()
@@ -318,6 +373,19 @@ private slots:
     }
 
 private:
+    static QString quoted(const QString& text) { return '"' + text + '"'; }
+    // The Exec value of a desktop entry.
+    static QString execLine(const QString& entry)
+    {
+        QFile f(entry);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+            if (line.startsWith("Exec="))
+                return line.mid(5);
+        return QString();
+    }
+
     void configure(bool on)
     {
         QFile::remove(m_env.home.filePath("service.ini"));

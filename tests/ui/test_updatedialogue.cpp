@@ -4,6 +4,7 @@
 #include "platform/system/shellopen.h"
 #include "tests/fakes/maker/fakeupdateservice.h"
 #include "tests/support/curltestenv.h"
+#include "tests/support/scriptonpath.h"
 #include "tests/support/signedinstaller.h"
 #include "tests/support/updatesetup.h"
 #include "ui/updatedialogue.h"
@@ -15,7 +16,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestUpdateDialogue : public QObject
@@ -241,7 +245,103 @@ private slots:
         QFile::remove(path);
     }
 
+    // The program quits only when the launcher reports the installer's
+    // start; otherwise it stays, keeps the verified installer and says
+    // where it is.
+    void launcherReportsTheStart_data()
+    {
+        QTest::addColumn<QString>("launcher"); // the body of xdg-open
+        QTest::addColumn<bool>("started");
+        QTest::newRow("opened") << "exit 0" << true;
+        QTest::newRow("no handler for the file") << "exit 3" << false;
+        QTest::newRow("action failed") << "exit 4" << false;
+    }
+    void launcherReportsTheStart()
+    {
+        QFETCH(QString, launcher);
+        QFETCH(bool, started);
+        const QByteArray installerBytes = m_kit.signedBy("maker");
+        QTemporaryDir bin;
+        QVERIFY(writeScript(bin.filePath("xdg-open"), launcher.toUtf8()));
+        const PathPrefix path(bin.path());
+        const RealLauncher real(&m_launched);
+        UpdateDialogue d;
+        QSignalSpy startedSpy(&d, &UpdateDialogue::installerStarted);
+        startDownload(d, installerBytes);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isDownloading(), 20000);
+        const QString installer = m_env.home.path() + "/Update.exe";
+        if (started) {
+            QTRY_COMPARE(startedSpy.count(), 1);
+            QVERIFY(warningText(&d).isEmpty());
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(startedSpy.count(), 0);
+            QCOMPARE(warningText(&d), QStringLiteral("无法启动安装程序。已通过签名校验的安装程序保存在：\n") + installer);
+            QVERIFY(QFile::exists(installer));
+            QVERIFY(d.downloadButton()->isVisible());
+            QCOMPARE(d.statusLabel()->text(), QStringLiteral("检测到有最新的版本：5.1.0"));
+        }
+        QFile::remove(installer);
+    }
+
+    // The signature check runs in the background while the dialog says
+    // so; the window keeps answering meanwhile.
+    void signatureCheckInTheBackground()
+    {
+        const QString real = QStandardPaths::findExecutable("osslsigncode");
+        QVERIFY(!real.isEmpty());
+        const QByteArray installerBytes = m_kit.signedBy("maker");
+        QTemporaryDir bin;
+        const QString release = bin.filePath("release");
+        // Each call waits until the test lets it go (5 s at most).
+        QVERIFY(writeScript(bin.filePath("osslsigncode"),
+                            QStringLiteral("i=0; while [ ! -e '%1' ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                           "exec '%2' \"$@\"")
+                                .arg(release, real)
+                                .toUtf8()));
+        const PathPrefix path(bin.path());
+        UpdateDialogue d;
+        QSignalSpy startedSpy(&d, &UpdateDialogue::installerStarted);
+        startDownload(d, installerBytes);
+        QTRY_COMPARE_WITH_TIMEOUT(d.statusLabel()->text(), QStringLiteral("正在校验安装程序的签名..."), 10000);
+        QVERIFY(d.isDownloading());
+        QVERIFY(!d.downloadButton()->isVisible());
+        // A version query that answers meanwhile does not hide that.
+        d.parseUpdateReply(FakeUpdateService::releaseReply("\"5.2.0\"", m_service->installerUrl()));
+        QCOMPARE(d.statusLabel()->text(), QStringLiteral("正在校验安装程序的签名..."));
+        QVERIFY(!d.downloadButton()->isVisible());
+        // Timers run while the check waits.
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(10);
+        QTest::qWait(300);
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(startedSpy.count(), 0);
+        QFile(release).open(QIODevice::WriteOnly);
+        QTRY_COMPARE_WITH_TIMEOUT(startedSpy.count(), 1, 20000);
+        QFile::remove(m_env.home.path() + "/Update.exe");
+    }
+
 private:
+    // xdg-open instead of the recording launcher while it lives.
+    struct RealLauncher
+    {
+        explicit RealLauncher(QStringList* launched) : launched(launched) { platform::setShellOpenHandler({}); }
+        ~RealLauncher() { recordLaunches(launched); }
+        QStringList* launched;
+    };
+    // The service offers 5.1.0 with these installer bytes; the download
+    // starts.
+    void startDownload(UpdateDialogue& d, const QByteArray& installer)
+    {
+        m_service->setReply(FakeUpdateService::releaseReply("\"5.1.0\"", m_service->installerUrl()));
+        m_service->setInstaller(installer);
+        d.checkUpdate("5.0.54");
+        d.parseUpdateReply(FakeUpdateService::releaseReply("\"5.1.0\"", m_service->installerUrl()));
+        QTest::mouseClick(d.downloadButton(), Qt::LeftButton);
+    }
+
     QString warningText(QWidget* parent)
     {
         auto* box = parent->findChild<QMessageBox*>("updateWarning");

@@ -33,11 +33,25 @@ private slots:
         qputenv("TAVRIK_HOME", m_dir.path().toLocal8Bit());
     }
 
-    void logSwitchWithoutWindowChangesNothing()
+    // The switch takes effect at once both ways, with or without a log
+    // window.
+    void logSwitchWithoutWindow()
     {
         qInstallMessageHandler(consoleMessageHandler);
+        QVERIFY(!LogWidget::instance());
         LogWidget::logSwitch(true);
+        QVERIFY(currentHandler() == QtMessageHandler(fileMessageHandler));
+        qDebug() << "written at once";
+        QFile log(logFilePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("written at once"));
+        log.close();
+        LogWidget::logSwitch(false);
         QVERIFY(currentHandler() == QtMessageHandler(consoleMessageHandler));
+        LogWidget::logSwitch(true);
+        QVERIFY(currentHandler() == QtMessageHandler(fileMessageHandler));
+        qInstallMessageHandler(consoleMessageHandler);
+
         LogWidget w;
         LogWidget::logSwitch(true);
         QVERIFY(currentHandler() == QtMessageHandler(fileMessageHandler));
