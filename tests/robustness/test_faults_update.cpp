@@ -167,7 +167,7 @@ private slots:
     {
         const QByteArray good = m_installer;
         faulttable::addFaultRows<DownloadFault>("fault", {Fault::DropMidBody}, {Fault::Stall},
-                                                {Fault::None, "<html>404</html>", 404}, {Fault::CloseEarly},
+                                                {Fault::None, "<html>404</html>", 404, false}, {Fault::CloseEarly},
                                                 {Fault::None});
         const auto refused = [](const QByteArray& installer) {
             return DownloadFault{Fault::None, installer, 200, true};
