@@ -261,7 +261,7 @@ private slots:
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         QSignalSpy info(d.get(), &MouseDevice::onInfoData);
         // The receiver stops delivering reports: no answer arrives.
-        HidInterface::instance()->listener()->worker()->timer()->stop();
+        HidInterface::instance()->listener()->worker()->pause();
         QTRY_COMPARE_WITH_TIMEOUT(d->heartCount(), 1, 3000);
         // The receiver was closed and opened again by the reconnect.
         QTRY_COMPARE(fakereceiver::stats().opens, 2L);
@@ -279,7 +279,7 @@ private slots:
         connectReceiver(d.get());
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         // The receiver is unplugged without a removal notice.
-        HidInterface::instance()->listener()->worker()->timer()->stop();
+        HidInterface::instance()->listener()->worker()->pause();
         fakereceiver::configureFromText("present=0");
         QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 2, 5000);
         QCOMPARE(d->linkModel(), 5);
@@ -296,7 +296,7 @@ private slots:
         auto d = makeDevice();
         connectReceiver(d.get(), QStringLiteral("battery=80"));
         QCOMPARE(d->battery(), 80);
-        HidInterface::instance()->listener()->worker()->timer()->stop();
+        HidInterface::instance()->listener()->worker()->pause();
         fakereceiver::configureFromText("present=0");
         QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 2, 5000);
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
@@ -773,7 +773,7 @@ private slots:
             connectReceiver(d.get());
         }
         if (phase == QLatin1String("lost")) {
-            HidInterface::instance()->listener()->worker()->timer()->stop();
+            HidInterface::instance()->listener()->worker()->pause();
             fakereceiver::configureFromText("present=0");
             QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 1, 3000);
             fakereceiver::configureFromText(std::string());
