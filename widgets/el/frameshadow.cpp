@@ -115,7 +115,7 @@ bool FrameShadow::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == m_parent && event->type() == QEvent::Paint && m_frame->isVisible()) {
+    } else if (watched == m_parent && event->type() == QEvent::Paint && m_frame->isVisibleTo(m_parent)) {
         // Below the parent's children: the parent paints before them.
         QPainter p(m_parent);
         p.drawImage(position(), picture());
