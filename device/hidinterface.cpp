@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QBluetoothAddress>
 #include <QMutex>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 
@@ -176,21 +177,42 @@ void HIDWorker::deliver(Reader& reader)
 void HIDWorker::readLoop(HIDWorker* worker, std::shared_ptr<Reader> reader)
 {
     unsigned char buffer[FrameProtocol::kMaxReportSize];
+    // After a hand-over the reader lets kBatchMs pass before it looks
+    // again, and hands over what came meanwhile together: audio (a report
+    // every 7.5 ms) then wakes the program every 10 ms, as the old polling
+    // timer did, and waits no longer than under it. A report after a pause
+    // is handed over as soon as it comes.
+    QElapsedTimer lastHandOver;
+    int n = 0;
     while (!reader->stop) {
+        int timeout = kReadTimeoutMs;
+        if (lastHandOver.isValid()) {
+            const qint64 left = kBatchMs - lastHandOver.elapsed();
+            if (left > 0)
+                QThread::msleep(ulong(left));
+            timeout = 0;
+        }
         // hidapi lets one thread read a device while others write to it;
         // the read therefore takes no lock.
-        const int n = hid_read_timeout(reader->handle, buffer, sizeof buffer, kReadTimeoutMs);
-        if (n > 0) {
+        n = hid_read_timeout(reader->handle, buffer, sizeof buffer, timeout);
+        QList<QByteArray> got;
+        while (n > 0) {
+            got << QByteArray(reinterpret_cast<const char*>(buffer), n);
+            n = hid_read_timeout(reader->handle, buffer, sizeof buffer, 0);
+        }
+        if (!got.isEmpty()) {
             bool ask = false;
             {
                 QMutexLocker lock(&reader->mutex);
-                reader->reports << QByteArray(reinterpret_cast<const char*>(buffer), n);
+                reader->reports << got;
                 ask = !reader->deliveryAsked;
                 reader->deliveryAsked = true;
             }
             if (ask)
                 QMetaObject::invokeMethod(worker, [worker, reader] { worker->deliver(*reader); }, Qt::QueuedConnection);
-            continue;
+            lastHandOver.start();
+        } else {
+            lastHandOver.invalidate();
         }
         if (n == 0)
             continue;

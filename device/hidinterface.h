@@ -13,11 +13,13 @@ class QThread;
 
 // Reads an open receiver on a thread of its own. Each read waits, up to
 // kReadTimeoutMs, until the receiver has a report, so the program wakes when
-// a report arrives and not otherwise; every report is passed on at once, in
-// the order read, as dataReceived on the thread the worker belongs to (the
-// GUI thread), those that came while it was busy together. The handle is
-// never closed while it is read: releaseHandle leaves the closing to the
-// reader when it is still in a read.
+// a report arrives and not otherwise; every report is passed on, in the
+// order read, as dataReceived on the thread the worker belongs to (the GUI
+// thread). A report after a pause is passed on at once; reports that follow
+// each other closely (audio) are passed on together every kBatchMs, the
+// cadence of the old polling timer. The handle is never closed while it is
+// read: releaseHandle leaves the closing to the reader when it is still in
+// a read.
 class HIDWorker : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     // it is to stop: the longest a stopped reader holds its handle, and the
     // reader's one wake-up a second while nothing comes.
     static constexpr int kReadTimeoutMs = 1000;
+    // Shortest time between two hand-overs of reports.
+    static constexpr int kBatchMs = 10;
 
     // Reads the handle on a reader thread of its own (nothing when it is
     // already read). Without a handle it logs that and reads nothing.
