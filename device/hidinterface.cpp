@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QBluetoothAddress>
 #include <QMutex>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 
@@ -174,46 +173,53 @@ void HIDWorker::deliver(Reader& reader)
     }
 }
 
+namespace {
+QByteArray reportOf(const unsigned char* buffer, int n)
+{
+    return QByteArray(reinterpret_cast<const char*>(buffer), n);
+}
+} // namespace
+
+int HIDWorker::handOver(HIDWorker* worker, const std::shared_ptr<Reader>& reader, const QByteArray& first,
+                        unsigned char* buffer, int size)
+{
+    QList<QByteArray> got{first};
+    // An audio report waits for the next one, which the mouse sends 7.5 ms
+    // later, and the two go together: while audio flows the program wakes
+    // half as often, and a report waits less than it did under the old
+    // 10 ms polling timer. The last one of a recording goes alone after
+    // kPairWaitMs. Whatever else has come goes along; an answer goes at
+    // once.
+    int n = hid_read_timeout(reader->handle, buffer, size_t(size),
+                             FrameProtocol::isAudioFrame(first) ? kPairWaitMs : 0);
+    while (n > 0) {
+        got << reportOf(buffer, n);
+        n = hid_read_timeout(reader->handle, buffer, size_t(size), 0);
+    }
+    bool ask = false;
+    {
+        QMutexLocker lock(&reader->mutex);
+        reader->reports << got;
+        ask = !reader->deliveryAsked;
+        reader->deliveryAsked = true;
+    }
+    if (ask)
+        QMetaObject::invokeMethod(worker, [worker, reader] { worker->deliver(*reader); }, Qt::QueuedConnection);
+    return n;
+}
+
 void HIDWorker::readLoop(HIDWorker* worker, std::shared_ptr<Reader> reader)
 {
     unsigned char buffer[FrameProtocol::kMaxReportSize];
-    // After a hand-over the reader lets kBatchMs pass before it looks
-    // again, and hands over what came meanwhile together: audio (a report
-    // every 7.5 ms) then wakes the program every 10 ms, as the old polling
-    // timer did, and waits no longer than under it. A report after a pause
-    // is handed over as soon as it comes.
-    QElapsedTimer lastHandOver;
     int n = 0;
     while (!reader->stop) {
-        int timeout = kReadTimeoutMs;
-        if (lastHandOver.isValid()) {
-            const qint64 left = kBatchMs - lastHandOver.elapsed();
-            if (left > 0)
-                QThread::msleep(ulong(left));
-            timeout = 0;
-        }
         // hidapi lets one thread read a device while others write to it;
         // the read therefore takes no lock.
-        n = hid_read_timeout(reader->handle, buffer, sizeof buffer, timeout);
-        QList<QByteArray> got;
-        while (n > 0) {
-            got << QByteArray(reinterpret_cast<const char*>(buffer), n);
-            n = hid_read_timeout(reader->handle, buffer, sizeof buffer, 0);
-        }
-        if (!got.isEmpty()) {
-            bool ask = false;
-            {
-                QMutexLocker lock(&reader->mutex);
-                reader->reports << got;
-                ask = !reader->deliveryAsked;
-                reader->deliveryAsked = true;
-            }
-            if (ask)
-                QMetaObject::invokeMethod(worker, [worker, reader] { worker->deliver(*reader); }, Qt::QueuedConnection);
-            lastHandOver.start();
-        } else {
-            lastHandOver.invalidate();
-        }
+        n = hid_read_timeout(reader->handle, buffer, sizeof buffer, kReadTimeoutMs);
+        if (n == 0)
+            continue;
+        if (n > 0)
+            n = handOver(worker, reader, reportOf(buffer, n), buffer, int(sizeof buffer));
         if (n == 0)
             continue;
         // Only an error gives -1: on hidraw, a receiver that was pulled out

@@ -15,11 +15,9 @@ class QThread;
 // kReadTimeoutMs, until the receiver has a report, so the program wakes when
 // a report arrives and not otherwise; every report is passed on, in the
 // order read, as dataReceived on the thread the worker belongs to (the GUI
-// thread). A report after a pause is passed on at once; reports that follow
-// each other closely (audio) are passed on together every kBatchMs, the
-// cadence of the old polling timer. The handle is never closed while it is
-// read: releaseHandle leaves the closing to the reader when it is still in
-// a read.
+// thread). An answer is passed on at once; audio reports two by two (see
+// handOver). The handle is never closed while it is read: releaseHandle
+// leaves the closing to the reader when it is still in a read.
 class HIDWorker : public QObject
 {
     Q_OBJECT
@@ -38,8 +36,8 @@ public:
     // it is to stop: the longest a stopped reader holds its handle, and the
     // reader's one wake-up a second while nothing comes.
     static constexpr int kReadTimeoutMs = 1000;
-    // Shortest time between two hand-overs of reports.
-    static constexpr int kBatchMs = 10;
+    // How long an audio report waits for the next one to go with it.
+    static constexpr int kPairWaitMs = 10;
 
     // Reads the handle on a reader thread of its own (nothing when it is
     // already read). Without a handle it logs that and reads nothing.
@@ -66,6 +64,10 @@ private:
     // Passes on the reports the reader has read so far.
     void deliver(Reader& reader);
     static void readLoop(HIDWorker* worker, std::shared_ptr<Reader> reader);
+    // Passes first on with what comes with it; returns the result of the
+    // last read (0, or -1 when the receiver failed).
+    static int handOver(HIDWorker* worker, const std::shared_ptr<Reader>& reader, const QByteArray& first,
+                        unsigned char* buffer, int size);
 
     hid_device* m_handle = nullptr;
     std::shared_ptr<Reader> m_active;              // the reader of m_handle, if any

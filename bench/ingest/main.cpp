@@ -72,7 +72,12 @@ int main(int argc, char** argv)
     auto percentile = [&](double p) {
         return delaysMs.empty() ? 0.0 : delaysMs[std::min(delaysMs.size() - 1, size_t(p * delaysMs.size()))];
     };
-    std::printf("  delay from due to arrival:           median %.2f ms, 95th percentile %.2f ms, max %.2f ms\n",
-                percentile(0.5), percentile(0.95), delaysMs.empty() ? 0.0 : delaysMs.back());
+    double sum = 0;
+    for (double d : delaysMs)
+        sum += d;
+    std::printf("  delay from due to arrival:           mean %.2f ms, median %.2f ms, 95th percentile %.2f ms,"
+                " max %.2f ms\n",
+                delaysMs.empty() ? 0.0 : sum / delaysMs.size(), percentile(0.5), percentile(0.95),
+                delaysMs.empty() ? 0.0 : delaysMs.back());
     return (s.audioLost == 0 && pcmBytes == expected) ? 0 : 1;
 }
