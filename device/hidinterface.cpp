@@ -154,23 +154,33 @@ void HIDWorker::releaseHandle(hid_device* handle)
     hid_close(handle);
 }
 
-void HIDWorker::deliver(Reader& reader)
+void HIDWorker::deliver(const std::shared_ptr<Reader>& reader)
 {
-    // One at a time from the front: a receiver that runs an event loop of
-    // its own meanwhile gets the later reports after this one, in order.
-    for (;;) {
+    // The reports there now, one at a time from the front: a receiver that
+    // runs an event loop of its own meanwhile gets the later ones after
+    // this one, in order. Those that come meanwhile go at the next turn of
+    // the event loop, so that a receiver that floods cannot hold it.
+    int count = 0;
+    {
+        QMutexLocker lock(&reader->mutex);
+        count = reader->reports.size();
+    }
+    for (int i = 0; i < count; ++i) {
         QByteArray report;
         {
-            QMutexLocker lock(&reader.mutex);
-            if (reader.reports.isEmpty()) {
-                reader.deliveryAsked = false;
-                return;
-            }
-            report = reader.reports.takeFirst();
+            QMutexLocker lock(&reader->mutex);
+            if (reader->reports.isEmpty())
+                break;
+            report = reader->reports.takeFirst();
         }
-        if (!reader.stopped)
+        if (!reader->stopped)
             emit dataReceived(report);
     }
+    QMutexLocker lock(&reader->mutex);
+    if (reader->reports.isEmpty())
+        reader->deliveryAsked = false;
+    else
+        QMetaObject::invokeMethod(this, [this, reader] { deliver(reader); }, Qt::QueuedConnection);
 }
 
 namespace {
@@ -204,7 +214,7 @@ int HIDWorker::handOver(HIDWorker* worker, const std::shared_ptr<Reader>& reader
         reader->deliveryAsked = true;
     }
     if (ask)
-        QMetaObject::invokeMethod(worker, [worker, reader] { worker->deliver(*reader); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(worker, [worker, reader] { worker->deliver(reader); }, Qt::QueuedConnection);
     return n;
 }
 

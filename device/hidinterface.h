@@ -62,7 +62,7 @@ private:
     struct Reader;
     void stopReading();
     // Passes on the reports the reader has read so far.
-    void deliver(Reader& reader);
+    void deliver(const std::shared_ptr<Reader>& reader);
     static void readLoop(HIDWorker* worker, std::shared_ptr<Reader> reader);
     // Passes first on with what comes with it; returns the result of the
     // last read (0, or -1 when the receiver failed).
