@@ -195,9 +195,9 @@ int HIDWorker::handOver(HIDWorker* worker, const std::shared_ptr<Reader>& reader
 {
     QList<QByteArray> got{first};
     // An audio report waits for the next one, which the mouse sends 7.5 ms
-    // later, and the two go together: while audio flows the program wakes
-    // half as often, and a report waits less than it did under the old
-    // 10 ms polling timer. The last one of a recording goes alone after
+    // later, and the two go together: while audio flows the GUI thread
+    // wakes for every second report, and a report waits 3.75 ms on average
+    // and 7.5 ms at most. The last one of a recording goes alone after
     // kPairWaitMs. Whatever else has come goes along; an answer goes at
     // once.
     int n = hid_read_timeout(reader->handle, buffer, size_t(size),
