@@ -1,3 +1,4 @@
+#include "base/logging.h"
 #include "device/frameprotocol.h"
 #include "device/hiddevice.h"
 #include "device/hidinterface.h"
@@ -139,6 +140,8 @@ private slots:
     void init()
     {
         HidInterface::instance()->disconnectDevice();
+        // The reader of the last test lets its handle go when its read ends.
+        QTRY_COMPARE_WITH_TIMEOUT(fakereceiver::stats().handlesOpen, 0L, 2 * HIDWorker::kReadTimeoutMs);
         fakereceiver::configureFromText(std::string());
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_dir->path()));
@@ -541,6 +544,30 @@ private slots:
         QCOMPARE(audio.size(), 1);
         QVERIFY(audio.at(0).at(0).toByteArray().isEmpty());
         QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), 64);
+    }
+
+    // The three lines of every audio packet ("length: ", "count: ",
+    // "onAudioData") are written only while the log goes to the file: with
+    // it off, 133 packets a second cost no line.
+    void packetLinesOnlyWithFileLogging_data()
+    {
+        QTest::addColumn<bool>("fileLogging");
+        QTest::newRow("file logging off") << false;
+        QTest::newRow("file logging on") << true;
+    }
+    void packetLinesOnlyWithFileLogging()
+    {
+        QFETCH(bool, fileLogging);
+        setPacketLogging(fileLogging);
+        auto restore = qScopeGuard([] { setPacketLogging(false); });
+        auto d = makeDevice();
+        LogCapture log;
+        for (const QByteArray& frame : msbcFrames(4))
+            d->parseDeviceFrame(fixture::hidFrame(frame));
+        for (const char* line : {"length: ", "count: ", "onAudioData"}) {
+            const int written = log.lines().filter(QLatin1String(line)).size();
+            QCOMPARE(written, fileLogging ? 4 : 0);
+        }
     }
 
     void receiverChunks()
