@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -83,10 +86,32 @@ void SingleApplication::NewLocalConnection()
         return;
     connect(socket, &QLocalSocket::readyRead, this, &SingleApplication::socketReadyReadHandler);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (socket->bytesAvailable() > 0)
+    if (socket->bytesAvailable() > 0) {
         readFrom(socket);
-    else
-        socket->waitForReadyRead(2000);
+        showMainWindow();
+        return;
+    }
+    // The window comes up once the peer's text has come, when the peer
+    // goes, or after the wait, whatever the text says; the event loop runs
+    // on meanwhile.
+    auto* wait = new QTimer(socket);
+    wait->setSingleShot(true);
+    auto shown = std::make_shared<bool>(false);
+    auto show = [this, wait, shown] {
+        if (*shown)
+            return;
+        *shown = true;
+        wait->stop();
+        showMainWindow();
+    };
+    connect(socket, &QLocalSocket::readyRead, wait, show);
+    connect(socket, &QLocalSocket::disconnected, wait, show);
+    connect(wait, &QTimer::timeout, wait, show);
+    wait->start(m_readWaitMs);
+}
+
+void SingleApplication::showMainWindow()
+{
     if (mainWindow) {
         mainWindow->raise();
         mainWindow->showNormal();

@@ -27,6 +27,11 @@ public:
     // program directory, in the user's runtime folder when there is one.
     static QString defaultServerName();
 
+    // How long a connection that has said nothing yet is given before the
+    // window is shown all the same (2000 ms).
+    static constexpr int kReadWaitMs = 2000;
+    void setReadWait(int ms) { m_readWaitMs = ms; }
+
 public slots:
     void socketReadyReadHandler();
 
@@ -35,8 +40,10 @@ private slots:
 
 private:
     void readFrom(QLocalSocket* socket);
+    void showMainWindow();
 
     QLocalServer* m_server = nullptr;
     QString m_serverName;
     bool m_running = false;
+    int m_readWaitMs = kReadWaitMs;
 };

@@ -8,17 +8,22 @@
 #include <QDebug>
 #include <QBluetoothAddress>
 #include <QMutex>
-#include <QTimer>
+#include <QPointer>
+#include <QThread>
 
 #include <hidapi/hidapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace {
 
 // hidapi is not thread-safe and keeps global state (its error text, the udev
 // context): every call takes this lock, so that the presence search on a
-// pool thread and the GUI thread never use it at the same time.
+// pool thread, the GUI thread and the reader never use it at the same time.
+// The one exception hidapi allows is the reader's own read of a device,
+// which runs beside the other calls.
 QMutex& hidapiMutex()
 {
     static QMutex mutex;
@@ -40,66 +45,221 @@ bool isMouseName(const QString& name)
 
 // ---------------------------------------------------------------- HIDWorker
 
+// One reader thread and the handle it reads. The GUI thread sets stop and
+// closeWhenDone; the reader sets done when it leaves its loop; whoever comes
+// second closes the handle, so it is closed once and never while read.
+struct HIDWorker::Reader
+{
+    hid_device* handle = nullptr;
+    QMutex mutex;
+    bool closeWhenDone = false;   // guarded by mutex
+    bool done = false;            // guarded by mutex
+    // Reports read and not yet passed on, oldest first, and whether the
+    // worker's thread has been asked to pass them on: one request, however
+    // many reports come before it is served.
+    QList<QByteArray> reports;    // guarded by mutex
+    bool deliveryAsked = false;   // guarded by mutex
+    // Set and read on the worker's thread only: reports and failures that
+    // arrive after it are dropped there.
+    bool stopped = false;
+    std::atomic<bool> stop{false};
+    QPointer<QThread> thread;
+};
+
 HIDWorker::HIDWorker(hid_device* handle, QObject* parent) : QObject(parent), m_handle(handle)
 {
-    m_timer = new QTimer(this);
-    m_timer->setInterval(10);
-    m_timer->setTimerType(Qt::CoarseTimer);
 }
 
-void HIDWorker::setInterval(int ms)
+HIDWorker::~HIDWorker()
 {
-    m_timer->setInterval(ms);
+    for (const std::shared_ptr<Reader>& r : m_readers) {
+        r->stopped = true;
+        r->stop = true;
+        if (QThread* t = r->thread.data()) {
+            t->wait();
+            delete t;
+        }
+    }
+}
+
+bool HIDWorker::isReading() const
+{
+    return m_active && !m_active->stopped;
 }
 
 void HIDWorker::start()
 {
     qDebug() << "start HID worker...";
-    m_timer->start();
+    if (!m_handle) {
+        qDebug() << "Failed to open HID device";
+        return;
+    }
+    if (isReading() && m_active->handle == m_handle)
+        return;
+    stopReading();
+    // Readers whose threads have ended are forgotten.
+    m_readers.erase(std::remove_if(m_readers.begin(), m_readers.end(),
+                                   [](const std::shared_ptr<Reader>& r) { return r->thread.isNull(); }),
+                    m_readers.end());
+    auto reader = std::make_shared<Reader>();
+    reader->handle = m_handle;
+    QThread* thread = QThread::create(&HIDWorker::readLoop, this, reader);
+    thread->setObjectName(QStringLiteral("HID reader"));
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    reader->thread = thread;
+    m_active = reader;
+    m_readers << reader;
+    thread->start();
+}
+
+void HIDWorker::stopReading()
+{
+    if (!m_active)
+        return;
+    m_active->stopped = true;
+    m_active->stop = true;
+    m_active.reset();
 }
 
 void HIDWorker::stop()
 {
     qDebug() << "Stopping HID worker...";
-    m_timer->stop();
+    stopReading();
     emit stopHidListen();
 }
 
-void HIDWorker::updateMsgReceived()
+void HIDWorker::pause()
 {
-    if (!m_handle) {
-        qDebug() << "Failed to open HID device";
+    stopReading();
+}
+
+void HIDWorker::releaseHandle(hid_device* handle)
+{
+    if (!handle)
         return;
-    }
-    // While a presence search enumerates on a pool thread, this tick reads
-    // nothing; the reports wait in the device until the next one. The
-    // reports are passed on after the lock is released, since their
-    // receivers send commands.
-    if (!hidapiMutex().tryLock())
-        return;
-    QList<QByteArray> reports;
-    QString failure;
-    unsigned char buffer[FrameProtocol::kMaxReportSize];
-    for (int i = 0; i < m_maxReportsPerTick && m_handle; ++i) {
-        const int n = hid_read(m_handle, buffer, sizeof buffer);
-        if (n < 0) {
-            // In non-blocking mode only an error gives -1: on hidraw, a
-            // receiver that was pulled out (the poll reports a hang-up).
-            const wchar_t* why = hid_error(m_handle);
-            failure = why ? QString::fromWCharArray(why) : QStringLiteral("read failed");
-            break;
+    if (m_handle == handle)
+        m_handle = nullptr;
+    if (m_active && m_active->handle == handle)
+        stopReading();
+    for (const std::shared_ptr<Reader>& r : m_readers) {
+        if (r->handle != handle)
+            continue;
+        QMutexLocker lock(&r->mutex);
+        if (!r->done) {
+            r->closeWhenDone = true;   // the reader closes it as it leaves
+            return;
         }
-        if (n == 0)
-            break;
-        reports << QByteArray(reinterpret_cast<const char*>(buffer), n);
     }
-    hidapiMutex().unlock();
-    for (const QByteArray& report : reports)
-        emit dataReceived(report);
-    if (!failure.isNull()) {
-        // Every later read would fail the same way.
-        m_timer->stop();
-        emit readFailed(failure);
+    QMutexLocker lock(&hidapiMutex());
+    hid_close(handle);
+}
+
+void HIDWorker::deliver(const std::shared_ptr<Reader>& reader)
+{
+    // The reports there now, one at a time from the front: a receiver that
+    // runs an event loop of its own meanwhile gets the later ones after
+    // this one, in order. Those that come meanwhile go at the next turn of
+    // the event loop, so that a receiver that floods cannot hold it.
+    int count = 0;
+    {
+        QMutexLocker lock(&reader->mutex);
+        count = reader->reports.size();
+    }
+    for (int i = 0; i < count; ++i) {
+        QByteArray report;
+        {
+            QMutexLocker lock(&reader->mutex);
+            if (reader->reports.isEmpty())
+                break;
+            report = reader->reports.takeFirst();
+        }
+        if (!reader->stopped)
+            emit dataReceived(report);
+    }
+    QMutexLocker lock(&reader->mutex);
+    if (reader->reports.isEmpty())
+        reader->deliveryAsked = false;
+    else
+        QMetaObject::invokeMethod(this, [this, reader] { deliver(reader); }, Qt::QueuedConnection);
+}
+
+namespace {
+QByteArray reportOf(const unsigned char* buffer, int n)
+{
+    return QByteArray(reinterpret_cast<const char*>(buffer), n);
+}
+} // namespace
+
+int HIDWorker::handOver(HIDWorker* worker, const std::shared_ptr<Reader>& reader, const QByteArray& first,
+                        unsigned char* buffer, int size)
+{
+    QList<QByteArray> got{first};
+    // An audio report waits for the next one, which the mouse sends 7.5 ms
+    // later, and the two go together: while audio flows the GUI thread
+    // wakes for every second report, and a report waits 3.75 ms on average
+    // and 7.5 ms at most. The last one of a recording goes alone after
+    // kPairWaitMs. Whatever else has come goes along; an answer goes at
+    // once.
+    int n = hid_read_timeout(reader->handle, buffer, size_t(size),
+                             FrameProtocol::isAudioFrame(first) ? kPairWaitMs : 0);
+    while (n > 0) {
+        got << reportOf(buffer, n);
+        n = hid_read_timeout(reader->handle, buffer, size_t(size), 0);
+    }
+    bool ask = false;
+    {
+        QMutexLocker lock(&reader->mutex);
+        reader->reports << got;
+        ask = !reader->deliveryAsked;
+        reader->deliveryAsked = true;
+    }
+    if (ask)
+        QMetaObject::invokeMethod(worker, [worker, reader] { worker->deliver(reader); }, Qt::QueuedConnection);
+    return n;
+}
+
+void HIDWorker::readLoop(HIDWorker* worker, std::shared_ptr<Reader> reader)
+{
+    unsigned char buffer[FrameProtocol::kMaxReportSize];
+    int n = 0;
+    while (!reader->stop) {
+        // hidapi lets one thread read a device while others write to it;
+        // the read therefore takes no lock.
+        n = hid_read_timeout(reader->handle, buffer, sizeof buffer, kReadTimeoutMs);
+        if (n == 0)
+            continue;
+        if (n > 0)
+            n = handOver(worker, reader, reportOf(buffer, n), buffer, int(sizeof buffer));
+        if (n == 0)
+            continue;
+        // Only an error gives -1: on hidraw, a receiver that was pulled out
+        // (the poll reports a hang-up). Every later read would fail the
+        // same way.
+        QString reason;
+        {
+            QMutexLocker lock(&hidapiMutex());
+            const wchar_t* why = hid_error(reader->handle);
+            reason = why ? QString::fromWCharArray(why) : QStringLiteral("read failed");
+        }
+        QMetaObject::invokeMethod(worker, [worker, reader, reason] {
+            if (reader->stopped)
+                return;
+            reader->stopped = true;
+            if (worker->m_active == reader)
+                worker->m_active.reset();
+            emit worker->readFailed(reason);
+        }, Qt::QueuedConnection);
+        break;
+    }
+    bool close = false;
+    {
+        QMutexLocker lock(&reader->mutex);
+        reader->done = true;
+        close = reader->closeWhenDone;
+    }
+    if (close) {
+        QMutexLocker lock(&hidapiMutex());
+        hid_close(reader->handle);
     }
 }
 
@@ -108,7 +268,6 @@ void HIDWorker::updateMsgReceived()
 HIDListener::HIDListener(hid_device* handle, QObject* parent)
     : QObject(parent), m_worker(std::make_unique<HIDWorker>(handle))
 {
-    connect(m_worker->timer(), &QTimer::timeout, m_worker.get(), &HIDWorker::updateMsgReceived);
     connect(this, &HIDListener::startListen, m_worker.get(), &HIDWorker::start);
     connect(this, &HIDListener::stopListen, m_worker.get(), &HIDWorker::stop);
     connect(m_worker.get(), &HIDWorker::stopHidListen, this, &HIDListener::closeHid);
@@ -140,8 +299,8 @@ HidInterface* HidInterface::instance()
 
 HidInterface::~HidInterface()
 {
-    if (m_handle)
-        hid_close(m_handle);
+    // The worker, destroyed next, waits for a reader that still closes it.
+    closeHid();
 }
 
 unsigned short HidInterface::idFromText(const QString& text)
@@ -256,12 +415,15 @@ void HidInterface::disconnectDevice()
 void HidInterface::closeHid()
 {
     qDebug() << "closeHid";
-    if (m_listener)
-        m_listener->worker()->setHandle(nullptr);
-    if (m_handle) {
+    hid_device* handle = m_handle;
+    m_handle = nullptr;   // no write reaches it from now on
+    if (!handle)
+        return;
+    if (m_listener) {
+        m_listener->worker()->releaseHandle(handle);
+    } else {
         QMutexLocker lock(&hidapiMutex());
-        hid_close(m_handle);
-        m_handle = nullptr;
+        hid_close(handle);
     }
 }
 

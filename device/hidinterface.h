@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -8,45 +9,69 @@
 struct hid_device_;
 typedef struct hid_device_ hid_device;
 
-class QTimer;
+class QThread;
 
-// Polls an open receiver without blocking. Each tick reads every pending
-// input report (the mouse sends about 133 audio reports a second, more than
-// one per 10 ms tick).
+// Reads an open receiver on a thread of its own. Each read waits, up to
+// kReadTimeoutMs, until the receiver has a report, so the program wakes when
+// a report arrives and not otherwise; every report is passed on, in the
+// order read, as dataReceived on the thread the worker belongs to (the GUI
+// thread). An answer is passed on at once; audio reports two by two (see
+// handOver). The handle is never closed while it is read: releaseHandle
+// leaves the closing to the reader when it is still in a read.
 class HIDWorker : public QObject
 {
     Q_OBJECT
 public:
     explicit HIDWorker(hid_device* handle, QObject* parent = nullptr);
+    // Stops every reader and waits for it (at most one read time-out).
+    ~HIDWorker() override;
 
+    // The handle the next start reads.
     void setHandle(hid_device* handle) { m_handle = handle; }
     hid_device* handle() const { return m_handle; }
-    QTimer* timer() const { return m_timer; }
-    // Polling interval, 10 ms unless changed (tests, benchmarks).
-    void setInterval(int ms);
+    // A reader reads the handle and passes its reports on.
+    bool isReading() const;
 
+    // How long one read waits for a report before the reader looks whether
+    // it is to stop: the longest a stopped reader holds its handle, and the
+    // reader's one wake-up a second while nothing comes.
+    static constexpr int kReadTimeoutMs = 1000;
+    // How long an audio report waits for the next one to go with it.
+    static constexpr int kPairWaitMs = 10;
+
+    // Reads the handle on a reader thread of its own (nothing when it is
+    // already read). Without a handle it logs that and reads nothing.
     void start();
+    // Stops reading and emits stopHidListen (which closes the receiver).
     void stop();
-
-    // Upper bound of reports taken in one tick, so that a flooding device
-    // cannot hold the event loop.
-    static constexpr int kMaxReportsPerTick = 256;
-    void setMaxReportsPerTick(int n) { m_maxReportsPerTick = n > 0 ? n : 1; }
+    // Stops reading, leaving the handle open: a receiver that delivers
+    // nothing (tests).
+    void pause();
+    // Closes handle: at once when no reader is in a read of it, else on the
+    // reader's thread when its read returns. Nothing waits.
+    void releaseHandle(hid_device* handle);
 
 signals:
     void dataReceived(QByteArray data);
     void stopHidListen();
     // A read failed (hidapi's reason): the receiver was pulled out or its
-    // node cannot be read. Polling has stopped.
+    // node cannot be read. Reading has stopped.
     void readFailed(QString reason);
 
-public slots:
-    void updateMsgReceived();
-
 private:
+    struct Reader;
+    void stopReading();
+    // Passes on the reports the reader has read so far.
+    void deliver(const std::shared_ptr<Reader>& reader);
+    static void readLoop(HIDWorker* worker, std::shared_ptr<Reader> reader);
+    // Passes first on with what comes with it; returns the result of the
+    // last read (0, or -1 when the receiver failed).
+    static int handOver(HIDWorker* worker, const std::shared_ptr<Reader>& reader, const QByteArray& first,
+                        unsigned char* buffer, int size);
+
     hid_device* m_handle = nullptr;
-    QTimer* m_timer = nullptr;
-    int m_maxReportsPerTick = kMaxReportsPerTick;
+    std::shared_ptr<Reader> m_active;              // the reader of m_handle, if any
+    QList<std::shared_ptr<Reader>> m_readers;      // every reader whose thread may still run
 };
 
 // Owns the read worker and forwards its reports.

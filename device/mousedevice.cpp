@@ -1,5 +1,7 @@
 #include "device/mousedevice.h"
 
+#include "base/logging.h"
+
 #include "device/bleinterface.h"
 #include "device/frameprotocol.h"
 #include "device/input/globalmouse.h"
@@ -252,8 +254,14 @@ void MouseDevice::onLinkFrame(const QByteArray& frame)
 void MouseDevice::parseDeviceFrame(const QByteArray& frame)
 {
     m_answerTimer.stop();
-    qDebug() << "length: " << frame.size();
-    switch (FrameProtocol::classifyFrame(frame)) {
+    const FrameProtocol::FrameKind kind = FrameProtocol::classifyFrame(frame);
+    // Audio comes about 133 times a second: its lines are packet lines,
+    // written only while the log goes to the file.
+    if (kind == FrameProtocol::FrameKind::Audio)
+        qCDebug(lcPacket) << "length: " << frame.size();
+    else
+        qDebug() << "length: " << frame.size();
+    switch (kind) {
     case FrameProtocol::FrameKind::Response:
         handleResponse(frame);
         break;
@@ -353,12 +361,12 @@ void MouseDevice::handleAudio(const QByteArray& frame)
         n = decodeHidAudioFrame(frame.constData(), frame.size(), out);
     n = qBound(0, n, int(sizeof out));
     const QByteArray pcm(out, n);
-    qDebug() << "count: " << n;
+    qCDebug(lcPacket) << "count: " << n;
 
     // Capture files and chunks; PCM goes on even when they cannot be written.
     m_files->appendAudio(frame, pcm);
 
-    qDebug() << "onAudioData";
+    qCDebug(lcPacket) << "onAudioData";
     emit onAudioData(pcm);
 }
 

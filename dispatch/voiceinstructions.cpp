@@ -10,7 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QProcess>
+#include <QtConcurrent>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -162,6 +164,7 @@ QString VoiceInstructions::executeInstruction(const QString& text)
     QString outcome;
     if (VoiceInstructionStore::cleanSpokenText(text).isEmpty()) {
         qInfo() << "voice instruction: empty text, nothing to run";
+        emit executed();
         return outcome;
     }
     const QList<VoiceInstruction> rows = VoiceInstructionStore::load();
@@ -181,16 +184,44 @@ QString VoiceInstructions::executeInstruction(const QString& text)
         const QString prefix = tr("打开");
         if (name.startsWith(prefix))
             name = name.mid(prefix.size()).trimmed();
-        if (name.isEmpty() || findLocalShortcuts(name).isEmpty()) {
-            const QUrl address = webSearchAddress(Options::get(OptionKey::searchNet), text);
-            qInfo() << "voice instruction: no instruction or launcher, web search of length" << text.size();
-            openWeb(address);
-            outcome = address.toDisplayString();
+        if (!name.isEmpty()) {
+            // The folders may be large or slow to read: they are searched on
+            // the thread pool, and the launcher or the web search opens when
+            // the search is back.
+            auto* watcher = new QFutureWatcher<QStringList>(this);
+            connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, text] {
+                watcher->deleteLater();
+                const QStringList found = watcher->result();
+                if (found.isEmpty()) {
+                    finishWithWebSearch(text);
+                    return;
+                }
+                openFirstLauncher(found);
+                emit executed();
+            });
+            watcher->setFuture(QtConcurrent::run(&VoiceInstructions::searchLaunchers, shortcutFolders(), name, m_maxDepth));
+            return outcome;
         }
+        outcome = webSearch(text);
     }
     if (!outcome.isEmpty())
         emit instructionOutcome(outcome);
+    emit executed();
     return outcome;
+}
+
+QString VoiceInstructions::webSearch(const QString& text)
+{
+    const QUrl address = webSearchAddress(Options::get(OptionKey::searchNet), text);
+    qInfo() << "voice instruction: no instruction or launcher, web search of length" << text.size();
+    openWeb(address);
+    return address.toDisplayString();
+}
+
+void VoiceInstructions::finishWithWebSearch(const QString& text)
+{
+    emit instructionOutcome(webSearch(text));
+    emit executed();
 }
 
 bool VoiceInstructions::openTarget(const QString& code, const QString& target)
@@ -284,26 +315,36 @@ QStringList VoiceInstructions::shortcutFolders()
 
 QStringList VoiceInstructions::findLocalShortcuts(const QString& name)
 {
-    QStringList found;
-    QSet<QString> visited;
-    for (const QString& folder : shortcutFolders())
-        searchFolder(folder, name, 0, found, visited);
-    found.removeDuplicates();
-    qInfo() << "voice instruction: launchers found:" << found.size() << "for a name of length" << name.size();
-    if (found.isEmpty())
-        return found;
-    const bool opened = openLocal(found.first());
-    qInfo() << "voice instruction: first launcher opened:" << opened;
+    const QStringList found = searchLaunchers(shortcutFolders(), name, m_maxDepth);
+    if (!found.isEmpty())
+        openFirstLauncher(found);
     return found;
 }
 
-void VoiceInstructions::searchFolder(const QString& dir, const QString& name, int depth, QStringList& found,
-                                     QSet<QString>& visited) const
+void VoiceInstructions::openFirstLauncher(const QStringList& found)
+{
+    const bool opened = openLocal(found.first());
+    qInfo() << "voice instruction: first launcher opened:" << opened;
+}
+
+QStringList VoiceInstructions::searchLaunchers(const QStringList& folders, const QString& name, int maxDepth)
+{
+    QStringList found;
+    QSet<QString> visited;
+    for (const QString& folder : folders)
+        searchFolder(folder, name, 0, maxDepth, found, visited);
+    found.removeDuplicates();
+    qInfo() << "voice instruction: launchers found:" << found.size() << "for a name of length" << name.size();
+    return found;
+}
+
+void VoiceInstructions::searchFolder(const QString& dir, const QString& name, int depth, int maxDepth,
+                                     QStringList& found, QSet<QString>& visited)
 {
     // Each real folder is read once, whatever links lead to it, and never
-    // deeper than m_maxDepth, so link loops end.
+    // deeper than maxDepth, so link loops end.
     const QString canonical = QFileInfo(dir).canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical) || depth > m_maxDepth)
+    if (canonical.isEmpty() || visited.contains(canonical) || depth > maxDepth)
         return;
     visited.insert(canonical);
     const QFileInfoList entries =
@@ -311,7 +352,7 @@ void VoiceInstructions::searchFolder(const QString& dir, const QString& name, in
                                 QDir::Name);
     for (const QFileInfo& e : entries) {
         if (e.isDir()) {
-            searchFolder(e.filePath(), name, depth + 1, found, visited);
+            searchFolder(e.filePath(), name, depth + 1, maxDepth, found, visited);
             continue;
         }
         const bool desktop = isDesktopFile(e.fileName());

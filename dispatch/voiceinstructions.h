@@ -54,7 +54,8 @@ bool matches(const VoiceInstruction& row, const QString& text);
 // stored instruction it matches, else a desktop or menu launcher of that
 // name, else a web search. Folders, files and web addresses open through
 // QDesktopServices; programs start as detached processes; .desktop
-// launchers run through "gio launch". GUI thread only.
+// launchers run through "gio launch". Called on the GUI thread; the folders
+// are searched for launchers on Qt's thread pool.
 class VoiceInstructions : public QObject
 {
     Q_OBJECT
@@ -65,15 +66,22 @@ public:
 
     explicit VoiceInstructions(QObject* parent = nullptr);
 
-    // The entry point for a recognised voice-search text. Returns the text
-    // the result dialog shows (a failure message, or the web-search
-    // address), empty when there is nothing to show; a non-empty outcome is
-    // also emitted as instructionOutcome.
+    // The entry point for a recognised voice-search text. What the result
+    // dialog is to show (a failure message, or the web-search address) is
+    // emitted as instructionOutcome, and executed() follows when the
+    // instruction has run. A matched row runs at once, and its outcome is
+    // also returned; without one, the launcher search runs on the thread
+    // pool and the launcher or the web search opens when it is back (the
+    // return value is then empty).
     QString executeInstruction(const QString& text);
 
     // The launchers whose name is `name` in the desktop folder and the
     // application folders, the first of them opened. Empty when none.
+    // Searches on the calling thread.
     QStringList findLocalShortcuts(const QString& name);
+    // The launchers whose name is `name` in folders and below them, at most
+    // maxDepth folders deep. Touches nothing but the files: any thread.
+    static QStringList searchLaunchers(const QStringList& folders, const QString& name, int maxDepth);
 
     // Opens a target of the given type code; false when it cannot.
     bool openTarget(const QString& code, const QString& target);
@@ -95,13 +103,19 @@ public:
 
 signals:
     void instructionOutcome(const QString& text);
+    // A voice-search text has been run (after its outcome, if any).
+    void executed();
 
 private:
     bool openLocal(const QString& path);
     bool launchDesktopFile(const QString& path);
     bool openWeb(const QUrl& url);
-    void searchFolder(const QString& dir, const QString& name, int depth, QStringList& found,
-                      QSet<QString>& visited) const;
+    void openFirstLauncher(const QStringList& found);
+    // Opens the web search of text; returns the address shown.
+    QString webSearch(const QString& text);
+    void finishWithWebSearch(const QString& text);
+    static void searchFolder(const QString& dir, const QString& name, int depth, int maxDepth, QStringList& found,
+                             QSet<QString>& visited);
 
     ProcessStarter m_start;
     int m_maxDepth = 8;

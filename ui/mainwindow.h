@@ -183,6 +183,8 @@ public:
     void onMouseSelection(std::shared_ptr<QMouseEvent> event);
     void translationMouse(QMouseEvent* event);
     void translationMouseBtn();
+    // A read of the selected text is under way (on the thread pool).
+    bool isReadingSelection() const { return m_selectionRead != nullptr; }
     // The recognised text for the AI assistant window.
     void onVoiceAiText(const QString& text);
 
@@ -209,6 +211,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The selection read on the thread pool, and the button for its text.
+    void readSelection();
+    void offerTranslation(const QString& text, const QPoint& pos);
     void buildPages();
     void initDevice();
     void onDeviceInfo();
@@ -287,6 +292,9 @@ private:
     QPushButton* m_floatButton = nullptr;
     QGraphicsOpacityEffect* m_floatEffect = nullptr;
     QPropertyAnimation* m_fadeAnimation = nullptr;
+    QObject* m_selectionRead = nullptr;   // the watcher of the read under way
+    QPoint m_selectionPos;                // where the newest selection ended
+    bool m_selectionAgain = false;        // a selection came during the read
     MyGlobalShortCut* m_altX = nullptr;
     QPointer<MouseDevice> m_device;                 // from the factory; gone after aboutToQuit
     FunControlCenter* m_dispatcher = nullptr;      // lives in its process-wide holder

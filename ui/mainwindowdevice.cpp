@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QtConcurrent>
 
 // The mouse, its arrival and removal, Alt+X and the selection hand-off of
 // the mouse hook (the floating translate button).
@@ -242,16 +244,44 @@ void MainWindow::translationMouse(QMouseEvent* event)
 {
     if (!event)
         return;
-    QString text = selectedTextByAutomation(2);
-    qDebug() << "selected text length" << text.size();
-    GlobalMouse::instance()->setSelectedText(text);
-    if (text.isEmpty()) {
-        text = copySelectedText();
-        if (text.isEmpty())
-            return;
-        GlobalMouse::instance()->setSelectedText(text);
+    // The selection's owner answers in its own time: the text is read on
+    // Qt's thread pool and the button offered when it is back. A selection
+    // made meanwhile is read after it (the newest only).
+    m_selectionPos = event->globalPos();
+    if (m_selectionRead) {
+        m_selectionAgain = true;
+        return;
     }
-    const QPoint pos = event->globalPos();
+    readSelection();
+}
+
+void MainWindow::readSelection()
+{
+    m_selectionAgain = false;
+    const QPoint pos = m_selectionPos;
+    auto* watcher = new QFutureWatcher<QString>(this);
+    m_selectionRead = watcher;
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, pos] {
+        watcher->deleteLater();
+        m_selectionRead = nullptr;
+        offerTranslation(watcher->result(), pos);
+        if (m_selectionAgain)
+            readSelection();
+    });
+    watcher->setFuture(QtConcurrent::run([] {
+        QString text = selectedTextByAutomation(2);
+        qDebug() << "selected text length" << text.size();
+        if (text.isEmpty())
+            text = copySelectedText();
+        return text;
+    }));
+}
+
+void MainWindow::offerTranslation(const QString& text, const QPoint& pos)
+{
+    GlobalMouse::instance()->setSelectedText(text);
+    if (text.isEmpty())
+        return;
     QScreen* screen = QGuiApplication::screenAt(pos);
     if (!screen)
         screen = QGuiApplication::primaryScreen();

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMutex>
 #include <QThread>
 
 namespace {
@@ -20,6 +21,8 @@ struct HookState
     bool altX = false;
     bool altDown = false, xDown = false;
     bool leftDown = false, dragging = false;
+    // Also read and written by selection reads on other threads.
+    QMutex textLock;
     QString lastCopiedText;
 };
 
@@ -162,10 +165,14 @@ bool GlobalMouse::installMouseHook()
             return false;
         }
     }
-    s.lastCopiedText = clipboardText();
+    const QString text = clipboardText();
+    {
+        QMutexLocker lock(&s.textLock);
+        s.lastCopiedText = text;
+    }
     // A selection made before the hook is not a new one.
     win32::forgetSelection();
-    qDebug() << "lastStr " << s.lastCopiedText.size();
+    qDebug() << "lastStr " << text.size();
     return true;
 }
 
@@ -187,6 +194,7 @@ bool GlobalMouse::uninstallMouseHook()
     if (!removeHook(s.mouseHook))
         return false;
     s.leftDown = s.dragging = false;
+    QMutexLocker lock(&s.textLock);
     s.lastCopiedText.clear();
     return true;
 }
@@ -216,7 +224,9 @@ void GlobalMouse::enableAltX()
 
 QString GlobalMouse::lastCopiedText()
 {
-    return hooks().lastCopiedText;
+    HookState& s = hooks();
+    QMutexLocker lock(&s.textLock);
+    return s.lastCopiedText;
 }
 
 bool GlobalMouse::keyboardHookInstalled()
@@ -256,6 +266,7 @@ QString copySelectedText()
     HookState& s = hooks();
     QString text;
     win32::readNewSelection(&text);
+    QMutexLocker lock(&s.textLock);
     qDebug() << "lastStr " << s.lastCopiedText.size();
     qDebug() << "result " << text.size();
     if (text == s.lastCopiedText)

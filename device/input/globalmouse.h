@@ -59,7 +59,9 @@ Q_DECLARE_METATYPE(std::shared_ptr<QMouseEvent>)
 
 // The selected text of the desktop (the PRIMARY selection), when it changed
 // since the last reading; empty otherwise. Up to retries + 1 attempts; an
-// owner that does not answer costs 100 ms before the next.
+// owner that does not answer costs 100 ms before the next. The two readers
+// wait for the selection's owner: they may run on any thread, and the
+// program runs them on Qt's thread pool.
 QString selectedTextByAutomation(int retries);
 // The second way to the selected text. It sends no keystroke and leaves the
 // clipboard alone: it reads a new PRIMARY selection, empty when there is none

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSet>
-#include <QThread>
 
 namespace {
 
@@ -57,11 +56,10 @@ MyGlobalShortCut::MyGlobalShortCut(QString keyText, QObject* parent)
     m_id = idFor(0);
     qDebug() << "hotkey id" << m_id;
 
-    // A registration left from before is given 30 ms to be let go; when
-    // there was none, nothing needs the wait (it would only hold up start-up).
-    if (UnregisterHotKey(nullptr, m_id))
-        QThread::msleep(30);
-    else
+    // A registration left from before is let go first. Nothing waits after
+    // it: the ungrab and the grab that follows travel over the one
+    // connection to the X server, which takes them in order.
+    if (!UnregisterHotKey(nullptr, m_id))
         qWarning() << "UnregisterHotKey failed:" << GetLastError();
 
     bool ok = registerNativeHotKey(0);

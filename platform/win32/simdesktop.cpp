@@ -91,8 +91,10 @@ public:
     }
     HWND foregroundWindow() override { return foreground; }
 
+    // Any thread: the reads of the selected text may run off the GUI thread.
     SelectionRead readNewSelection(QString* text, int, int maxChars) override
     {
+        QMutexLocker lock(&mutex);
         ++selectionReads;
         if (failSelectionReads > 0) {
             --failSelectionReads;
@@ -104,7 +106,11 @@ public:
         *text = selection.left(maxChars);
         return SelectionRead::NewText;
     }
-    void forgetSelection() override { selectionSeen = selectionChanges; }
+    void forgetSelection() override
+    {
+        QMutexLocker lock(&mutex);
+        selectionSeen = selectionChanges;
+    }
 
     bool watchDevices(bool on) override
     {
@@ -297,6 +303,7 @@ void setCursorPos(QPoint pos)
 void setSelection(const QString& text)
 {
     if (SimBackend* s = sim()) {
+        QMutexLocker lock(&s->mutex);
         s->selection = text;
         ++s->selectionChanges;
     }
@@ -304,14 +311,19 @@ void setSelection(const QString& text)
 
 void failNextSelectionReads(int count)
 {
-    if (SimBackend* s = sim())
+    if (SimBackend* s = sim()) {
+        QMutexLocker lock(&s->mutex);
         s->failSelectionReads = count;
+    }
 }
 
 int selectionReadCount()
 {
     SimBackend* s = sim();
-    return s ? s->selectionReads : 0;
+    if (!s)
+        return 0;
+    QMutexLocker lock(&s->mutex);
+    return s->selectionReads;
 }
 
 void setForegroundWindow(HWND window)

@@ -110,6 +110,11 @@ private:
 
     // PRIMARY selection (x11selection.cpp).
     void countSelectionChanges();
+    void markSelectionSeen(quint64 changes);
+    // The connection that conversions of the selection wait on; with
+    // m_converterLock held.
+    bool openConverter();
+    void closeConverter();
     ConvertResult convertSelection(Atom target, const QDeadlineTimer& deadline, int maxChars,
                                    QByteArray* out);
 
@@ -117,6 +122,7 @@ private:
     // program; other connections keep the handler they had.
     static int onXError(Display* display, XErrorEvent* error);
     static Display* s_errorDisplay;
+    static Display* s_converterDisplay;
     static int s_lastErrorCode;
     static XErrorHandler s_previousHandler;
 
@@ -150,6 +156,12 @@ private:
     Atom m_netActiveWindow = 0;
     quint64 m_selectionChanges = 0;
     quint64 m_selectionSeen = 0;
+    // Reads of the selection wait for its owner on a connection of their
+    // own, under a lock of their own, so that they never hold m_lock while
+    // they wait.
+    QMutex m_converterLock;
+    Display* m_converter = nullptr;
+    Window m_converterWindow = 0;
     DeviceMonitor m_devices;
 };
 

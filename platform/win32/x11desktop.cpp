@@ -17,11 +17,15 @@ namespace win32 {
 namespace detail {
 
 Display* X11Backend::s_errorDisplay = nullptr;
+Display* X11Backend::s_converterDisplay = nullptr;
 int X11Backend::s_lastErrorCode = 0;
 XErrorHandler X11Backend::s_previousHandler = nullptr;
 
 int X11Backend::onXError(Display* display, XErrorEvent* error)
 {
+    // A read of the selection that goes wrong ends without an answer.
+    if (display && display == s_converterDisplay)
+        return 0;
     if (display == s_errorDisplay) {
         if (!s_lastErrorCode)
             s_lastErrorCode = error->error_code;
@@ -101,6 +105,7 @@ bool X11Backend::watchDevices(bool on)
 void X11Backend::shutdown()
 {
     m_devices.stop();
+    closeConverter();
     QMutexLocker lock(&m_lock);
     delete m_notifier;
     m_notifier = nullptr;

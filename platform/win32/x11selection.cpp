@@ -1,6 +1,6 @@
 // Selected text on the X11 desktop: XFixes tells when the PRIMARY selection
 // changes owner, and a new selection is read by converting it to a property
-// of a hidden window of our own.
+// of a hidden window of our own, on a connection kept for that.
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -18,49 +18,102 @@ namespace detail {
 
 SelectionRead X11Backend::readNewSelection(QString* text, int timeoutMs, int maxChars)
 {
-    QMutexLocker lock(&m_lock);
-    if (!m_dpy || !m_hasFixes)
-        return SelectionRead::Failed;
-    countSelectionChanges();
-    if (m_selectionChanges == m_selectionSeen)
-        return SelectionRead::NoNewSelection;
-    const Window owner = XGetSelectionOwner(m_dpy, XA_PRIMARY);
-    if (owner == kXNone) {
-        m_selectionSeen = m_selectionChanges;
-        return SelectionRead::NoNewSelection;
+    quint64 changes = 0;
+    {
+        QMutexLocker lock(&m_lock);
+        if (!m_dpy || !m_hasFixes)
+            return SelectionRead::Failed;
+        countSelectionChanges();
+        if (m_selectionChanges == m_selectionSeen)
+            return SelectionRead::NoNewSelection;
+        const Window owner = XGetSelectionOwner(m_dpy, XA_PRIMARY);
+        scheduleDrain();
+        if (owner == kXNone) {
+            m_selectionSeen = m_selectionChanges;
+            return SelectionRead::NoNewSelection;
+        }
+        changes = m_selectionChanges;
     }
     // Our own application answers from its own connection on this
     // thread; ask Qt instead of waiting for ourselves.
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (gui && QThread::currentThread() == gui->thread() && QGuiApplication::clipboard()->ownsSelection()) {
         *text = QGuiApplication::clipboard()->text(QClipboard::Selection).left(maxChars);
-        m_selectionSeen = m_selectionChanges;
+        markSelectionSeen(changes);
         return SelectionRead::NewText;
     }
+    // The owner's answer is awaited on a connection of its own: the
+    // desktop's connection stays free for the hotkeys and hooks, which the
+    // GUI thread goes on reading while a read waits on another thread.
     QDeadlineTimer deadline(timeoutMs);
     QByteArray bytes;
     Atom target = m_utf8String;
     bool done = false;
-    for (int attempt = 0; attempt < 2 && !done; ++attempt) {
-        const ConvertResult r = convertSelection(target, deadline, maxChars, &bytes);
-        if (r == ConvertResult::Timeout) {
-            scheduleDrain();
+    {
+        QMutexLocker lock(&m_converterLock);
+        if (!openConverter())
             return SelectionRead::Failed;
+        for (int attempt = 0; attempt < 2 && !done; ++attempt) {
+            const ConvertResult r = convertSelection(target, deadline, maxChars, &bytes);
+            if (r == ConvertResult::Timeout)
+                return SelectionRead::Failed;
+            if (r == ConvertResult::Refused) {
+                target = XA_STRING;   // an owner without UTF-8: Latin-1 text
+                continue;
+            }
+            done = true;
+            if (r == ConvertResult::TooLarge)
+                qDebug() << "selection too large to read";
         }
-        if (r == ConvertResult::Refused) {
-            target = XA_STRING;   // an owner without UTF-8: Latin-1 text
-            continue;
-        }
-        done = true;
-        if (r == ConvertResult::TooLarge)
-            qDebug() << "selection too large to read";
     }
-    scheduleDrain();
-    m_selectionSeen = m_selectionChanges;
+    // A selection made while this one was read stays new.
+    markSelectionSeen(changes);
     if (!done)
         return SelectionRead::NoNewSelection;
     *text = (target == XA_STRING ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes)).left(maxChars);
     return SelectionRead::NewText;
+}
+
+void X11Backend::markSelectionSeen(quint64 changes)
+{
+    QMutexLocker lock(&m_lock);
+    m_selectionSeen = qMax(m_selectionSeen, changes);
+}
+
+bool X11Backend::openConverter()
+{
+    if (m_converter)
+        return true;
+    QByteArray name;
+    {
+        QMutexLocker lock(&m_lock);
+        if (!m_dpy)
+            return false;
+        name = DisplayString(m_dpy);
+    }
+    m_converter = XOpenDisplay(name.constData());
+    if (!m_converter) {
+        qWarning() << "X11: no connection for reading the selection";
+        return false;
+    }
+    s_converterDisplay = m_converter;
+    m_converterWindow = XCreateSimpleWindow(m_converter, DefaultRootWindow(m_converter), -10, -10, 1, 1, 0, 0, 0);
+    XSync(m_converter, False);
+    return true;
+}
+
+void X11Backend::closeConverter()
+{
+    QMutexLocker lock(&m_converterLock);
+    if (!m_converter)
+        return;
+    XDestroyWindow(m_converter, m_converterWindow);
+    XSync(m_converter, False);
+    if (s_converterDisplay == m_converter)
+        s_converterDisplay = nullptr;
+    XCloseDisplay(m_converter);
+    m_converter = nullptr;
+    m_converterWindow = 0;
 }
 
 void X11Backend::forgetSelection()
@@ -84,21 +137,27 @@ void X11Backend::countSelectionChanges()
 X11Backend::ConvertResult X11Backend::convertSelection(Atom target, const QDeadlineTimer& deadline, int maxChars,
                                                         QByteArray* out)
 {
-    XDeleteProperty(m_dpy, m_selectionWindow, m_property);
-    XConvertSelection(m_dpy, XA_PRIMARY, target, m_property, m_selectionWindow, CurrentTime);
-    XFlush(m_dpy);
+    Display* dpy = m_converter;
+    const Window window = m_converterWindow;
+    XDeleteProperty(dpy, window, m_property);
+    XConvertSelection(dpy, XA_PRIMARY, target, m_property, window, CurrentTime);
+    XFlush(dpy);
     XEvent ev;
     for (;;) {
-        if (XCheckTypedWindowEvent(m_dpy, m_selectionWindow, SelectionNotify, &ev)
-            && ev.xselection.selection == XA_PRIMARY)
+        // Nothing but the owner's answer is asked for on this connection.
+        bool answered = false;
+        while (!answered && XPending(dpy) > 0) {
+            XNextEvent(dpy, &ev);
+            answered = ev.type == SelectionNotify && ev.xselection.requestor == window
+                && ev.xselection.selection == XA_PRIMARY;
+        }
+        if (answered)
             break;
-        if (XEventsQueued(m_dpy, QueuedAfterReading) > 0)
-            continue;
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             return ConvertResult::Timeout;
-        pollfd fd{ConnectionNumber(m_dpy), POLLIN, 0};
-        ::poll(&fd, 1, int(qMin<qint64>(left, 20)));
+        pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+        ::poll(&fd, 1, int(left));
     }
     if (ev.xselection.property == kXNone)
         return ConvertResult::Refused;
@@ -107,8 +166,8 @@ X11Backend::ConvertResult X11Backend::convertSelection(Atom target, const QDeadl
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const long length = long(maxChars) + 1;   // 32-bit units: up to 4 bytes a character
-    if (XGetWindowProperty(m_dpy, m_selectionWindow, m_property, 0, length, True, AnyPropertyType, &type,
-                           &format, &count, &after, &data) != Success)
+    if (XGetWindowProperty(dpy, window, m_property, 0, length, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success)
         return ConvertResult::Refused;
     ConvertResult r = ConvertResult::Ok;
     if (type == m_incr)

@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -54,6 +55,41 @@ private slots:
         s.write("hello");
         s.flush();
         QTRY_VERIFY(window->isVisible());
+    }
+
+    // A peer that connects and says nothing: the event loop runs on while
+    // the window waits for its text, and the window comes after the wait
+    // all the same.
+    void silentPeerDoesNotHoldTheEventLoop()
+    {
+        window->hide();
+        auto* app = static_cast<SingleApplication*>(qApp);
+        QLocalSocket s;
+        s.connectToServer(app->serverName());
+        QVERIFY(s.waitForConnected(1000));
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 1000);
+        QVERIFY(!window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 5000);
+    }
+
+    // A peer that goes without a word: the window comes at once.
+    void peerGoneShowsWindow()
+    {
+        window->hide();
+        auto* app = static_cast<SingleApplication*>(qApp);
+        app->setReadWait(60000);
+        {
+            QLocalSocket s;
+            s.connectToServer(app->serverName());
+            QVERIFY(s.waitForConnected(1000));
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 2000);
+        app->setReadWait(SingleApplication::kReadWaitMs);
     }
 
     void otherProgramDirectoryRunsBeside()

@@ -268,6 +268,33 @@ private slots:
         QVERIFY(m->uninstallMouseHook());
     }
 
+    // An owner of the selection that never answers holds up only the read
+    // that waits for it, on its own thread: the desktop's events go on
+    // reaching the GUI thread meanwhile (a hotkey here), and the read ends
+    // after its time-outs.
+    void hangingOwnerHoldsOnlyTheRead()
+    {
+        MyGlobalShortCut f19(QStringLiteral("F19"));
+        QVERIFY(f19.isRegistered());
+        QSignalSpy pressed(&f19, &MyGlobalShortCut::activated);
+        PrimaryOwner owner;
+        owner.start();
+        owner.setAnswering(false);
+        QVERIFY(owner.own(QStringLiteral("never sent")));
+        QAtomicInt finished{0};
+        std::unique_ptr<QThread> reader(QThread::create([&finished] {
+            selectedTextByAutomation(2);   // three attempts of 300 ms and two pauses
+            finished.storeRelease(1);
+        }));
+        reader->start();
+        QTRY_VERIFY(owner.requestsIgnored() >= 1);
+        x.tap(kF19);
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, 500);
+        QVERIFY(!finished.loadAcquire());
+        QVERIFY(reader->wait(5000));
+        QCOMPARE(owner.requestsIgnored(), 3);
+    }
+
     void deviceNotificationsFromUdev()
     {
         DEV_BROADCAST_DEVICEINTERFACE_W filter{};

@@ -79,6 +79,28 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
+    // A registration left under the shortcut's id is let go and the key
+    // registered at once: the constructor, which runs on the GUI thread,
+    // does not sleep between the two.
+    void leftRegistrationReplacedWithoutWaiting()
+    {
+        constexpr int kShortcuts = 10;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kShortcuts; ++i) {
+            // Left from before under F18's id, for another key.
+            QVERIFY(RegisterHotKey(nullptr, 0x81, 0, 0x83));
+            MyGlobalShortCut f18(QStringLiteral("F18"));
+            QVERIFY(f18.isRegistered());
+            QCOMPARE(f18.hotKeyId(), 0x81);
+            const auto keys = win32sim::registeredHotKeys();
+            QCOMPARE(keys.size(), 1);
+            QCOMPARE(keys.first().vk, 0x81u);
+        }
+        // A wait of 30 ms each would take 300 ms at the least.
+        QVERIFY2(clock.elapsed() < kShortcuts * 30, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void destructionUnregisters()
     {
         LogCapture log;

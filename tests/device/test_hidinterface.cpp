@@ -5,8 +5,12 @@
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/logcapture.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -68,6 +72,8 @@ private slots:
         // The per-packet lines these tests read are those of file logging.
         setPacketLogging(true);
         hid()->disconnectDevice();
+        // The reader of the last test lets its handle go when its read ends.
+        QTRY_COMPARE_WITH_TIMEOUT(fakereceiver::stats().handlesOpen, 0L, 2 * HIDWorker::kReadTimeoutMs);
         fakereceiver::configureFromText(std::string());
     }
 
@@ -153,19 +159,20 @@ private slots:
         QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
         HIDListener* listener = hid()->listener();
         HIDWorker* worker = listener->worker();
-        QVERIFY(worker->timer()->isActive());
+        QVERIFY(worker->isReading());
 
         hid()->disconnectDevice();
         QVERIFY(!hid()->isOpen());
-        QVERIFY(!worker->timer()->isActive());
-        QCOMPARE(fakereceiver::stats().closes, 1L);
+        QVERIFY(!worker->isReading());
+        // The reader closes the handle once its read returns.
+        QTRY_COMPARE(fakereceiver::stats().closes, 1L);
         QCOMPARE(hid()->sendCmd(1), -1);
 
         QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
         QCOMPARE(hid()->listener(), listener);
         QCOMPARE(hid()->listener()->worker(), worker);
         QVERIFY(worker->handle() != nullptr);
-        QVERIFY(worker->timer()->isActive());
+        QVERIFY(worker->isReading());
         QCOMPARE(fakereceiver::stats().opens, 2L);
     }
 
@@ -210,15 +217,12 @@ private slots:
         QCOMPARE(fakereceiver::stats().unknownWrites, 1L);
     }
 
-    // The worker polls every 50 ms here while the mouse sends a report every
-    // 7.5 ms into a 48-report buffer: only reading every pending report per
-    // tick keeps up.
-    void pollingDrainsEveryPendingReport()
+    // The mouse sends a report every 7.5 ms into a 48-report buffer: the
+    // reader takes every one, in order.
+    void readerTakesEveryReport()
     {
         fakereceiver::configureFromText("frames=120\nbuffer=48");
         QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
-        hid()->listener()->worker()->setInterval(50);
-        auto restore = qScopeGuard([&] { hid()->listener()->worker()->setInterval(10); });
         QSignalSpy spy(hid(), &HidInterface::onData);
 
         LogCapture log;
@@ -237,6 +241,62 @@ private slots:
         for (const QString& line : log.lines())
             QVERIFY2(!line.startsWith(QLatin1String("Received HID data: 9d")), qPrintable(line));
         QCOMPARE(hid()->sendCmd(0), 8);
+    }
+
+    // The GUI thread at other work for a second, longer than the
+    // receiver's 64 reports last: the reader takes them meanwhile, and they
+    // all arrive afterwards, in order.
+    void busyGuiThreadLosesNothing()
+    {
+        fakereceiver::configureFromText("frames=200\nbuffer=64");
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+        QCOMPARE(hid()->sendCmd(1), 8);
+        QThread::msleep(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(countKind(spy, FrameProtocol::FrameKind::Audio), 200, 5000);
+        QCOMPARE(fakereceiver::stats().audioLost, 0L);
+        // The second header byte counts the frames: 08, 38, C8, F8, 08...
+        static const char sequence[] = {char(0x08), char(0x38), char(0xC8), char(0xF8)};
+        int k = 0;
+        for (const QByteArray& f : frames(spy)) {
+            if (FrameProtocol::classifyFrame(f) == FrameProtocol::FrameKind::Audio)
+                QCOMPARE(f.at(2), sequence[k++ % 4]);
+        }
+        QCOMPARE(hid()->sendCmd(0), 8);
+    }
+
+    // At rest, with the receiver open and nothing coming, the GUI thread
+    // sleeps: no timer wakes it to look at the receiver.
+    void atRestTheGuiThreadSleeps()
+    {
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QTest::qWait(50);
+        int wakes = 0;
+        QEventLoop loop;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &loop, [&] { ++wakes; });
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY2(wakes < 10, qPrintable(QString::number(wakes)));
+    }
+
+    // The handle is never closed while it is read: a disconnect during a
+    // read leaves the closing to the reader, and nothing waits for it; the
+    // next open is read at once.
+    void disconnectDuringReadClosesAfterIt()
+    {
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QTest::qWait(20);
+        QElapsedTimer clock;
+        clock.start();
+        hid()->disconnectDevice();
+        QVERIFY2(clock.elapsed() < HIDWorker::kReadTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(fakereceiver::stats().closes, 1L);
+        QCOMPARE(fakereceiver::stats().overlappingCalls, 0L);
+        QCOMPARE(hid()->connectDevice(kVid, kPid), 1);
+        QSignalSpy spy(hid(), &HidInterface::onData);
+        QCOMPARE(hid()->sendCmd(3), 8);
+        QTRY_VERIFY(responseWithId(spy, 0x0F).hasBattery);
+        QCOMPARE(fakereceiver::stats().overlappingCalls, 0L);
     }
 
     void everyRecordingDecodes()
@@ -310,8 +370,9 @@ private slots:
         HIDWorker worker(nullptr);
         QSignalSpy spy(&worker, &HIDWorker::dataReceived);
         LogCapture log;
-        worker.updateMsgReceived();
+        worker.start();
         QVERIFY(log.contains(QStringLiteral("Failed to open HID device")));
+        QVERIFY(!worker.isReading());
         QCOMPARE(spy.count(), 0);
     }
 

@@ -1,3 +1,4 @@
+#include "base/logging.h"
 #include "device/frameprotocol.h"
 #include "device/hiddevice.h"
 #include "device/hidinterface.h"
@@ -139,6 +140,8 @@ private slots:
     void init()
     {
         HidInterface::instance()->disconnectDevice();
+        // The reader of the last test lets its handle go when its read ends.
+        QTRY_COMPARE_WITH_TIMEOUT(fakereceiver::stats().handlesOpen, 0L, 2 * HIDWorker::kReadTimeoutMs);
         fakereceiver::configureFromText(std::string());
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir::setCurrent(m_dir->path()));
@@ -261,7 +264,7 @@ private slots:
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         QSignalSpy info(d.get(), &MouseDevice::onInfoData);
         // The receiver stops delivering reports: no answer arrives.
-        HidInterface::instance()->listener()->worker()->timer()->stop();
+        HidInterface::instance()->listener()->worker()->pause();
         QTRY_COMPARE_WITH_TIMEOUT(d->heartCount(), 1, 3000);
         // The receiver was closed and opened again by the reconnect.
         QTRY_COMPARE(fakereceiver::stats().opens, 2L);
@@ -279,7 +282,7 @@ private slots:
         connectReceiver(d.get());
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
         // The receiver is unplugged without a removal notice.
-        HidInterface::instance()->listener()->worker()->timer()->stop();
+        HidInterface::instance()->listener()->worker()->pause();
         fakereceiver::configureFromText("present=0");
         QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 2, 5000);
         QCOMPARE(d->linkModel(), 5);
@@ -296,7 +299,7 @@ private slots:
         auto d = makeDevice();
         connectReceiver(d.get(), QStringLiteral("battery=80"));
         QCOMPARE(d->battery(), 80);
-        HidInterface::instance()->listener()->worker()->timer()->stop();
+        HidInterface::instance()->listener()->worker()->pause();
         fakereceiver::configureFromText("present=0");
         QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 2, 5000);
         QSignalSpy state(d.get(), &MouseDevice::onConnectState);
@@ -543,6 +546,30 @@ private slots:
         QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), 64);
     }
 
+    // The three lines of every audio packet ("length: ", "count: ",
+    // "onAudioData") are written only while the log goes to the file: with
+    // it off, 133 packets a second cost no line.
+    void packetLinesOnlyWithFileLogging_data()
+    {
+        QTest::addColumn<bool>("fileLogging");
+        QTest::newRow("file logging off") << false;
+        QTest::newRow("file logging on") << true;
+    }
+    void packetLinesOnlyWithFileLogging()
+    {
+        QFETCH(bool, fileLogging);
+        setPacketLogging(fileLogging);
+        auto restore = qScopeGuard([] { setPacketLogging(false); });
+        auto d = makeDevice();
+        LogCapture log;
+        for (const QByteArray& frame : msbcFrames(4))
+            d->parseDeviceFrame(fixture::hidFrame(frame));
+        for (const char* line : {"length: ", "count: ", "onAudioData"}) {
+            const int written = log.lines().filter(QLatin1String(line)).size();
+            QCOMPARE(written, fileLogging ? 4 : 0);
+        }
+    }
+
     void receiverChunks()
     {
         auto d = makeDevice();
@@ -773,7 +800,7 @@ private slots:
             connectReceiver(d.get());
         }
         if (phase == QLatin1String("lost")) {
-            HidInterface::instance()->listener()->worker()->timer()->stop();
+            HidInterface::instance()->listener()->worker()->pause();
             fakereceiver::configureFromText("present=0");
             QTRY_VERIFY_WITH_TIMEOUT(d->heartCount() >= 1, 3000);
             fakereceiver::configureFromText(std::string());

@@ -7,6 +7,7 @@
 #include "widgets/anim/cwidgetae.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/button.h"
+#include "widgets/el/frameshadow.h"
 #include "widgets/el/input.h"
 #include "widgets/lang/languagetable.h"
 
@@ -568,6 +569,36 @@ private slots:
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains(QStringLiteral("secret")), qPrintable(line));
         QVERIFY(log.contains(QStringLiteral("setShowText success： length 12")));
+    }
+
+    // While the microphone animation plays (twenty frames a second), only
+    // the animation repaints: the text below it and the frame's shadow are
+    // not painted again for each frame.
+    void animationRepaintsOnlyItself()
+    {
+        struct PaintCounter : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                count += e->type() == QEvent::Paint;
+                return false;
+            }
+        };
+        m_dlg->showRecognizing(QStringLiteral("语音输入"));
+        QVERIFY(QTest::qWaitForWindowExposed(m_dlg.data()));
+        QTest::qWait(100);
+        PaintCounter text, animation;
+        source()->viewport()->installEventFilter(&text);
+        mic()->installEventFilter(&animation);
+        m_dlg->startMicAnimation();
+        QTRY_VERIFY_WITH_TIMEOUT(animation.count >= 5, 3000);
+        m_dlg->stopMicAnimation();
+        QCOMPARE(text.count, 0);
+        auto* shadow = m_dlg->findChild<el::FrameShadow*>();
+        QVERIFY(shadow);
+        QCOMPARE(shadow->pictureCount(), 1);
+        m_dlg->hide();
     }
 
     void closeOnlyHides()

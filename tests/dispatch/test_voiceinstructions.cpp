@@ -215,8 +215,10 @@ private slots:
         QFETCH(QString, outcome);
         IniFileInf::setCmdKey(row);
         QSignalSpy shown(&m_vi, &VoiceInstructions::instructionOutcome);
+        QSignalSpy executed(&m_vi, &VoiceInstructions::executed);
         QCOMPARE(m_vi.executeInstruction(text), outcome);
         QCOMPARE(shown.count(), outcome.isEmpty() ? 0 : 1);
+        QCOMPARE(executed.count(), 1);
         QStringList actions;
         for (const QUrl& u : m_sink.opened)
             actions << u.toString();
@@ -303,13 +305,31 @@ private slots:
         QFETCH(QString, outcome);
         IniFileInf::setCmdKey("0|文档|" + path("docs"));
         IniFileInf::setValue(QStringLiteral("searchnetstr"), prefix);
-        QCOMPARE(m_vi.executeInstruction(text), outcome);
+        QSignalSpy shown(&m_vi, &VoiceInstructions::instructionOutcome);
+        QSignalSpy executed(&m_vi, &VoiceInstructions::executed);
+        m_vi.executeInstruction(text);
+        QTRY_COMPARE(executed.count(), 1);
+        QCOMPARE(shown.count(), outcome.isEmpty() ? 0 : 1);
+        if (!outcome.isEmpty())
+            QCOMPARE(shown.first().first().toString(), outcome);
         QStringList actions;
         for (const QUrl& u : m_sink.opened)
             actions << QString::fromLatin1(u.toEncoded());
         for (const Started& s : m_started)
             actions << "run:" + s.program;
         QCOMPARE(actions, opened.isEmpty() ? QStringList() : QStringList{opened});
+    }
+
+    // The launcher search reads the folders on the thread pool: the call
+    // returns before it is done, and the web search opens when it is back.
+    void launcherSearchLeavesTheCallingThread()
+    {
+        IniFileInf::setCmdKey("0|文档|" + path("docs"));
+        QSignalSpy executed(&m_vi, &VoiceInstructions::executed);
+        QCOMPARE(m_vi.executeInstruction(QStringLiteral("明天")), QString());
+        QVERIFY(m_sink.opened.isEmpty());
+        QTRY_COMPARE(m_sink.opened.size(), 1);
+        QCOMPARE(executed.count(), 1);
     }
 
     // The real process starter runs the program.

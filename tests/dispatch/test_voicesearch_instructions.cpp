@@ -18,15 +18,14 @@ class TestVoiceSearchInstructions : public QObject
     Services m_services;
     UrlSink m_sink;
 
-    // What the integrating code does: a voice-search text runs the
+    // What the main window does: a voice-search text runs the
     // instructions, and their outcome goes to the result dialog.
     static void wire(FunControlCenter& fcc, VoiceInstructions& instructions)
     {
-        QObject::connect(&fcc, &FunControlCenter::voiceAssCallback, &instructions, [&instructions](const QString& text) {
-            const QString shown = instructions.executeInstruction(text);
-            if (!shown.isEmpty())
-                TraDialogue::instance()->setShowTargetSearchResult(shown);
-        });
+        QObject::connect(&fcc, &FunControlCenter::voiceAssCallback, &instructions,
+                         &VoiceInstructions::executeInstruction);
+        QObject::connect(&instructions, &VoiceInstructions::instructionOutcome, TraDialogue::instance().data(),
+                         &TraDialogue::setShowTargetSearchResult);
     }
 
 private slots:
@@ -67,9 +66,11 @@ private slots:
         VoiceInstructions instructions;
         wire(fcc, instructions);
         QSignalSpy asked(&fcc, &FunControlCenter::voiceAssCallback);
+        QSignalSpy executed(&instructions, &VoiceInstructions::executed);
 
         m_services.speak(fcc, 600);
         QTRY_COMPARE_WITH_TIMEOUT(asked.count(), 1, 10000);
+        QTRY_COMPARE(executed.count(), 1);
         QCOMPARE(m_sink.opened.size(), 1);
         QCOMPARE(QString::fromUtf8(m_sink.opened.first().toEncoded()), opened);
         QCOMPARE(resultDialogTexts().contains(shown), !shown.isEmpty());

@@ -133,6 +133,10 @@ void PrimaryOwner::run()
             XNextEvent(d, &ev);
             if (ev.type != SelectionRequest)
                 continue;
+            if (!m_answering.loadAcquire()) {
+                m_ignored.fetchAndAddRelease(1);
+                continue;
+            }
             const XSelectionRequestEvent& req = ev.xselectionrequest;
             XEvent reply{};
             reply.xselection.type = SelectionNotify;

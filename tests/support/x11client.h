@@ -37,6 +37,10 @@ public:
     // Takes the selection with this text; returns once the server knows.
     bool own(const QString& text);
     int requestsAnswered() const { return m_answered.loadAcquire(); }
+    // false: requests for the text are taken and never answered (an owner
+    // that hangs).
+    void setAnswering(bool answering) { m_answering.storeRelease(answering ? 1 : 0); }
+    int requestsIgnored() const { return m_ignored.loadAcquire(); }
 
 protected:
     void run() override;
@@ -51,4 +55,6 @@ private:
     QSemaphore m_ownDone;
     QAtomicInt m_stop{0};
     QAtomicInt m_answered{0};
+    QAtomicInt m_answering{1};
+    QAtomicInt m_ignored{0};
 };

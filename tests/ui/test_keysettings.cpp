@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -222,6 +223,24 @@ private slots:
         QVERIFY(page.voiceTile()->isVisible());
         QCOMPARE(page.currentModel(), QStringLiteral("K518"));
         QCOMPARE(page.dpiSelector()->currentText(), QStringLiteral("800"));
+        mouse.shutdown();
+    }
+
+    // Once the mouse has connected, the ripple behind the hidden
+    // disconnected panel holds: its animation's timer would wake the
+    // program sixty times a second for as long as it runs.
+    void rippleHoldsOnceConnected()
+    {
+        fakereceiver::configureFromText("model=WyK518\nlink=4");
+        MouseDevice mouse(QStringLiteral("0x5a51"), QStringLiteral("0x5654"), nullptr, false);
+        mouse.setTiming(fastTiming());
+        Setting page(&mouse);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        mouse.connect();
+        QCOMPARE(page.ripple()->animation()->state(), QAbstractAnimation::Running);
+        QTRY_VERIFY(page.keyPanel()->isVisible());
+        QVERIFY(page.ripple()->animation()->state() != QAbstractAnimation::Running);
         mouse.shutdown();
     }
 

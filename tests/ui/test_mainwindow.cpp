@@ -713,7 +713,31 @@ private slots:
         QMouseEvent e(QEvent::MouseButtonRelease, QPointF(), QPointF(200, 200), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
         w.translationMouse(&e);
+        QTRY_VERIFY(!w.isReadingSelection());
         QVERIFY(!w.floatingWindow()->isVisible());
+    }
+
+    // The selection's owner answers late (two reads fail, 100 ms apart):
+    // the window's event loop runs on meanwhile, and the button comes when
+    // the text does.
+    void slowSelectionOwnerDoesNotHoldTheWindow()
+    {
+        MainWindow w;
+        MainWindow::Delays d;
+        d.selectionRead = 1;
+        w.setDelays(d);
+        win32sim::setSelection("late text");
+        win32sim::failNextSelectionReads(2);
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        const QPoint at(300, 300);
+        emit GlobalMouse::instance()->mouseEvent(std::make_shared<QMouseEvent>(
+            QEvent::MouseButtonRelease, QPointF(), QPointF(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QTRY_VERIFY(w.floatingWindow()->isVisible());
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(GlobalMouse::instance()->getSelectedText(), QString("late text"));
     }
 
     void aiHandOff()

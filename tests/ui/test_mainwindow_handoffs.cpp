@@ -145,12 +145,14 @@ private slots:
 
         m_services.speak(*d, 600);
         QTRY_COMPARE_WITH_TIMEOUT(asked.count(), 1, 10000);
-        QCOMPARE(m_sink.opened.size(), 1);
+        // Without a matching instruction the launchers are looked for on the
+        // thread pool first: the web search follows.
+        QTRY_COMPARE(m_sink.opened.size(), 1);
         QCOMPARE(QString::fromUtf8(m_sink.opened.first().toEncoded()), opened);
         if (shown.isEmpty())
             QVERIFY(!resultDialogTexts().join('\n').contains(QStringLiteral("search?q=")));
         else
-            QVERIFY(resultDialogTexts().contains(shown));
+            QTRY_VERIFY(resultDialogTexts().contains(shown));
     }
 };
 

@@ -219,6 +219,7 @@ private slots:
     void loadingAnimControls()
     {
         LoadingAnimBase anim;
+        anim.show();
         QCOMPARE(anim.size(), QSize(200, 200));
         QCOMPARE(anim.animation()->duration(), 2000);
         QCOMPARE(anim.animation()->loopCount(), -1);
@@ -239,6 +240,30 @@ private slots:
         anim.start();
         anim.stop();
         QCOMPARE(anim.animation()->state(), QAbstractAnimation::Stopped);
+    }
+
+    // The animation runs only while it can be seen: it holds while its
+    // window is hidden, goes on when it shows, and one started while hidden
+    // waits to be shown.
+    void loadingAnimHoldsWhileHidden()
+    {
+        QWidget window;
+        auto* anim = new LoadingAnimBase(&window);
+        window.show();
+        anim->start();
+        QCOMPARE(anim->animation()->state(), QAbstractAnimation::Running);
+        window.hide();
+        QCOMPARE(anim->animation()->state(), QAbstractAnimation::Paused);
+        window.show();
+        QCOMPARE(anim->animation()->state(), QAbstractAnimation::Running);
+        anim->stop();
+        anim->hide();
+        anim->start();
+        QCOMPARE(anim->animation()->state(), QAbstractAnimation::Paused);
+        anim->show();
+        QCOMPARE(anim->animation()->state(), QAbstractAnimation::Running);
+        anim->stop();
+        QCOMPARE(anim->animation()->state(), QAbstractAnimation::Stopped);
     }
 };
 

@@ -27,6 +27,7 @@ void CWidgetAE::setDir(const QString& folder)
     m_frames.clear();
     for (const QFileInfo& fi : entries)
         m_frames << fi.filePath();
+    m_scaled.clear();
     // The new list may be shorter than the old one.
     m_index = 0;
     setFrameSize(QSize(200, 200));
@@ -66,11 +67,29 @@ void CWidgetAE::paintEvent(QPaintEvent*)
 {
     if (m_index < 0 || m_index >= m_frames.size())
         return;
-    QImage image(m_frames.at(m_index));
+    const QImage& image = scaledFrame(m_index);
     if (!image.isNull()) {
-        image = image.scaled(m_frameSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QPainter p(this);
         p.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
     }
     m_index = (m_index + 1) % m_frames.size();
+}
+
+const QImage& CWidgetAE::scaledFrame(int index)
+{
+    // Each frame is read and scaled once for a frame size, not at every
+    // repaint: the animation repaints twenty times a second.
+    if (m_scaledSize != m_frameSize || m_scaled.size() != m_frames.size()) {
+        m_scaled = QVector<QImage>(m_frames.size());
+        m_loaded = QVector<bool>(m_frames.size(), false);
+        m_scaledSize = m_frameSize;
+    }
+    if (!m_loaded[index]) {
+        QImage image(m_frames.at(index));
+        if (!image.isNull())
+            image = image.scaled(m_frameSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_scaled[index] = image;
+        m_loaded[index] = true;
+    }
+    return m_scaled[index];
 }

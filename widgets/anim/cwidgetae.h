@@ -1,11 +1,13 @@
 #pragma once
+#include <QImage>
 #include <QSize>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 // Plays the pictures of a folder, in the name order of their files, as a
 // looping animation: each repaint shows the next frame; a 50 ms timer
-// repaints.
+// repaints. A frame is read and scaled at its first showing and kept.
 class CWidgetAE : public QWidget
 {
     Q_OBJECT
@@ -28,9 +30,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const QImage& scaledFrame(int index);
+
     QSize m_frameSize;
     QString m_folder;
     QStringList m_frames;
+    QVector<QImage> m_scaled;   // the frames read and scaled to m_scaledSize
+    QVector<bool> m_loaded;
+    QSize m_scaledSize;
     int m_index = 0;
     int m_timerId = 0;
 };

@@ -33,6 +33,26 @@ void LoadingAnimBase::start()
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(360.0);
     m_animation->start();
+    // Not seen: it waits for the widget to show (see showEvent).
+    if (!isVisible())
+        m_animation->pause();
+}
+
+// The animation's timer wakes the program sixty times a second: it runs only
+// while the widget can be seen, and holds while it (or its window, or the
+// page it is on) is hidden.
+void LoadingAnimBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_animation->state() == QAbstractAnimation::Paused)
+        m_animation->resume();
+}
+
+void LoadingAnimBase::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_animation->state() == QAbstractAnimation::Running)
+        m_animation->pause();
 }
 
 void LoadingAnimBase::stop()

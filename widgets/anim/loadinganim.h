@@ -4,7 +4,8 @@
 class QPropertyAnimation;
 
 // A busy indicator driven by the property `angle`, animated from 0 to 360
-// every 2000 ms, forever, once started.
+// every 2000 ms, forever, once started; it holds (paused) while the widget
+// is hidden and goes on when it shows.
 class LoadingAnimBase : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,10 @@ public slots:
     virtual void exec();
     virtual void start();
     virtual void stop();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QPropertyAnimation* m_animation = nullptr;

@@ -1,8 +1,8 @@
 #include "widgets/el/messagebox.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/button.h"
+#include "widgets/el/frameshadow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,13 +12,9 @@
 
 namespace el {
 
-void addFrameShadow(QWidget* widget)
+FrameShadow* addFrameShadow(QWidget* widget)
 {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, 64));
-    shadow->setOffset(0, 2);
-    shadow->setBlurRadius(14);
-    widget->setGraphicsEffect(shadow);
+    return new FrameShadow(widget, QColor(0, 0, 0, 64), QPoint(0, 2), 14);
 }
 
 QIcon closeGlyphIcon()

@@ -67,9 +67,10 @@ private:
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ElMessageBox::StandardButtons)
 
+class FrameShadow;
 // The drop shadow of the program's floating frames: black at alpha 64,
-// offset (0, 2), blur radius 14.
-void addFrameShadow(QWidget* widget);
+// offset (0, 2), blur radius 14, drawn beneath the frame (see FrameShadow).
+FrameShadow* addFrameShadow(QWidget* widget);
 // The close glyph of the program's frames: xmark in #909399, #409EFF when
 // active.
 QIcon closeGlyphIcon();

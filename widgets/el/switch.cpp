@@ -1,16 +1,12 @@
 #include "widgets/el/switch.h"
 #include "widgets/el/button.h"
 
+#include "widgets/el/blurimage.h"
+
 #include <QEasingCurve>
 #include <QImage>
 #include <QPainter>
 #include <QPropertyAnimation>
-
-// Exported by Qt Widgets (used by its own drop shadows).
-QT_BEGIN_NAMESPACE
-Q_WIDGETS_EXPORT void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality,
-                                   bool alphaOnly, int transposed = 0);
-QT_END_NAMESPACE
 
 namespace el {
 

@@ -4,6 +4,7 @@
 #include <sbc/sbc.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -24,6 +26,7 @@ struct hid_device_
     bool nonblocking = false;
     long plugging = 0;     // the receiver's plugging this handle was opened on
     std::wstring error;    // hid_error(dev) after a failed read or write
+    std::atomic<int> reads{0};   // reads of this handle in progress
 };
 
 namespace fakereceiver {
@@ -73,6 +76,7 @@ struct Config
     long faultEvery = 2;
     long flood = 1;
     long garbage = 0;
+    std::string events;       // file that receives a line per open, close, recording start and stop
 };
 
 struct State
@@ -80,7 +84,11 @@ struct State
     bool configured = false;
     Config config;
     Stats stats;
+    // The reports waiting for the newest open receiver handle. As with
+    // hidraw, a handle gets only what arrives after it was opened; older
+    // handles still open (being let go) get nothing more.
     std::deque<Report> queue;
+    const hid_device* current = nullptr;
     std::vector<int16_t> wav;  // audio file samples, empty for generated audio
     sbc_t encoder;
     bool encoderReady = false;
@@ -96,6 +104,15 @@ std::mutex& mutex()
 {
     static std::mutex m;
     return m;
+}
+
+// Signalled, with mutex() held, whenever a waiting read may find something
+// new: a report queued, the receiver pulled out or plugged in, a new
+// configuration.
+std::condition_variable& changed()
+{
+    static std::condition_variable c;
+    return c;
 }
 
 State& state()
@@ -260,6 +277,8 @@ void applyText(State& s, const std::string& text)
             c.flood = std::max(1L, number(value, 10, 1));
         } else if (key == "garbage") {
             c.garbage = std::max(0L, number(value, 10, 0));
+        } else if (key == "events") {
+            c.events = value;
         } else {
             std::fprintf(stderr, "fakereceiver: unknown key %s\n", key.c_str());
         }
@@ -285,9 +304,14 @@ bool loadFile(State& s, const std::string& path)
     return true;
 }
 
-// hidapi calls in progress, to notice calls from several threads at once.
+// hidapi calls in progress, to notice calls from several threads at once
+// beyond what hidapi allows: one read of a handle may run on a thread of its
+// own beside the other calls, which must not overlap each other; a handle is
+// never closed while it is read.
 std::atomic<int> g_callsInFlight{0};
 std::atomic<long> g_overlappingCalls{0};
+// Receiver handles open: kept across configurations.
+std::atomic<long> g_handlesOpen{0};
 
 struct CallGuard
 {
@@ -298,6 +322,32 @@ struct CallGuard
     }
     ~CallGuard() { --g_callsInFlight; }
 };
+
+struct ReadGuard
+{
+    explicit ReadGuard(hid_device* dev) : m_dev(dev)
+    {
+        if (m_dev && m_dev->reads.fetch_add(1) > 0)
+            ++g_overlappingCalls;
+    }
+    ~ReadGuard()
+    {
+        if (m_dev)
+            --m_dev->reads;
+    }
+    hid_device* m_dev;
+};
+
+// One line for the events file of the configuration, when there is one.
+void logEvent(const State& s, const std::string& line)
+{
+    if (s.config.events.empty())
+        return;
+    if (FILE* f = std::fopen(s.config.events.c_str(), "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
 
 State& configuredState()
 {
@@ -351,6 +401,53 @@ int16_t sourceSample(State& s)
     if (!s.wav.empty())
         return s.wav[size_t(n) % s.wav.size()];
     return speechLikeSample(n);
+}
+
+// The generated signal's first three seconds (400 frames), encoded once and
+// then repeated: a frame costs a copy, so that the receiver's own work stays
+// small beside that of the program it feeds (benchmarks measure the
+// program's time).
+constexpr size_t kSpeechLoopFrames = 400;
+using EncodedFrame = std::array<unsigned char, 57>;
+
+const std::vector<EncodedFrame>& speechLoop()
+{
+    static const std::vector<EncodedFrame> loop = [] {
+        std::vector<EncodedFrame> frames(kSpeechLoopFrames);
+        sbc_t encoder;
+        sbc_init_msbc(&encoder, 0);
+        encoder.endian = SBC_LE;
+        // Twice round, keeping the second: the encoder's history at the
+        // start of the loop is then that of its end, as when it repeats.
+        for (size_t pass = 0; pass < 2; ++pass) {
+            for (size_t f = 0; f < kSpeechLoopFrames; ++f) {
+                int16_t pcm[kSamplesPerFrame];
+                for (int i = 0; i < kSamplesPerFrame; ++i)
+                    pcm[i] = speechLikeSample(long(f * kSamplesPerFrame + i));
+                ssize_t written = 0;
+                sbc_encode(&encoder, pcm, sizeof pcm, frames[f].data(), frames[f].size(), &written);
+            }
+        }
+        sbc_finish(&encoder);
+        return frames;
+    }();
+    return loop;
+}
+
+// The next frame of the audio source, mSBC-encoded into out (57 bytes).
+void encodeNextFrame(State& s, unsigned char* out)
+{
+    if (s.config.audio == "speech") {
+        const EncodedFrame& f = speechLoop()[size_t(s.sampleCursor / kSamplesPerFrame) % kSpeechLoopFrames];
+        s.sampleCursor += kSamplesPerFrame;
+        std::copy(f.begin(), f.end(), out);
+        return;
+    }
+    int16_t pcm[kSamplesPerFrame];
+    for (int16_t& v : pcm)
+        v = sourceSample(s);
+    ssize_t written = 0;
+    sbc_encode(&s.encoder, pcm, sizeof pcm, out, 57, &written);
 }
 
 void unplugLocked(State& s)
@@ -432,15 +529,11 @@ void produceAudio(State& s)
             unplugLocked(s);
             return;
         }
-        int16_t pcm[kSamplesPerFrame];
-        for (int16_t& v : pcm)
-            v = sourceSample(s);
         Report r(kReportSize, 0);
         r[0] = 0x9D;
         r[1] = 0x01;
         r[2] = h2[s.framesDue % 4];
-        ssize_t written = 0;
-        sbc_encode(&s.encoder, pcm, sizeof pcm, &r[3], 57, &written);
+        encodeNextFrame(s, &r[3]);
         damage(s, r);
         ++s.framesDue;
         ++s.stats.audioReports;
@@ -450,6 +543,15 @@ void produceAudio(State& s)
             queueReport(s, garbageReport(s), false);
         }
     }
+}
+
+// When the next audio report falls due; never while not recording or when
+// the recording has all its frames.
+Clock::time_point nextAudioDue(const State& s)
+{
+    if (!s.stats.recording || (s.config.frames > 0 && s.framesDue >= s.config.frames))
+        return Clock::time_point::max();
+    return s.recordStart + kFramePeriod * (s.framesDue / s.config.flood);
 }
 
 // A handle opened before the receiver was last pulled out.
@@ -483,9 +585,12 @@ void handleCommand(State& s, const unsigned char* data, size_t length)
         sbc_finish(&s.encoder);
         sbc_init_msbc(&s.encoder, 0);
         s.encoder.endian = SBC_LE;
+        logEvent(s, "record start");
     } else if (matches(data, length, {0x00, 0xA5, 0x5A, 0x07, 0x52, 0x03, 0x00, 0xFF})) {
         produceAudio(s);
         s.stats.recording = false;
+        logEvent(s, "record stop audio=" + std::to_string(s.stats.audioReports) + " lost="
+                        + std::to_string(s.stats.audioLost) + " queued=" + std::to_string(s.queue.size()));
     } else if (matches(data, length, {0x00, 0xA5, 0x5A, 0x06, 0x52, 0x01, 0xFF, 0x00})) {
         queueInformation(s);
     } else if (matches(data, length, {0x00, 0x9D, 0xA5, 0x5A, 0x05, 0x0A, 0x00, 0xFF})) {
@@ -536,7 +641,9 @@ bool configure(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(mutex());
     g_overlappingCalls = 0;
-    return loadFile(state(), path);
+    const bool ok = loadFile(state(), path);
+    changed().notify_all();
+    return ok;
 }
 
 void configureFromText(const std::string& text)
@@ -544,12 +651,14 @@ void configureFromText(const std::string& text)
     std::lock_guard<std::mutex> lock(mutex());
     applyText(state(), text);
     g_overlappingCalls = 0;
+    changed().notify_all();
 }
 
 void unplug()
 {
     std::lock_guard<std::mutex> lock(mutex());
     unplugLocked(configuredState());
+    changed().notify_all();
 }
 
 void plug()
@@ -560,6 +669,7 @@ void plug()
     s.stats.recording = false;
     s.queue.clear();
     s.framesDue = 0;
+    changed().notify_all();
 }
 
 Stats stats()
@@ -567,8 +677,10 @@ Stats stats()
     std::lock_guard<std::mutex> lock(mutex());
     State& s = configuredState();
     produceAudio(s);
+    changed().notify_all();
     Stats out = s.stats;
     out.overlappingCalls = g_overlappingCalls;
+    out.handlesOpen = g_handlesOpen;
     out.queued = long(s.queue.size());
     out.dpi = s.config.dpi;
     out.wheel = s.config.wheel;
@@ -662,6 +774,12 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path)
     auto* dev = new hid_device_;
     dev->receiver = receiver;
     dev->plugging = s.plugging;
+    if (receiver) {
+        ++g_handlesOpen;
+        s.current = dev;
+        s.queue.clear();
+        logEvent(s, "open");
+    }
     return dev;
 }
 
@@ -687,43 +805,54 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device* dev, const unsigned char* 
     if (!dev->receiver || !s.config.present)
         return -1;
     handleCommand(s, data, length);
+    changed().notify_all();
     return int(length);
 }
 
 int HID_API_EXPORT HID_API_CALL hid_read_timeout(hid_device* dev, unsigned char* data, size_t length, int milliseconds)
 {
-    CallGuard call;
+    ReadGuard call(dev);
     if (!dev || !data)
         return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, milliseconds));
+    std::unique_lock<std::mutex> lock(mutex());
     for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(mutex());
-            State& s = configuredState();
-            if (isDead(s, dev)) {
-                ++s.stats.failedReads;
-                dev->error = kDisconnected;
-                return -1;
-            }
-            if (!s.config.present && dev->receiver) {
-                dev->error = kDisconnected;
-                return -1;
-            }
-            if (dev->receiver) {
-                produceAudio(s);
-                if (!s.queue.empty()) {
-                    const Report& r = s.queue.front();
-                    const size_t n = std::min(length, r.size());
-                    std::memcpy(data, r.data(), n);
-                    s.queue.pop_front();
-                    ++s.stats.reportsRead;
-                    return int(n);
-                }
+        State& s = configuredState();
+        if (isDead(s, dev)) {
+            ++s.stats.failedReads;
+            dev->error = kDisconnected;
+            return -1;
+        }
+        if (!s.config.present && dev->receiver) {
+            dev->error = kDisconnected;
+            return -1;
+        }
+        if (dev->receiver && dev == s.current) {
+            produceAudio(s);
+            if (!s.queue.empty()) {
+                const Report& r = s.queue.front();
+                const size_t n = std::min(length, r.size());
+                std::memcpy(data, r.data(), n);
+                s.queue.pop_front();
+                ++s.stats.reportsRead;
+                return int(n);
             }
         }
-        if (milliseconds == 0 || (milliseconds > 0 && Clock::now() >= deadline))
+        if (milliseconds == 0)
             return 0;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // Like a read of the hidraw node, the wait ends when a report
+        // arrives (an answer, the next audio frame) or the receiver goes,
+        // not before: nothing polls.
+        Clock::time_point wake = dev == s.current ? nextAudioDue(s) : Clock::time_point::max();
+        if (milliseconds > 0) {
+            if (Clock::now() >= deadline)
+                return 0;
+            wake = std::min(wake, deadline);
+        }
+        if (wake == Clock::time_point::max())
+            changed().wait(lock);
+        else
+            changed().wait_until(lock, wake);
     }
 }
 
@@ -746,9 +875,18 @@ void HID_API_EXPORT HID_API_CALL hid_close(hid_device* dev)
     CallGuard call;
     if (!dev)
         return;
+    if (dev->reads.load() > 0)
+        ++g_overlappingCalls;
     {
         std::lock_guard<std::mutex> lock(mutex());
-        ++configuredState().stats.closes;
+        State& s = configuredState();
+        ++s.stats.closes;
+        if (s.current == dev)
+            s.current = nullptr;
+        if (dev->receiver) {
+            --g_handlesOpen;
+            logEvent(s, "close");
+        }
     }
     delete dev;
 }

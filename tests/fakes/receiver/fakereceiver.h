@@ -9,6 +9,11 @@
 // speech-like signal). Like the kernel's hidraw buffer it holds at most
 // `buffer` reports; reports that arrive while it is full are lost and
 // counted.
+// A read with a time-out (or a blocking one) waits like a read of the hidraw
+// node: it returns when a report is there, the receiver goes or the time
+// runs out, and does not poll in between. Reports go to the newest open
+// handle, from its opening on; a handle opened earlier and still open gets
+// nothing more.
 //
 // Configuration: a small key=value file named by $TAVRIK_FAKE_RECEIVER
 // (read at the first hidapi call), or fakereceiver::configure() in tests.
@@ -19,7 +24,9 @@
 //   battery=80            percentage (also the voltage 320 + battery)
 //   dpi=1600              initial resolution
 //   wheel=1               initial wheel switch
-//   audio=speech          "speech", "silence" or the path of a 16-bit PCM WAV file
+//   audio=speech          "speech" (speechLikeSample's first three seconds,
+//                         encoded once and repeated), "silence" or the path
+//                         of a 16-bit PCM WAV file
 //   frames=0              mSBC frames per recording, 0 = until stopped
 //   buffer=64             reports the receiver buffers before losing them
 //   present=1             0: the receiver is not plugged in
@@ -42,6 +49,11 @@
 //   flood=1               audio reports per 7.5 ms (n times the real rate)
 //   garbage=0             reports with unknown report ids queued after each
 //                         audio report
+//   events=               a file that receives one line per open ("open"),
+//                         close ("close"), recording start ("record start")
+//                         and stop ("record stop audio=<reports> lost=<lost>
+//                         queued=<waiting>"), for programs watched from
+//                         outside (benchmarks)
 // A '#' at the start of a line or after a blank begins a comment.
 
 #include <cmath>
@@ -60,12 +72,15 @@ struct Stats
     long audioReports = 0;    // audio reports produced (queued or lost)
     long audioLost = 0;       // audio reports lost to a full buffer
     long reportsRead = 0;     // reports taken by hid_read
-    long overlappingCalls = 0; // hidapi calls made while another was running
+    long overlappingCalls = 0; // calls that overlap beyond what hidapi allows (one
+                               // read per handle beside the other calls)
     long failedReads = 0;     // reads of a handle whose receiver was pulled out
     long damaged = 0;         // audio reports damaged by audio_fault
     long garbage = 0;         // reports with unknown ids produced
     long unplugs = 0;
     long queued = 0;          // reports waiting to be read
+    long handlesOpen = 0;     // receiver handles opened and not closed yet
+                              // (whatever configuration they were opened under)
     bool recording = false;
     int dpi = 0;              // resolution the mouse holds now
     int wheel = 0;            // wheel switch the mouse holds now
