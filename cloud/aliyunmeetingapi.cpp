@@ -1,5 +1,6 @@
 #include "cloud/aliyunmeetingapi.h"
 
+#include "base/logging.h"
 #include "base/servicesettings.h"
 
 #include <QDebug>
@@ -624,7 +625,7 @@ void AliyunMeetingApi::sendPcmToAliyun(const QByteArray& pcm)
 {
     if (!m_taking)
         return; // audio recorded outside a meeting never joins one
-    qDebug() << "sendPcmToAliyun size： " << pcm.size();
+    qCDebug(lcPacket) << "sendPcmToAliyun size： " << pcm.size();
     m_sender->push(pcm);
 }
 
@@ -632,9 +633,9 @@ bool AliyunMeetingApi::SendAudioMsgs(const QByteArray& chunk)
 {
     if (!m_connection)
         return false;
-    qDebug() << "SendAudioMsgs: queue size" << m_sender->queuedPieces();
-    qDebug() << "Sending audio data:" << chunk.size() << "bytes";
+    qCDebug(lcPacket) << "SendAudioMsgs: queue size" << m_sender->queuedPieces();
+    qCDebug(lcPacket) << "Sending audio data:" << chunk.size() << "bytes";
     const qint64 sent = m_connection->sendBinary(chunk);
-    qDebug() << "Bytes sent:" << sent;
+    qCDebug(lcPacket) << "Bytes sent:" << sent;
     return sent >= 0;
 }

@@ -1,5 +1,6 @@
 #include "cloud/xfyunwebapidomestic.h"
 
+#include "base/logging.h"
 #include "base/servicesettings.h"
 
 #include <QDebug>
@@ -322,7 +323,7 @@ bool XFYunWebApiDomestic::sendPiece(const QByteArray& pcm)
 {
     if (!m_connection || !m_connection->isOpen() || frameStatus == LastFrame)
         return false;
-    qDebug() << "pacing: sent" << framesSent << "queued" << m_sender->queuedPieces() << "end" << isEnd;
+    qCDebug(lcPacket) << "pacing: sent" << framesSent << "queued" << m_sender->queuedPieces() << "end" << isEnd;
     if (!longAudioUrl.isEmpty() && frameStatus != FirstFrame
         && (framesSent >= longAudioFrameLimit || sessionFull(pcm))) {
         sendLastFrame();
@@ -362,7 +363,11 @@ void XFYunWebApiDomestic::sendFrame(int status, const QByteArray& pcm)
         name = "last frame: ";
     }
     m_connection->sendBinary(serialise(frame));
-    qDebug().noquote() << name << pcm.size() << int(m_connection->state());
+    // A middle frame goes every 25 ms: a packet line.
+    if (status == MiddleFrame)
+        qCDebug(lcPacket).noquote() << name << pcm.size() << int(m_connection->state());
+    else
+        qDebug().noquote() << name << pcm.size() << int(m_connection->state());
     sessionAudioBytes += pcm.size();
 }
 

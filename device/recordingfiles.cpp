@@ -17,15 +17,17 @@ const QString kSoundBin = QStringLiteral("sound.bin");
 const QString kSoundPcm = QStringLiteral("sound.pcm");
 
 // Appends bytes to a capture file, opened and closed for each packet.
+// The capture files stay open while audio comes (about 133 packets a
+// second); each packet is handed to the system at once, so the file on disk
+// is whole after every packet, as when it was opened for each one.
 void appendToFile(QFile& file, const QByteArray& bytes)
 {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         qDebug() << "open failed" << file.errorString();
         return;
     }
     file.write(bytes);
     file.flush();
-    file.close();
 }
 
 } // namespace
@@ -41,6 +43,8 @@ RecordingFiles::~RecordingFiles()
 {
     if (m_chunkFile.isOpen())
         m_chunkFile.close();
+    m_soundBin.close();
+    m_soundPcm.close();
 }
 
 void RecordingFiles::setChunkBytes(int bytes)
@@ -52,6 +56,9 @@ void RecordingFiles::setChunkBytes(int bytes)
 
 void RecordingFiles::begin()
 {
+    // A new recording starts new files.
+    m_soundPcm.close();
+    m_soundBin.close();
     m_soundPcm.setFileName(kSoundPcm);
     QFile::remove(kSoundPcm);
     m_soundBin.setFileName(kSoundBin);

@@ -349,12 +349,19 @@ void logEvent(const State& s, const std::string& line)
     }
 }
 
+using EncodedFrame = std::array<unsigned char, 57>;
+const std::vector<EncodedFrame>& speechLoop();
+
 State& configuredState()
 {
     State& s = state();
     if (!s.configured) {
         const char* path = std::getenv("TAVRIK_FAKE_RECEIVER");
         loadFile(s, path ? path : "");
+        // The generated speech is made now, with the first call of the
+        // program, not in the middle of a recording it measures.
+        if (s.config.audio == "speech")
+            speechLoop();
     }
     return s;
 }
@@ -408,7 +415,6 @@ int16_t sourceSample(State& s)
 // small beside that of the program it feeds (benchmarks measure the
 // program's time).
 constexpr size_t kSpeechLoopFrames = 400;
-using EncodedFrame = std::array<unsigned char, 57>;
 
 const std::vector<EncodedFrame>& speechLoop()
 {
