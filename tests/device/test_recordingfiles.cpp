@@ -223,6 +223,25 @@ private slots:
         QVERIFY(recordFiles().isEmpty());
     }
 
+    // While audio comes the capture files are whole after every packet, as
+    // another reader sees them (playback, log upload), not only at the end.
+    void filesWholeAfterEveryPacket()
+    {
+        RecordingFiles files;
+        files.begin();
+        QByteArray pcm;
+        for (int i = 0; i < 5; ++i) {
+            files.appendAudio(frameOf(i), packetPcm(i, 240));
+            pcm += packetPcm(i, 240);
+            QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm);
+            QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), (i + 1) * 64);
+        }
+        files.end();
+        // A packet after the end still joins the recording's files.
+        files.appendAudio(frameOf(5), packetPcm(5, 240));
+        QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm + packetPcm(5, 240));
+    }
+
     // A file that cannot be written is logged; the other files and the chunk
     // announcements go on.
     void writeFailures_data()
