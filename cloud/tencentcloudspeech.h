@@ -152,6 +152,7 @@ private:
     void dropConnection();
     void sendEnd();
     void fail(const QString& text);
+    static QString serviceCodeText(int code);
     void deliver(const QString& text, QZASRResultType type);
     QString runningText() const { return m_sentences.joined(); }
     void handOver();

@@ -121,6 +121,7 @@ private:
     void sendFrame(int status, const QByteArray& pcm);
     void emitResult(const QString& message, QZASRResultType type);
     void emitError(const QString& message);
+    static QString serviceCodeText(int code);
     QString nothingSaid() const;
     void reportNothingSaid();
 
