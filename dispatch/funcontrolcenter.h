@@ -168,8 +168,6 @@ public:
     static QString effectiveAsrMode(const QString& value);
     // The log name of a result kind.
     static QString kindName(int type);
-    // The service's error code in a translator's error text, empty without one.
-    static QString translationErrorCode(const QString& message);
 
     void setTiming(const Timing& timing) { m_timing = timing; }
     void setPasteKeys(const PasteKeys& keys) { m_pasteKeys = keys; }
@@ -195,6 +193,9 @@ signals:
     void showMeetingJson(QString message);
     void aliyunRecognitionText(QString text);
     void LongPressAiGpt(int idx);
+    // A translation failed (its error went out through speechWindowText):
+    // the translation shown before belongs to another text.
+    void translationFailed();
 
 private:
     bool fetchKeys(const HttpLimits& limits);

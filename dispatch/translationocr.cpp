@@ -6,12 +6,11 @@
 #include "capture/camainwindow.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
+#include "cloud/servicefailure.h"
 #include "cloud/xunfeiocr.h"
 #include "cloud/xunfeitranslator.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
 void FunControlCenter::askTranslator(const QString& text, const QString& target)
@@ -26,7 +25,8 @@ void FunControlCenter::askTranslator(const QString& text, const QString& target)
 
 void FunControlCenter::translateText(const QString& text)
 {
-    if (text.isEmpty())
+    // Blanks only: nothing to translate.
+    if (text.trimmed().isEmpty())
         return;
     QString target = option(OptionKey::translateLang);
     if (mSence == SCREENSHOT_TRANSLATION)
@@ -82,30 +82,14 @@ void FunControlCenter::onTranslationFinished(const QString& text)
     }
 }
 
-// The service's code in a translator's error text ("<kind>: <body>"): the
-// body's "code", or that of its "error" object; empty when there is none.
-QString FunControlCenter::translationErrorCode(const QString& message)
-{
-    const int colon = message.indexOf(QLatin1String(": "));
-    const QJsonObject body =
-        QJsonDocument::fromJson(message.mid(colon < 0 ? 0 : colon + 2).toUtf8()).object();
-    for (const QJsonObject& obj : {body, body.value(QLatin1String("error")).toObject()}) {
-        const QJsonValue code = obj.value(QLatin1String("code"));
-        if (code.isDouble())
-            return QString::number(code.toInt());
-        if (code.isString())
-            return code.toString().left(16);
-    }
-    return QString();
-}
-
 void FunControlCenter::onTranslationError(const QString& message)
 {
-    // The body may echo the text sent for translation: only its size and code.
-    const QString code = translationErrorCode(message);
-    qWarning().noquote() << "Error: length" << message.size() << "code"
-                         << (code.isEmpty() ? QStringLiteral("none") : code);
+    // The translator has logged what went wrong; the message is the user's
+    // sentence for it.
+    qWarning().noquote() << "Error: translation failed in scene" << int(mSence);
     emit speechWindowText(message);
+    // What the dialog showed as a translation belongs to the text before.
+    emit translationFailed();
     // A failed voice translation ends its task as a translated one would
     // (the capture and selection scenes already end theirs), so the dialog
     // and the key are free for the next.
@@ -156,9 +140,14 @@ void FunControlCenter::onOcrResult(const QString& text)
         m_ocrFailed = false;
         return;
     }
+    // A picture without text: say so rather than show an empty box.
+    if (text.trimmed().isEmpty()) {
+        emit ocrCallback(servicefailure::text(servicefailure::Kind::NothingRecognised), mSence);
+        finishTaskLater();
+        return;
+    }
     emit ocrCallback(text, mSence);
-    // Nothing to translate ends the task too.
-    if (mSence == SCREENSHOT_TRANSLATION && !text.isEmpty())
+    if (mSence == SCREENSHOT_TRANSLATION)
         translateText(text);
     else
         finishTaskLater();

@@ -242,12 +242,13 @@ void MainWindow::translationMouse(QMouseEvent* event)
 {
     if (!event)
         return;
+    // A selection of blanks only has nothing to translate: no button.
     QString text = selectedTextByAutomation(2);
     qDebug() << "selected text length" << text.size();
     GlobalMouse::instance()->setSelectedText(text);
-    if (text.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         text = copySelectedText();
-        if (text.isEmpty())
+        if (text.trimmed().isEmpty())
             return;
         GlobalMouse::instance()->setSelectedText(text);
     }
@@ -268,6 +269,8 @@ void MainWindow::translationMouseBtn()
 {
     const QString text = GlobalMouse::instance()->getSelectedText();
     qDebug() << "translate selected text, length" << text.size();
+    if (text.trimmed().isEmpty())
+        return;
     if (m_links.showWordText)
         m_links.showWordText(text);
     if (m_links.translateSelectedText)
