@@ -209,7 +209,7 @@ void TencentCloudSpeech::startRecognition(const QString& engineModel)
                 fail(text);
         });
     };
-    if (m_appId.isEmpty() || m_secretId.isEmpty() || m_secretKey.isEmpty()) {
+    if (!hasCredentials()) {
         qWarning() << "TencentCloudSpeech: credentials missing";
         failLater(tr("语音识别服务未配置"));
         return;

@@ -56,6 +56,13 @@ void XFYunWebApiDomestic::setIntAppId(const QString& value) { if (intAppId != va
 void XFYunWebApiDomestic::setIntApiKey(const QString& value) { if (intApiKey != value) intApiKey = value; }
 void XFYunWebApiDomestic::setIntApiSecret(const QString& value) { if (intApiSecret != value) intApiSecret = value; }
 void XFYunWebApiDomestic::setRegion(const QString& value) { if (region != value) region = value; }
+
+bool XFYunWebApiDomestic::hasCredentials() const
+{
+    if (usesInternationalService(region))
+        return !intAppId.isEmpty() && !intApiKey.isEmpty() && !intApiSecret.isEmpty();
+    return !domesticAppId.isEmpty() && !domesticApiKey.isEmpty() && !domesticApiSecret.isEmpty();
+}
 void XFYunWebApiDomestic::setPtt(int value) { if (ptt != value) ptt = value; }
 
 void XFYunWebApiDomestic::resetFlags()

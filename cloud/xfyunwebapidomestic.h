@@ -48,6 +48,8 @@ public:
     void setIntApiSecret(const QString& value);
     void setRegion(const QString& value);
     void setPtt(int value);
+    // The set of credentials the region chooses is complete.
+    bool hasCredentials() const;
     void resetFlags();
 
     // Timing, adjustable so that tests run fast.

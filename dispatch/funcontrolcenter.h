@@ -14,6 +14,7 @@
 #include <optional>
 
 struct HttpLimits;
+struct CredentialSetters;
 
 class AudioSource;
 class SpeechRecogniser;
@@ -27,6 +28,7 @@ class MeetingRecogniser;
 class XunfeiOCR;
 class MicrosoftOCR;
 class CaMainWindow;
+class CredentialKeeper;
 class TypingTaskQueue;
 struct TypingTask;
 
@@ -95,8 +97,11 @@ public:
 
     // Fetches the cloud credentials from the maker's service and hands them
     // to the clients; a failed fetch changes nothing. True when the clients
-    // now hold fetched credentials.
+    // now hold fetched credentials. After a failed fetch they are fetched
+    // again in the background, and at once when a function needs them
+    // (credentials()).
     bool getKey();
+    CredentialKeeper* credentials() const { return m_credentials; }
 
     // Long press and release of the function keys.
     void onVoiceKeyLongPress();
@@ -199,6 +204,12 @@ signals:
 
 private:
     bool fetchKeys(const HttpLimits& limits);
+    // Where fetched credentials go: the record and every client.
+    CredentialSetters credentialSetters() const;
+    // Runs go, at once when credentials are there (or cannot be fetched),
+    // else once they are fetched; failed(message) when they could not be.
+    void withCredentials(bool present, std::function<void()> go, std::function<void(const QString&)> failed);
+    void ocrFailed(const QString& message);
 
     struct VoiceStart
     {
@@ -257,6 +268,7 @@ private:
     bool dynamicTyping = false;
     bool typeTranslation = true;
     AppConfig config;
+    CredentialKeeper* m_credentials = nullptr;
     int busy = 0;
     bool chunkedTranscription = false;
     bool m_ocrFailed = false;

@@ -16,11 +16,19 @@
 void FunControlCenter::askTranslator(const QString& text, const QString& target)
 {
     const bool domestic = option(OptionKey::country) == QLatin1String("cn");
-    trace(QStringLiteral("%1.translate auto %2").arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), target));
-    if (domestic)
-        xfTranslator->translate(text, QStringLiteral("auto"), target);
-    else
-        msTranslator->translate(text, QStringLiteral("auto"), target);
+    const bool present = domestic ? xfTranslator->hasCredentials() : msTranslator->hasCredentials();
+    // Missing credentials are fetched first; the translation follows.
+    withCredentials(
+        present,
+        [this, domestic, text, target] {
+            trace(QStringLiteral("%1.translate auto %2")
+                      .arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), target));
+            if (domestic)
+                xfTranslator->translate(text, QStringLiteral("auto"), target);
+            else
+                msTranslator->translate(text, QStringLiteral("auto"), target);
+        },
+        [this](const QString& failure) { onTranslationError(failure); });
 }
 
 void FunControlCenter::translateText(const QString& text)
@@ -108,18 +116,31 @@ void FunControlCenter::onCaptureResult(int value, const QString& imagePath)
     ++m_pendingOcr;
     QTimer::singleShot(m_timing.ocrDelayMs, this, [this] {
         const bool domestic = option(OptionKey::country) == QLatin1String("cn");
-        trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
-        m_ocrFailed = false;
-        if (domestic)
-            xfOcr->requestOcr();
-        else
-            msOcr->requestOcr();
-        // The request has read the picture. It goes once no other hand-off
-        // waits for it (a later capture overwrites the same file).
-        if (--m_pendingOcr == 0 && captureWindow) {
-            trace(QStringLiteral("capture.releaseOcrImage"));
-            captureWindow->releaseOcrImage();
-        }
+        // The picture goes once no other hand-off waits for it (a later
+        // capture overwrites the same file).
+        const auto release = [this] {
+            if (--m_pendingOcr == 0 && captureWindow) {
+                trace(QStringLiteral("capture.releaseOcrImage"));
+                captureWindow->releaseOcrImage();
+            }
+        };
+        // Missing credentials are fetched first; the request follows.
+        withCredentials(
+            domestic ? xfOcr->hasCredentials() : msOcr->hasCredentials(),
+            [this, domestic, release] {
+                trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
+                m_ocrFailed = false;
+                if (domestic)
+                    xfOcr->requestOcr();
+                else
+                    msOcr->requestOcr();
+                // The request has read the picture.
+                release();
+            },
+            [this, release](const QString& failure) {
+                release();
+                ocrFailed(failure);
+            });
     });
 }
 
@@ -127,8 +148,13 @@ void FunControlCenter::onOcrError(const QString& message)
 {
     // The client follows an error with an empty result: show the error in
     // place of the text and end the task there.
-    qWarning() << "OCR error for scene" << int(mSence);
     m_ocrFailed = true;
+    ocrFailed(message);
+}
+
+void FunControlCenter::ocrFailed(const QString& message)
+{
+    qWarning() << "OCR error for scene" << int(mSence);
     emit ocrCallback(message, mSence);
     finishTaskLater();
 }
