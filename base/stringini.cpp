@@ -245,10 +245,14 @@ bool isTypedValue(const QString& s)
     return false;
 }
 
-// As QSettings looks keys up: no empty groups, no slash at either end.
+// As QSettings looks keys up: no empty groups, no slash at either end. A
+// first group named "general" in any case is the one written [%General].
 QString normalisedKey(const QString& key)
 {
-    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    QStringList parts = key.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() > 1 && parts.first().compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+        parts.first() = QStringLiteral("General");
+    return parts.join(QLatin1Char('/'));
 }
 
 bool isUtf8(const QByteArray& data)
@@ -386,9 +390,6 @@ Parsed parse(const QByteArray& bytes)
             }
             section = qstricmp(name.constData(), "%general") == 0 ? QStringLiteral("General")
                                                                    : unescapeKey(name, 0, name.size(), utf8);
-            // A section written as "General" (any case) is the one written [%General].
-            if (section.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
-                section = QStringLiteral("General");
             section += QLatin1Char('/');
             continue;
         }
