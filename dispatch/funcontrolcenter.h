@@ -72,6 +72,7 @@ public:
         int pasteDelayMs = 500;   // final text on the clipboard -> Ctrl+V
         int pasteHoldMs = 10;     // Ctrl+V down -> up
         int ocrDelayMs = 1000;    // capture result -> OCR request
+        int fetchWaitMs = 2000;   // longest wait for the text pasted before to be read
     };
     // The keystrokes of the whole-sentence paste: Ctrl then V down, V then
     // Ctrl up. Defaults to key injection.
@@ -238,6 +239,7 @@ private:
     void typeRunningText(const QString& text);
     void routeResult(bool check, const QString& textResult, QZASRResultType type);
     void pasteNext();
+    void pasteHead();
     void previousUtteranceEnded();
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
