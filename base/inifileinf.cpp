@@ -1,6 +1,7 @@
 #include "base/inifileinf.h"
 
 #include "base/appdir.h"
+#include "base/stringini.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -8,13 +9,11 @@
 
 namespace {
 
+// Every file is read as text only (stringini): a damaged value is refused
+// instead of being turned into some other type.
 QString readString(QSettings& s, const QString& key)
 {
-    const QVariant v = s.value(key);
-    // A hand-edited value with an unquoted comma reads back as a list.
-    if (v.type() == QVariant::StringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    return s.value(key).toString();
 }
 
 void syncAndReport(QSettings& s)
@@ -38,7 +37,7 @@ QString IniFileInf::cmdKeyFilePath()
 
 QString IniFileInf::getValue(const QString& key)
 {
-    QSettings s(optionFilePath(), QSettings::IniFormat);
+    QSettings s(optionFilePath(), stringini::format());
     const QString value = readString(s, key);
     qDebug().noquote().nospace() << "get key:" << key << "," << value;
     return value;
@@ -51,14 +50,14 @@ void IniFileInf::setValue(const QString& key, const QString& value)
         qDebug().noquote() << "数值一样不修改文件";
         return;
     }
-    QSettings s(optionFilePath(), QSettings::IniFormat);
+    QSettings s(optionFilePath(), stringini::format());
     s.setValue(key, value);
     syncAndReport(s);
 }
 
 void IniFileInf::saveAll(const QHash<QString, QString>& values)
 {
-    QSettings s(optionFilePath(), QSettings::IniFormat);
+    QSettings s(optionFilePath(), stringini::format());
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         qDebug().noquote() << "保存配置:" << it.key() << "," << it.value();
         s.setValue(it.key(), it.value());
@@ -68,13 +67,13 @@ void IniFileInf::saveAll(const QHash<QString, QString>& values)
 
 QString IniFileInf::getCmdKey()
 {
-    QSettings s(cmdKeyFilePath(), QSettings::IniFormat);
+    QSettings s(cmdKeyFilePath(), stringini::format());
     return readString(s, QStringLiteral("cmdkey"));
 }
 
 void IniFileInf::setCmdKey(const QString& value)
 {
-    QSettings s(cmdKeyFilePath(), QSettings::IniFormat);
+    QSettings s(cmdKeyFilePath(), stringini::format());
     s.setValue(QStringLiteral("cmdkey"), value);
     syncAndReport(s);
 }

@@ -5,7 +5,9 @@
 
 // Access to the persistent options: option.ini (user options) and
 // cmdkey.ini (voice instructions) in the program directory. Every call opens
-// its own QSettings object, so it may be used from several threads.
+// its own QSettings object, so it may be used from several threads. The
+// files hold text only, in Qt's INI syntax (stringini.h): UTF-8 written by
+// hand reads as such, and a value that is not text is refused, not read.
 class IniFileInf : public QObject
 {
     Q_OBJECT

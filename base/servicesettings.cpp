@@ -1,6 +1,7 @@
 #include "base/servicesettings.h"
 
 #include "base/appdir.h"
+#include "base/stringini.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +17,7 @@ QString filePath()
 
 QString value(const QString& key, const QString& defaultValue)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    s.setIniCodec("UTF-8");
+    QSettings s(filePath(), stringini::format());
     const QString v = s.value(key).toString().trimmed();
     return v.isEmpty() ? defaultValue : v;
 }

@@ -208,10 +208,24 @@ QNetworkReply* AliyunMeetingApi::post(const QString& path, const QByteArray& bod
 QString AliyunMeetingApi::failureText(QNetworkReply* reply) const
 {
     // The transfer time-out aborts the request (a stop's abandoned requests
-    // are never read).
-    if (reply->error() == QNetworkReply::OperationCanceledError)
-        return tr("会议转写服务没有响应");
-    return reply->errorString();
+    // are never read): no answer in time.
+    return servicefailure::reportReply("meeting", reply);
+}
+
+// The service's error in a reply body ({"code", "message"}): logged; the
+// user reads what kind of failure it was.
+static QString serviceErrorText(const QString& code, const QString& message)
+{
+    using servicefailure::Kind;
+    const bool refused = code == QLatin1String("InvalidApiKey") || code == QLatin1String("AccessDenied");
+    return servicefailure::report("meeting", refused ? Kind::KeyRefused : Kind::ServiceError,
+                                  QStringLiteral("%1 %2").arg(code, message.left(200)));
+}
+
+// A reply that is not what the service sends (its log line says which).
+QString AliyunMeetingApi::invalidReply()
+{
+    return servicefailure::text(servicefailure::Kind::ServiceError);
 }
 
 // --- Meeting ------------------------------------------------------------------------
@@ -296,14 +310,15 @@ void AliyunMeetingApi::onCreateTaskReply(QNetworkReply* reply)
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject()) {
         qWarning() << "Invalid JSON response";
-        report(false, QStringLiteral("Invalid JSON response"), Error);
+        report(false, invalidReply(), Error);
         return;
     }
     const QJsonObject root = doc.object();
     if (root.contains(QStringLiteral("code"))) {
-        const QString message = root.value(QStringLiteral("message")).toString();
-        qWarning() << "CreateTask failed:" << root.value(QStringLiteral("code")).toString() << message;
-        report(false, message, Error);
+        qWarning() << "CreateTask failed";
+        report(false, serviceErrorText(root.value(QStringLiteral("code")).toString(),
+                                       root.value(QStringLiteral("message")).toString()),
+               Error);
         return;
     }
     const QJsonObject output = root.value(QStringLiteral("output")).toObject();
@@ -311,7 +326,7 @@ void AliyunMeetingApi::onCreateTaskReply(QNetworkReply* reply)
     if (dataId.isEmpty()) {
         // Without a task id there is nothing to stream into.
         qWarning() << "CreateTask reply without dataId";
-        report(false, QStringLiteral("Invalid JSON response"), Error);
+        report(false, invalidReply(), Error);
         return;
     }
     qInfo() << "CreateTask success, dataId:" << dataId << "status:" << output.value(QStringLiteral("status")).toInt();
@@ -352,8 +367,10 @@ void AliyunMeetingApi::onFetchWsTokenReply(QNetworkReply* reply)
         m_pendingCreate = nullptr;
     QByteArray body;
     QString token;
+    QString failure;
     if (!finishReply(reply, &body)) {
         qWarning() << "fetchWsToken error" << reply->errorString();
+        failure = failureText(reply);
     } else {
         const QJsonDocument doc = QJsonDocument::fromJson(body);
         if (doc.isObject()) {
@@ -368,7 +385,7 @@ void AliyunMeetingApi::onFetchWsTokenReply(QNetworkReply* reply)
     if (token.isEmpty()) {
         // The meeting cannot stream: say so, and end the task already made.
         qWarning() << "Failed to fetch ws token";
-        report(false, QStringLiteral("token fetch failed"), Error);
+        report(false, failure.isEmpty() ? invalidReply() : failure, Error);
         stopMeeting();
         return;
     }
@@ -447,14 +464,7 @@ void AliyunMeetingApi::failStream(const QString& message)
 void AliyunMeetingApi::onFailed(streaming::Failure failure, const QString& detail)
 {
     qWarning() << "WebSocket error:" << int(failure) << detail;
-    // A socket error as the socket tells it; a passed bound or a close by
-    // the service in the client's words.
-    if (!detail.isEmpty())
-        failStream(detail);
-    else if (failure == streaming::Failure::Dropped)
-        failStream(tr("会议转写服务连接中断"));
-    else
-        failStream(tr("会议转写服务没有响应"));
+    failStream(servicefailure::report("meeting", streaming::failureKind(failure, detail), detail));
 }
 
 void AliyunMeetingApi::requestFinishTask(const QString& appIdArg, const QString& dataIdArg, const QString& apiKeyArg,
@@ -480,8 +490,9 @@ void AliyunMeetingApi::requestFinishTask(const QString& appIdArg, const QString&
             const QJsonObject root = doc.object();
             qInfo() << "onFinishTaskReply:: " << body.size() << "bytes";
             if (root.contains(QStringLiteral("code"))) {
-                message = root.value(QStringLiteral("message")).toString();
-                qWarning() << "FinishTask failed:" << root.value(QStringLiteral("code")).toString() << message;
+                qWarning() << "FinishTask failed";
+                message = serviceErrorText(root.value(QStringLiteral("code")).toString(),
+                                           root.value(QStringLiteral("message")).toString());
             } else {
                 qInfo() << "FinishTask success, status:"
                         << root.value(QStringLiteral("output")).toObject().value(QStringLiteral("status")).toInt();
@@ -491,7 +502,7 @@ void AliyunMeetingApi::requestFinishTask(const QString& appIdArg, const QString&
             }
         } else {
             qWarning() << "Invalid JSON response";
-            message = QStringLiteral("Invalid JSON response");
+            message = invalidReply();
         }
         // Whether the billed task really ended always reaches the owner.
         if (callback)
@@ -517,7 +528,7 @@ void AliyunMeetingApi::getTask(const QString& appId, const QString& dataId, cons
         if (!QJsonDocument::fromJson(body).isObject()) {
             qWarning() << "GetTask reply is no JSON object";
             if (wanted)
-                emitOnly(false, QStringLiteral("Invalid JSON response"), Error);
+                emitOnly(false, invalidReply(), Error);
             return;
         }
         if (wanted)
@@ -587,9 +598,9 @@ void AliyunMeetingApi::handleServerEvent(const QJsonObject& event)
         if (m_connection)
             m_connection->close();
     } else if (action == QLatin1String("task-failed")) {
-        const QString code = output.value(QStringLiteral("errorCode")).toString();
-        const QString text = output.value(QStringLiteral("errorMessage")).toString();
-        qWarning() << "Task failed:" << code << text;
+        qWarning() << "Task failed";
+        const QString text = serviceErrorText(output.value(QStringLiteral("errorCode")).toString(),
+                                              output.value(QStringLiteral("errorMessage")).toString());
         reset();
         m_streamLive = false;
         if (m_connection)

@@ -145,6 +145,7 @@ private:
     void failStream(const QString& message);
     // Why a request failed, for the user.
     QString failureText(QNetworkReply* reply) const;
+    static QString invalidReply();
     QString host() const;
 
     streaming::Connection* m_connection = nullptr; // the meeting's stream

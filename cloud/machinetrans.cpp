@@ -84,7 +84,15 @@ void MachineTrans::setTransferTimeout(int ms)
     g_transferTimeoutMs = ms;
 }
 
-QString MachineTrans::timeoutMessage()
+QString MachineTrans::errorCode(const QByteArray& body)
 {
-    return QCoreApplication::translate("MachineTrans", "翻译服务在 %1 秒内没有回应").arg((g_transferTimeoutMs + 999) / 1000);
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    for (const QJsonObject& obj : {root, root.value(QLatin1String("error")).toObject()}) {
+        const QJsonValue code = obj.value(QLatin1String("code"));
+        if (code.isDouble())
+            return QString::number(code.toInt());
+        if (code.isString())
+            return code.toString().left(16);
+    }
+    return QString();
 }

@@ -18,6 +18,8 @@ public:
     static constexpr int kTransferTimeoutMs = 15000;
     static int transferTimeoutMs();
     static void setTransferTimeout(int ms);
-    // The user's message for a request aborted that way.
-    static QString timeoutMessage();
+    // The service's error code in a reply's body: its "code", or that of
+    // its "error" object; empty when there is none. The body may echo the
+    // text sent for translation, so only this code of it is logged.
+    static QString errorCode(const QByteArray& body);
 };

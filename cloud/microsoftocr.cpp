@@ -20,7 +20,7 @@ QUrl MicrosoftOCR::requestUrl()
 void MicrosoftOCR::requestOcr()
 {
     QByteArray image;
-    if (!prepare(!apiKey.isEmpty(), &image, "Failed to open image file: "))
+    if (!prepare(hasCredentials(), &image, "Failed to open image file: "))
         return;
     QNetworkRequest request(requestUrl());
     request.setRawHeader("Content-Type", "application/octet-stream");

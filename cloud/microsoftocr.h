@@ -16,6 +16,7 @@ public:
     // path (app id and secret are not used); without them, or when the image
     // cannot be read, the request ends with ocrError and an empty ocrFinished.
     void requestOcr();
+    bool hasCredentials() const override { return !apiKey.isEmpty(); }
 
     static QString host();
     static QUrl requestUrl();

@@ -72,22 +72,23 @@ MicrosoftSpeech::TranscriptionReply MicrosoftSpeech::parseTranscriptionResult(lo
 
     if (status < 200 || status >= 300) {
         const QString message = root.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString();
-        qWarning() << "[MS] transcription refused: HTTP" << status << "body length" << body.size();
-        reply.error = tr("语音识别服务返回错误（HTTP %1）").arg(status);
-        if (!message.isEmpty())
-            reply.error += QStringLiteral(": ") + message;
+        reply.error = servicefailure::report(
+            "Azure transcription", servicefailure::ofHttpStatus(int(status)),
+            QStringLiteral("HTTP %1, body length %2, message length %3").arg(status).arg(body.size()).arg(message.size()));
         return reply;
     }
     if (doc.isNull() || !doc.isObject()) {
         qWarning() << "Failed to create JSON doc." << parseError.errorString() << "body length" << body.size();
-        reply.error = tr("语音识别服务的回复无法读取");
+        reply.error = servicefailure::report("Azure transcription", servicefailure::Kind::ServiceError,
+                                             QStringLiteral("reply not JSON"));
         return reply;
     }
     const QJsonValue phrasesValue = root.value(QStringLiteral("phrases"));
     if (root.contains(QStringLiteral("error")) || (!phrasesValue.isArray() && !phrasesValue.isUndefined())
         || (phrasesValue.isUndefined() && !root.contains(QStringLiteral("combinedPhrases")))) {
         qWarning() << "[MS] transcription reply without phrases, keys" << root.keys();
-        reply.error = tr("语音识别服务的回复无法读取");
+        reply.error = servicefailure::report("Azure transcription", servicefailure::Kind::ServiceError,
+                                             QStringLiteral("reply without phrases"));
         return reply;
     }
 
@@ -243,9 +244,9 @@ void MicrosoftSpeech::sendFile(const QString& fileName, const QString& locale, b
                     QFile::remove(fileName);
                 TranscriptionReply reply;
                 if (!transfer.outcome.transferred()) {
-                    qWarning() << "[MS] transcription transfer failed:"
-                               << QString::fromStdString(transfer.outcome.error);
-                    reply.error = tr("无法连接语音识别服务");
+                    reply.error = servicefailure::report("Azure transcription",
+                                                         servicefailure::ofTransfer(transfer.outcome),
+                                                         QString::fromStdString(transfer.outcome.error));
                 } else {
                     reply = parseTranscriptionResult(transfer.outcome.status, QByteArray::fromStdString(transfer.body));
                 }

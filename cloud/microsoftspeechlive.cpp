@@ -88,6 +88,24 @@ namespace {
 
 using namespace SpeechSdk;
 
+// What a cancellation by error is to the user.
+servicefailure::Kind cancellationKind(CancellationErrorCode code)
+{
+    using servicefailure::Kind;
+    switch (code) {
+    case CancellationErrorCode::AuthenticationFailure:
+    case CancellationErrorCode::Forbidden:
+        return Kind::KeyRefused;
+    case CancellationErrorCode::ConnectionFailure:
+    case CancellationErrorCode::ServiceUnavailable:
+        return Kind::Unreachable;
+    case CancellationErrorCode::ServiceTimeout:
+        return Kind::NoAnswer;
+    default:
+        return Kind::ServiceError;
+    }
+}
+
 void connectHandlers(SpeechRecognizer& recognizer, const std::shared_ptr<LiveSession>& session)
 {
     std::weak_ptr<LiveSession> weak = session;
@@ -136,11 +154,13 @@ void connectHandlers(SpeechRecognizer& recognizer, const std::shared_ptr<LiveSes
             return;
         QMutexLocker l(&s->mutex);
         if (e.Reason == CancellationReason::Error) {
-            const QString text = QStringLiteral("CANCELED: ErrorCode=%1CANCELED: ErrorDetails=%2")
-                                     .arg(int(e.ErrorCode))
-                                     .arg(QString::fromStdString(e.ErrorDetails));
-            qWarning().noquote() << "[MS]" << text;
-            s->finish(text, QZASRResultType::Error);
+            // The SDK's text goes to the log; the user reads what kind of
+            // failure it was.
+            const QString detail = QStringLiteral("CANCELED: ErrorCode=%1CANCELED: ErrorDetails=%2")
+                                       .arg(int(e.ErrorCode))
+                                       .arg(QString::fromStdString(e.ErrorDetails));
+            s->finish(servicefailure::report("Azure speech", cancellationKind(e.ErrorCode), detail),
+                      QZASRResultType::Error);
             s->notifyEnd("canceled");
         } else if (e.Reason == CancellationReason::EndOfStream) {
             qInfo() << "CANCELED: Reach the end of the file.";
@@ -348,7 +368,7 @@ bool MicrosoftSpeech::startRecognition(const QString& mode)
         auto objects = std::make_shared<LiveObjects>(takeLiveObjects());
         m_waits->start([objects] { objects->recognizer.reset(); });
         // The caller learns of a failed start before the call returns.
-        m_handover.deliver(tr("无法连接语音识别服务"), QZASRResultType::Error);
+        m_handover.deliver(servicefailure::text(servicefailure::Kind::Unreachable), QZASRResultType::Error);
         return false;
     }
     // A start the engine does not confirm within the bound ends the task
@@ -361,8 +381,7 @@ bool MicrosoftSpeech::startRecognition(const QString& mode)
             return;
         qWarning() << "[MS] the start was not confirmed in" << waitMs << "ms";
         QMutexLocker l(&session->mutex);
-        session->finish(QCoreApplication::translate("MicrosoftSpeech", "无法连接语音识别服务"),
-                        QZASRResultType::Error);
+        session->finish(servicefailure::text(servicefailure::Kind::Unreachable), QZASRResultType::Error);
         session->notifyEnd("the start was not confirmed");
     });
     m_live = session;
@@ -411,8 +430,7 @@ void MicrosoftSpeech::recognitionEnd()
                 qWarning() << "[MS] the session did not end in" << endMs << "ms";
                 QMutexLocker l(&session->mutex);
                 if (session->transcript || session->sentences.isEmpty())
-                    session->finish(QCoreApplication::translate("MicrosoftSpeech", "语音识别服务没有响应"),
-                                    QZASRResultType::Error);
+                    session->finish(servicefailure::text(servicefailure::Kind::NoAnswer), QZASRResultType::Error);
                 else
                     session->finishUtterance();
             }

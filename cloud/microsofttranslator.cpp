@@ -2,6 +2,7 @@
 
 #include "base/servicesettings.h"
 #include "cloud/machinetrans.h"
+#include "cloud/servicefailure.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -77,12 +78,8 @@ void MicrosoftTranslator::finishedSlot(QNetworkReply* reply)
         qDebug().noquote() << "reply headers:" << names.join(", ") << "body length" << body.size();
         qDebug().noquote() << "finishedSlot errors here";
         qDebug().noquote() << QString::asprintf("found error status code .... code: %d\n", int(reply->error()));
-        qDebug().noquote() << "Failed: " << reply->errorString();
-        if (reply->error() == QNetworkReply::OperationCanceledError) {
-            emit errorOccurred(MachineTrans::timeoutMessage());
-            return;
-        }
-        emit errorOccurred(QStringLiteral("Translation failed: ") + QString::fromUtf8(body));
+        qDebug().noquote() << "Failed: code" << MachineTrans::errorCode(body);
+        emit errorOccurred(servicefailure::reportReply("translation", reply));
         return;
     }
     bool found = false;
@@ -90,8 +87,11 @@ void MicrosoftTranslator::finishedSlot(QNetworkReply* reply)
     if (!found) {
         // Not JSON, an error object or no translation at all: an error, not
         // an empty translation that would be typed over the user's text.
-        qWarning().noquote() << "translation reply without a translation, body length" << body.size();
-        emit errorOccurred(QStringLiteral("Translation failed: ") + QString::fromUtf8(body));
+        emit errorOccurred(servicefailure::report(
+            "translation", servicefailure::Kind::ServiceError,
+            QStringLiteral("reply without a translation, body length %1, code %2")
+                .arg(body.size())
+                .arg(MachineTrans::errorCode(body))));
         return;
     }
     emit translationFinished(text);

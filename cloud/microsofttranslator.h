@@ -17,6 +17,7 @@ public:
                         QObject* parent = nullptr);
 
     void setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret);
+    bool hasCredentials() const { return !apiKey.isEmpty(); }
 
     // Sends one request; `from` is not sent. The answer comes as
     // translationFinished, or errorOccurred for a failed request, a reply

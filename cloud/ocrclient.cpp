@@ -1,6 +1,7 @@
 #include "cloud/ocrclient.h"
 
 #include "base/servicesettings.h"
+#include "cloud/servicefailure.h"
 
 #include <QDebug>
 #include <QFile>
@@ -90,13 +91,8 @@ void OcrClient::onOcrFinished(QNetworkReply* reply)
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         // The error string would name the signed URL: log codes and lengths.
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        qWarning().noquote() << "OCR request failed:" << "error" << int(reply->error()) << "HTTP" << status
-                             << "body length" << reply->readAll().size();
-        if (reply->error() == QNetworkReply::OperationCanceledError)
-            fail(tr("文字识别服务在 %1 秒内没有回应").arg((g_transferTimeoutMs + 999) / 1000));
-        else
-            fail(tr("文字识别请求失败（%1）").arg(status ? status : int(reply->error())));
+        qWarning().noquote() << "OCR request failed: body length" << reply->readAll().size();
+        fail(servicefailure::reportReply("OCR", reply));
         return;
     }
     parseOcrResponse(reply);
@@ -113,15 +109,15 @@ void OcrClient::parseOcrResponse(QNetworkReply* reply)
         return;
     case Parsed::NotJson:
         qWarning().noquote() << "JSON parse error:" << parsed.message;
-        fail(tr("文字识别服务的回复无法解析"));
+        fail(servicefailure::report("OCR", servicefailure::Kind::ServiceError, QStringLiteral("reply not JSON")));
         return;
     case Parsed::HeaderError:
-        qWarning().noquote() << "Header error: code =" << parsed.code << ", message =" << parsed.message;
-        fail(tr("文字识别服务返回错误（%1）：%2").arg(parsed.code).arg(parsed.message));
+        qWarning().noquote() << "Header error: code =" << parsed.code << ", message =" << parsed.message.left(200);
+        fail(servicefailure::report("OCR", servicefailure::ofIflytekCode(parsed.code), QStringLiteral("code %1").arg(parsed.code)));
         return;
     case Parsed::BadPayload:
         qWarning().noquote() << "Failed to parse decoded text:" << parsed.message;
-        fail(tr("文字识别服务的回复无法解析"));
+        fail(servicefailure::report("OCR", servicefailure::Kind::ServiceError, QStringLiteral("payload not JSON")));
         return;
     }
 }

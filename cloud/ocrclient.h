@@ -21,6 +21,8 @@ class OcrClient : public QObject
 public:
     void setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret);
     void setFilePath(const QString& path);
+    // The credentials this service needs are set.
+    virtual bool hasCredentials() const = 0;
 
     // A request that has not finished after this long (no answer, or one
     // that stops coming) is aborted and ends with an error. 15 s; tests set

@@ -2,23 +2,34 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QRegularExpression>
 #include <QWebSocket>
 
 #include <limits>
 
 namespace streaming {
 
-QString failureText(Failure failure)
+servicefailure::Kind failureKind(Failure failure, const QString& detail)
 {
+    using servicefailure::Kind;
     switch (failure) {
-    case Failure::CannotConnect:
-        return QCoreApplication::translate("StreamingSession", "无法连接语音识别服务");
-    case Failure::Dropped:
-        return QCoreApplication::translate("StreamingSession", "语音识别服务连接中断");
-    case Failure::NoAnswer:
-        return QCoreApplication::translate("StreamingSession", "语音识别服务没有响应");
+    case Failure::CannotConnect: {
+        // The socket tells an upgrade refused with its HTTP status, e.g.
+        // "Unhandled http status code: 401 (Unauthorized)".
+        static const QRegularExpression refused(QStringLiteral("\\b40[13]\\b"));
+        return refused.match(detail).hasMatch() ? Kind::KeyRefused : Kind::Unreachable;
     }
-    return QString();
+    case Failure::Dropped:
+        return Kind::Unreachable;
+    case Failure::NoAnswer:
+        return Kind::NoAnswer;
+    }
+    return Kind::ServiceError;
+}
+
+QString failureText(Failure failure, const QString& detail)
+{
+    return servicefailure::text(failureKind(failure, detail));
 }
 
 // ---- Connection ------------------------------------------------------------

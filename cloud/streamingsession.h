@@ -11,6 +11,7 @@
 //  - joinSentences: one rule for joining recognised sentences.
 // GUI thread only (the Handover may be fed from anywhere through queued calls).
 #include "cloud/asrresulttype.h"
+#include "cloud/servicefailure.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -37,8 +38,11 @@ enum class Failure {
     NoAnswer,      // a reply that was due did not come within its bound
 };
 
+// What a failure is to the user: a connection refused at the upgrade with
+// 401 or 403 (the socket's detail names the status) is a refused key.
+servicefailure::Kind failureKind(Failure failure, const QString& detail = QString());
 // What the user is told of a failure (the detail goes to the log).
-QString failureText(Failure failure);
+QString failureText(Failure failure, const QString& detail = QString());
 
 struct Bounds
 {

@@ -209,14 +209,15 @@ void TencentCloudSpeech::startRecognition(const QString& engineModel)
                 fail(text);
         });
     };
-    if (m_appId.isEmpty() || m_secretId.isEmpty() || m_secretKey.isEmpty()) {
+    if (!hasCredentials()) {
         qWarning() << "TencentCloudSpeech: credentials missing";
         failLater(tr("语音识别服务未配置"));
         return;
     }
     const QString address = encodeEncrypt(engineModel);
     if (address.isEmpty()) {
-        failLater(streaming::failureText(streaming::Failure::CannotConnect));
+        failLater(servicefailure::report("Tencent speech", servicefailure::Kind::Unreachable,
+                                         QStringLiteral("the address could not be signed")));
         return;
     }
     QNetworkRequest request(QUrl(QStringLiteral("wss://") + address, QUrl::TolerantMode));
@@ -266,7 +267,7 @@ void TencentCloudSpeech::onFailed(streaming::Failure failure, const QString& det
 {
     qWarning().noquote() << "TencentCloudSpeech: connection failed:" << detail;
     if (m_state == State::Connecting || m_state == State::Streaming)
-        fail(streaming::failureText(failure));
+        fail(servicefailure::report("Tencent speech", streaming::failureKind(failure, detail), detail));
 }
 
 namespace {
@@ -368,7 +369,7 @@ void TencentCloudSpeech::onReply(const QString& message)
     if (!reply.valid)
         return;
     if (reply.code != 0) {
-        fail(QStringLiteral("error: code=") + QString::number(reply.code));
+        fail(serviceCodeText(reply.code));
         return;
     }
     streaming::Connection* connection = m_connection;
@@ -433,6 +434,15 @@ void TencentCloudSpeech::handOver()
             connection->expectReply();
         });
     }
+}
+
+// The service's codes that refuse the credentials (signature not verified,
+// application not activated); any other is an error of the service.
+QString TencentCloudSpeech::serviceCodeText(int code)
+{
+    using servicefailure::Kind;
+    return servicefailure::report("Tencent speech", code == 4002 || code == 4003 ? Kind::KeyRefused : Kind::ServiceError,
+                                  QStringLiteral("code %1").arg(code));
 }
 
 void TencentCloudSpeech::fail(const QString& text)

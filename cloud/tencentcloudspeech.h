@@ -103,6 +103,7 @@ public:
     void setSecretKey(const QString& secretKey);
     void setSecretId(const QString& secretId);
     QString appId() const { return m_appId; }
+    bool hasCredentials() const { return !m_appId.isEmpty() && !m_secretId.isEmpty() && !m_secretKey.isEmpty(); }
 
     // How long the connection may take to come up, and how long the
     // service may take for its last reply after the end message (ms).
@@ -152,6 +153,7 @@ private:
     void dropConnection();
     void sendEnd();
     void fail(const QString& text);
+    static QString serviceCodeText(int code);
     void deliver(const QString& text, QZASRResultType type);
     QString runningText() const { return m_sentences.joined(); }
     void handOver();

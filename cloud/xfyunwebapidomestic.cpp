@@ -57,6 +57,13 @@ void XFYunWebApiDomestic::setIntAppId(const QString& value) { if (intAppId != va
 void XFYunWebApiDomestic::setIntApiKey(const QString& value) { if (intApiKey != value) intApiKey = value; }
 void XFYunWebApiDomestic::setIntApiSecret(const QString& value) { if (intApiSecret != value) intApiSecret = value; }
 void XFYunWebApiDomestic::setRegion(const QString& value) { if (region != value) region = value; }
+
+bool XFYunWebApiDomestic::hasCredentials() const
+{
+    if (usesInternationalService(region))
+        return !intAppId.isEmpty() && !intApiKey.isEmpty() && !intApiSecret.isEmpty();
+    return !domesticAppId.isEmpty() && !domesticApiKey.isEmpty() && !domesticApiSecret.isEmpty();
+}
 void XFYunWebApiDomestic::setPtt(int value) { if (ptt != value) ptt = value; }
 
 void XFYunWebApiDomestic::resetFlags()
@@ -389,7 +396,7 @@ void XFYunWebApiDomestic::onReply(streaming::Connection* from, const QString& me
     }
     if (reply.code != 0) {
         qWarning() << "---识别异常：" << reply.code;
-        lastFailure = QStringLiteral("code ") + QString::number(reply.code);
+        lastFailure = serviceCodeText(reply.code);
         sessionFailure = lastFailure;
         // The connection is left to the service; its close ends the session.
         from->settle();
@@ -518,11 +525,11 @@ void XFYunWebApiDomestic::onEnded()
 void XFYunWebApiDomestic::onFailed(streaming::Failure failure, const QString& detail)
 {
     m_sender->stop();
-    // A socket error is told as the socket tells it; a passed bound or a
-    // close by the service in the core's words.
-    lastFailure = detail.isEmpty() ? streaming::failureText(failure) : detail;
+    // The user reads what kind of failure it was; the socket's own text
+    // goes to the log.
+    qWarning() << "---- didFailWithError: " << int(failure) << detail;
+    lastFailure = servicefailure::report("dictation", streaming::failureKind(failure, detail), detail);
     sessionFailure = lastFailure;
-    qWarning() << "---- didFailWithError: " << int(failure) << lastFailure;
     if (!longAudioUrl.isEmpty()) {
         // A long recording retries in a new session.
         longAudioSessionOver();
@@ -560,7 +567,7 @@ void XFYunWebApiDomestic::scheduleLongAudioReopen()
         ++reopenFailures;
     if (reopenFailures >= maxReopenAttempts) {
         qWarning() << "long audio: giving up after" << reopenFailures << "failed sessions";
-        emitError(lastFailure.isEmpty() ? tr("语音识别服务连接失败") : lastFailure);
+        emitError(lastFailure.isEmpty() ? servicefailure::text(servicefailure::Kind::Unreachable) : lastFailure);
         finishLongAudio();
         // Nothing more will come: the end marker follows the release.
         if (isEnd)
@@ -624,6 +631,11 @@ void XFYunWebApiDomestic::reportNothingSaid()
         return;
     }
     emitError(nothingSaid());
+}
+
+QString XFYunWebApiDomestic::serviceCodeText(int code)
+{
+    return servicefailure::report("dictation", servicefailure::ofIflytekCode(code), QStringLiteral("code %1").arg(code));
 }
 
 QString XFYunWebApiDomestic::nothingSaid() const

@@ -48,6 +48,8 @@ public:
     void setIntApiSecret(const QString& value);
     void setRegion(const QString& value);
     void setPtt(int value);
+    // The set of credentials the region chooses is complete.
+    bool hasCredentials() const;
     void resetFlags();
 
     // Timing, adjustable so that tests run fast.
@@ -121,6 +123,7 @@ private:
     void sendFrame(int status, const QByteArray& pcm);
     void emitResult(const QString& message, QZASRResultType type);
     void emitError(const QString& message);
+    static QString serviceCodeText(int code);
     QString nothingSaid() const;
     void reportNothingSaid();
 

@@ -102,7 +102,7 @@ QByteArray XunfeiOCR::fitImage(const QByteArray& image, int maxBase64)
 void XunfeiOCR::requestOcr()
 {
     QByteArray image;
-    if (!prepare(!appId.isEmpty() && !apiKey.isEmpty() && !apiSecret.isEmpty(), &image,
+    if (!prepare(hasCredentials(), &image,
                  "Failed to open image file:"))
         return;
     const int original = image.size();

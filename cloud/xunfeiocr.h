@@ -20,6 +20,7 @@ public:
     // read or made small enough, the request ends with ocrError and an empty
     // ocrFinished. An image too large is scaled down first (fitImage).
     void requestOcr();
+    bool hasCredentials() const override { return !appId.isEmpty() && !apiKey.isEmpty() && !apiSecret.isEmpty(); }
 
     // The image as it is when its Base64 fits in maxBase64 bytes; otherwise
     // scaled down (aspect kept) and saved as PNG until it fits. Empty when

@@ -3,6 +3,7 @@
 #include "base/servicesettings.h"
 #include "cloud/iflytekauth.h"
 #include "cloud/machinetrans.h"
+#include "cloud/servicefailure.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -106,14 +107,9 @@ void XunFeiTranslator::handleTranslationReply(QNetworkReply* reply)
     reply->deleteLater();
     const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError) {
-        qWarning().noquote() << "XunFeiTranslator: request failed, code" << int(reply->error()) << "HTTP"
-                             << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
-                             << "body length" << body.size();
-        if (reply->error() == QNetworkReply::OperationCanceledError) {
-            emit errorOccurred(MachineTrans::timeoutMessage());
-            return;
-        }
-        emit errorOccurred(QStringLiteral("Server error: ") + QString::fromUtf8(body));
+        qWarning().noquote() << "XunFeiTranslator: request failed, body length" << body.size() << "code"
+                             << MachineTrans::errorCode(body);
+        emit errorOccurred(servicefailure::reportReply("translation", reply));
         return;
     }
     qDebug().noquote() << "XunFeiTranslator000: body length" << body.size();
@@ -123,15 +119,17 @@ void XunFeiTranslator::handleTranslationReply(QNetworkReply* reply)
     // A business error carries a non-zero code, whether or not "data" is there.
     const int code = root.value(QLatin1String("code")).toInt(0);
     if (!root.contains(QLatin1String("data")) || code != 0) {
-        qWarning().noquote() << "XunFeiTranslator: result error, code" << code;
-        emit errorOccurred(QStringLiteral("Result error: ") + message);
+        // The message may echo the text: only its length.
+        emit errorOccurred(servicefailure::report(
+            "translation", servicefailure::ofIflytekCode(code),
+            QStringLiteral("result error, code %1, message length %2").arg(code).arg(message.size())));
         return;
     }
     bool found = false;
     const QString text = MachineTrans::analysisMTFromNet(body, &found);
     if (!found) {
-        qWarning().noquote() << "XunFeiTranslator: reply without a translation";
-        emit errorOccurred(QStringLiteral("Result error: no translation"));
+        emit errorOccurred(servicefailure::report("translation", servicefailure::Kind::ServiceError,
+                                                  QStringLiteral("reply without a translation")));
         return;
     }
     emit translationFinished(text);

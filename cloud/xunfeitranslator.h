@@ -17,6 +17,7 @@ public:
                      QObject* parent = nullptr);
 
     void setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret);
+    bool hasCredentials() const { return !appId.isEmpty() && !apiKey.isEmpty() && !apiSecret.isEmpty(); }
 
     // The service takes at most 5000 characters per request.
     static constexpr int kMaxTextChars = 5000;

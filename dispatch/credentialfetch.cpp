@@ -59,34 +59,69 @@ QByteArray CredentialFetch::unscramble(const QByteArray& payload, quint8 key)
     return document;
 }
 
-CredentialFetch::Result CredentialFetch::run()
+namespace {
+
+// The admin server's address when it may be asked (https, with a key), else
+// empty with the reason logged when `why` is set.
+QString usableAddress(quint8* key, bool why)
 {
-    const QString address = url();
+    const QString address = CredentialFetch::url();
     if (address.isEmpty()) {
-        qWarning() << "credential fetch: maker/adminServer is not configured";
-        return Result::NotConfigured;
+        if (why)
+            qWarning() << "credential fetch: maker/adminServer is not configured";
+        return QString();
     }
     // The credentials travel only over verified TLS.
     if (!address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        qWarning() << "credential fetch: maker/adminServer is not an https address";
-        return Result::NotConfigured;
+        if (why)
+            qWarning() << "credential fetch: maker/adminServer is not an https address";
+        return QString();
     }
-    quint8 key = 0;
-    if (!unscrambleKey(&key)) {
-        qWarning() << "credential fetch: maker/credentialKey is not configured or not a byte";
-        return Result::NotConfigured;
+    if (!CredentialFetch::unscrambleKey(key)) {
+        if (why)
+            qWarning() << "credential fetch: maker/credentialKey is not configured or not a byte";
+        return QString();
     }
+    return address;
+}
 
-    HttpOutcome outcome;
-    const std::string body = httpGet(address.toStdString(), &outcome, m_limits);
+} // namespace
+
+bool CredentialFetch::isConfigured()
+{
+    quint8 key = 0;
+    return !usableAddress(&key, false).isEmpty();
+}
+
+CredentialFetch::Transfer CredentialFetch::transfer(const HttpLimits& limits)
+{
+    Transfer t;
+    const QString address = usableAddress(&t.key, true);
+    if (address.isEmpty())
+        return t;
+    t.configured = true;
+    // A failed transfer leaves libcurl's error text in the body, which is not JSON.
+    t.body = QByteArray::fromStdString(httpGet(address.toStdString(), &t.outcome, limits));
+    return t;
+}
+
+CredentialFetch::Result CredentialFetch::run()
+{
+    return accept(transfer(m_limits));
+}
+
+CredentialFetch::Result CredentialFetch::accept(const Transfer& transfer)
+{
+    if (!transfer.configured)
+        return Result::NotConfigured;
+    const HttpOutcome& outcome = transfer.outcome;
     if (!outcome.transferred())
         qWarning() << "credential fetch failed:" << QString::fromStdString(outcome.error);
     else if (outcome.status != 200)
         qWarning() << "credential fetch: HTTP status" << outcome.status;
 
-    // A failed transfer leaves libcurl's error text in the body, which is not JSON.
     AppConfig fetched;
-    const Result decoded = decodeReply(QByteArray::fromStdString(body), key, &fetched);
+    const Result decoded = decodeReply(transfer.body, transfer.key, &fetched);
     if (decoded != Result::Updated)
         return decoded;
     const QStringList received = m_config.mergeNonEmpty(fetched);

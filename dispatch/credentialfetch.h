@@ -97,11 +97,32 @@ public:
         BadDocument,    // the unscrambled bytes are not a JSON object
     };
 
+    // The bounds of a fetch made because a function needs credentials that
+    // are missing: the hold waits for it, its audio kept meanwhile.
+    static constexpr HttpLimits kOnDemandLimits{3000, 8000, 0, 0};
+
+    // The exchange with the admin server, without the record and the
+    // clients: may run on any thread.
+    struct Transfer
+    {
+        bool configured = false; // an https admin server and a valid key are set
+        quint8 key = 0;
+        QByteArray body;
+        HttpOutcome outcome;
+    };
+    static Transfer transfer(const HttpLimits& limits);
+    // True when service.ini names an https admin server and a valid key.
+    static bool isConfigured();
+
     CredentialFetch(AppConfig& config, CredentialSetters setters);
 
     void setLimits(const HttpLimits& limits) { m_limits = limits; }
 
+    // transfer() and accept() in one, on the calling thread.
     Result run();
+    // Checks the reply of a transfer and, when it carries credentials, puts
+    // them into the record and the clients (the thread of the clients).
+    Result accept(const Transfer& transfer);
 
     // Pushes the values the record already holds (the non-empty ones) into
     // the clients: for a client made after the fetch.

@@ -59,6 +59,7 @@ void Debug::wireKeys()
 {
     TraDialogue* dialog = resultDialog.data();
     connect(dispatcher, &FunControlCenter::speechWindowText, this, [dialog](const QString& t) { dialog->setShowText(t); });
+    connect(dispatcher, &FunControlCenter::translationFailed, this, [dialog] { dialog->clearTranslation(); });
     connect(dispatcher, &FunControlCenter::speechWindowTraText, this,
             [dialog](const QString& t) { dialog->setShowTargetText(t); });
     connect(dispatcher, &FunControlCenter::aliyunRecognitionText, this,

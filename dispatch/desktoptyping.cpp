@@ -1,6 +1,7 @@
 #include "dispatch/desktoptyping.h"
 
 #include "device/input/keyinjection.h"
+#include "dispatch/pasteboard.h"
 #include "platform/win32/win32.h"
 
 #include <QClipboard>
@@ -15,11 +16,13 @@ constexpr WORD kBackspace = 0x08;
 TypingTaskQueue::Actions desktopTypingActions()
 {
     TypingTaskQueue::Actions actions;
-    actions.setClipboard = [](const QString& text) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    PasteBoard* board = PasteBoard::instance();   // made on the GUI thread
+    actions.setClipboard = [board](const QString& text) { board->put(text); };
+    actions.waitPasted = [board](int ms, const std::function<bool()>& keepWaiting) {
+        return board->waitFetched(ms, keepWaiting);
     };
-    actions.pressPaste = [] {
+    actions.pressPaste = [board] {
+        board->pasted();
         pressVirtualKey(kControl);
         pressVirtualKey(kV);
     };

@@ -41,6 +41,11 @@ void DictationRecogniser::bindCredentials(CredentialSetters& setters)
     setters.bindDictation(m_client);
 }
 
+bool DictationRecogniser::hasCredentials() const
+{
+    return m_client->hasCredentials();
+}
+
 bool DictationRecogniser::keepsPreviousUtterance() const
 {
     return m_client->keepsPreviousUtterance();

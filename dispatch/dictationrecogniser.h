@@ -15,6 +15,7 @@ public:
     void feed(const QByteArray& pcm) override;
     void bindCredentials(CredentialSetters& setters) override;
     bool keepsPreviousUtterance() const override;
+    bool hasCredentials() const override;
 
     // The client, for its punctuation and region options.
     XFYunWebApiDomestic* client() const { return m_client; }

@@ -10,6 +10,7 @@
 #include "cloud/xfyunwebapidomestic.h"
 #include "dispatch/azurespeechrecogniser.h"
 #include "dispatch/credentialfetch.h"
+#include "dispatch/credentialkeeper.h"
 #include "dispatch/dictationrecogniser.h"
 #include "dispatch/meetingrecogniser.h"
 #include "cloud/aliyunmeetingapi.h"
@@ -100,6 +101,17 @@ FunControlCenter::FunControlCenter(QObject* parent)
                 Qt::DirectConnection);
     }
 
+    // Fetches made after the start (a retry after a failure, or because a
+    // function needs them) run off the GUI thread.
+    m_credentials = new CredentialKeeper(
+        [this](const CredentialFetch::Transfer& transfer) {
+            return CredentialFetch(config, credentialSetters()).accept(transfer);
+        },
+        this);
+    for (SpeechRecogniser* recogniser : {m_recognisers.at(Recogniser::IFlytek), m_recognisers.at(Recogniser::Tencent)})
+        recogniser->setCredentialWait(
+            [this](std::function<void(const QString&)> done) { return m_credentials->fetch(std::move(done)); });
+
     fetchKeys(CredentialFetch::kStartupLimits);
 }
 
@@ -148,7 +160,7 @@ bool FunControlCenter::getKey()
     return fetchKeys(kShortRequestLimits);
 }
 
-bool FunControlCenter::fetchKeys(const HttpLimits& limits)
+CredentialSetters FunControlCenter::credentialSetters() const
 {
     CredentialSetters setters;
     for (const auto& entry : m_recognisers)
@@ -157,9 +169,32 @@ bool FunControlCenter::fetchKeys(const HttpLimits& limits)
     setters.xfOcrAppInfo = CredentialSetters::appInfo(xfOcr);
     setters.msTranslatorAppInfo = CredentialSetters::appInfo(msTranslator);
     setters.xfTranslatorAppInfo = CredentialSetters::appInfo(xfTranslator);
-    CredentialFetch fetch(config, setters);
+    return setters;
+}
+
+bool FunControlCenter::fetchKeys(const HttpLimits& limits)
+{
+    CredentialFetch fetch(config, credentialSetters());
     fetch.setLimits(limits);
-    return fetch.run() == CredentialFetch::Result::Updated;
+    const CredentialFetch::Result result = fetch.run();
+    // A failure here is retried in the background.
+    m_credentials->fetched(result);
+    return result == CredentialFetch::Result::Updated;
+}
+
+void FunControlCenter::withCredentials(bool present, std::function<void()> go,
+                                       std::function<void(const QString&)> failed)
+{
+    if (present || !m_credentials->fetch([go, failed](const QString& failure) {
+            if (failure.isEmpty())
+                go();
+            else
+                failed(failure);
+        })) {
+        go();
+        return;
+    }
+    trace(QStringLiteral("credentials.wait"));
 }
 
 void FunControlCenter::trace(const QString& call) const

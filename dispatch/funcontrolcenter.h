@@ -14,6 +14,7 @@
 #include <optional>
 
 struct HttpLimits;
+struct CredentialSetters;
 
 class AudioSource;
 class SpeechRecogniser;
@@ -27,6 +28,7 @@ class MeetingRecogniser;
 class XunfeiOCR;
 class MicrosoftOCR;
 class CaMainWindow;
+class CredentialKeeper;
 class TypingTaskQueue;
 struct TypingTask;
 
@@ -70,6 +72,7 @@ public:
         int pasteDelayMs = 500;   // final text on the clipboard -> Ctrl+V
         int pasteHoldMs = 10;     // Ctrl+V down -> up
         int ocrDelayMs = 1000;    // capture result -> OCR request
+        int fetchWaitMs = 2000;   // longest wait for the text pasted before to be read
     };
     // The keystrokes of the whole-sentence paste: Ctrl then V down, V then
     // Ctrl up. Defaults to key injection.
@@ -95,8 +98,11 @@ public:
 
     // Fetches the cloud credentials from the maker's service and hands them
     // to the clients; a failed fetch changes nothing. True when the clients
-    // now hold fetched credentials.
+    // now hold fetched credentials. After a failed fetch they are fetched
+    // again in the background, and at once when a function needs them
+    // (credentials()).
     bool getKey();
+    CredentialKeeper* credentials() const { return m_credentials; }
 
     // Long press and release of the function keys.
     void onVoiceKeyLongPress();
@@ -168,8 +174,6 @@ public:
     static QString effectiveAsrMode(const QString& value);
     // The log name of a result kind.
     static QString kindName(int type);
-    // The service's error code in a translator's error text, empty without one.
-    static QString translationErrorCode(const QString& message);
 
     void setTiming(const Timing& timing) { m_timing = timing; }
     void setPasteKeys(const PasteKeys& keys) { m_pasteKeys = keys; }
@@ -195,9 +199,18 @@ signals:
     void showMeetingJson(QString message);
     void aliyunRecognitionText(QString text);
     void LongPressAiGpt(int idx);
+    // A translation failed (its error went out through speechWindowText):
+    // the translation shown before belongs to another text.
+    void translationFailed();
 
 private:
     bool fetchKeys(const HttpLimits& limits);
+    // Where fetched credentials go: the record and every client.
+    CredentialSetters credentialSetters() const;
+    // Runs go, at once when credentials are there (or cannot be fetched),
+    // else once they are fetched; failed(message) when they could not be.
+    void withCredentials(bool present, std::function<void()> go, std::function<void(const QString&)> failed);
+    void ocrFailed(const QString& message);
 
     struct VoiceStart
     {
@@ -226,6 +239,7 @@ private:
     void typeRunningText(const QString& text);
     void routeResult(bool check, const QString& textResult, QZASRResultType type);
     void pasteNext();
+    void pasteHead();
     void previousUtteranceEnded();
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
@@ -256,6 +270,7 @@ private:
     bool dynamicTyping = false;
     bool typeTranslation = true;
     AppConfig config;
+    CredentialKeeper* m_credentials = nullptr;
     int busy = 0;
     bool chunkedTranscription = false;
     bool m_ocrFailed = false;

@@ -4,11 +4,10 @@
 
 #include "dispatch/desktoptyping.h"
 #include "dispatch/meetingrecogniser.h"
+#include "dispatch/pasteboard.h"
 #include "dispatch/typingqueue.h"
 
-#include <QClipboard>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTimer>
 
@@ -119,14 +118,22 @@ void FunControlCenter::pasteNext()
 {
     if (m_pastes.isEmpty())
         return;
+    // A busy application reads the clipboard only when it handles the
+    // Ctrl+V: the text pasted before must have been read before the next
+    // one replaces it.
+    PasteBoard::instance()->whenFetched(m_timing.fetchWaitMs, this, [this] { pasteHead(); });
+}
+
+void FunControlCenter::pasteHead()
+{
+    if (m_pastes.isEmpty())
+        return;
     const PendingPaste next = m_pastes.head();
     // An empty final text would only wipe the user's clipboard: paste
     // nothing, but end the task as usual.
     const bool paste = !next.text.isEmpty();
-    if (paste) {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(next.text, QClipboard::Clipboard);
-    }
+    if (paste)
+        PasteBoard::instance()->put(next.text);
     QTimer::singleShot(m_timing.pasteDelayMs, this, [this, paste, next] {
         const auto done = [this] {
             m_pastes.dequeue();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AudioSource;
 struct CredentialSetters;
@@ -20,12 +21,26 @@ struct CredentialSetters;
 // The recogniser owns the audio hook, for every kind: start attaches the
 // mouse's audio to feed, end detaches it (so does a start that fails); no
 // client hooks itself.
+//
+// A start while the service's client lacks its credentials (the program
+// started before the network was up) asks for them first, when a way to
+// ask is set: meanwhile the hold's audio is kept (up to a minute); once
+// they are there the service starts and gets the kept audio first (and its
+// end, when the key was released meanwhile); when they cannot be had the
+// hold ends with one error that says why.
 class SpeechRecogniser : public QObject
 {
     Q_OBJECT
 public:
     using AudioProvider = std::function<AudioSource*()>;
     using Trace = std::function<void(const QString&)>;
+    // Asks for the missing credentials: done(failure) follows through the
+    // event loop, failure empty once they are there. False when they cannot
+    // be asked for at all (the start then goes on without them).
+    using CredentialWait = std::function<bool(std::function<void(const QString& failure)> done)>;
+
+    // Audio kept while the credentials are on their way: one minute.
+    static constexpr int kHeldAudioBytes = 16000 * 2 * 60;
 
     explicit SpeechRecogniser(QObject* parent = nullptr);
 
@@ -42,6 +57,13 @@ public:
     // The previous recognition, superseded by a new start, still waits for
     // its last result; previousUtteranceEnded follows once it has ended.
     virtual bool keepsPreviousUtterance() const { return false; }
+    // The service's client holds the credentials it needs (by default it
+    // needs none that are fetched).
+    virtual bool hasCredentials() const { return true; }
+
+    void setCredentialWait(CredentialWait wait) { m_credentialWait = std::move(wait); }
+    // A start waits for its credentials.
+    bool isWaitingForCredentials() const { return m_waiting.has_value(); }
 
     // Where the mouse's audio comes from; asked at every start.
     void setAudioProvider(AudioProvider provider) { m_audio = std::move(provider); }
@@ -66,8 +88,25 @@ protected:
 
 private:
     void hookAudio();
+    void receive(const QByteArray& pcm);
+    void credentialsArrived(quint64 hold, const QString& failure);
+
+    // A start waiting for its credentials.
+    struct Waiting
+    {
+        quint64 hold = 0;
+        QString language;
+        SENCE_TYPE scene = VOICE_INPUT;
+        QByteArray audio;
+        bool ended = false; // the key was released meanwhile
+        bool overflowLogged = false;
+    };
 
     AudioProvider m_audio;
     Trace m_trace;
     QMetaObject::Connection m_hook;
+    CredentialWait m_credentialWait;
+    std::optional<Waiting> m_waiting;
+    quint64 m_holds = 0;
+    bool m_holdGaveUp = false; // a waiting hold failed before its release: its end ends nothing
 };

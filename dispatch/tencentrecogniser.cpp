@@ -40,6 +40,11 @@ void TencentRecogniser::bindCredentials(CredentialSetters& setters)
     setters.bindTencent(m_client);
 }
 
+bool TencentRecogniser::hasCredentials() const
+{
+    return m_client->hasCredentials();
+}
+
 bool TencentRecogniser::keepsPreviousUtterance() const
 {
     return m_client->keepsPreviousUtterance();

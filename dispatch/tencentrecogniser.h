@@ -13,6 +13,7 @@ public:
     void feed(const QByteArray& pcm) override;
     void bindCredentials(CredentialSetters& setters) override;
     bool keepsPreviousUtterance() const override;
+    bool hasCredentials() const override;
 
 protected:
     bool startService(const QString& language, SENCE_TYPE scene) override;

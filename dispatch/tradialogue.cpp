@@ -335,6 +335,8 @@ void TraDialogue::setShowWordText(const QString& text)
     m_micAnimation->hide();
     fillLanguageCombo(WORD_TRANSLATION);
     m_sourceText->setPlainText(text);
+    // The translation of the text selected before is not this one's.
+    clearTranslation();
     stopAutoHide();
     showInCorner();
     qDebug() << "setShowWordText success： length" << text.length();
@@ -355,6 +357,14 @@ void TraDialogue::setShowTargetSearchResult(const QString& text)
     else
         qWarning() << "mTargetWidget is null!";
     qDebug() << "setShowTargetSearchResult success： length" << text.length();
+}
+
+void TraDialogue::clearTranslation()
+{
+    ensureContent();
+    m_targetText->clear();
+    mTargetWidget->hide();
+    mTargetLangSelect->hide();
 }
 
 void TraDialogue::showTranslation(const char* operation, const QString& text)

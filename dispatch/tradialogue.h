@@ -65,6 +65,9 @@ public slots:
     void setShowWordText(const QString& text);
     void setShowWordTargetText(const QString& text);
     void setShowTargetSearchResult(const QString& text);
+    // Takes the translation shown away (with the language choice): it
+    // belongs to another text than the one shown now.
+    void clearTranslation();
     void onFinishTask(SENCE_TYPE scene = SCREENSHOT_OCR);
     void retranslate();
 

@@ -6,27 +6,35 @@
 #include "capture/camainwindow.h"
 #include "cloud/microsoftocr.h"
 #include "cloud/microsofttranslator.h"
+#include "cloud/servicefailure.h"
 #include "cloud/xunfeiocr.h"
 #include "cloud/xunfeitranslator.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
 void FunControlCenter::askTranslator(const QString& text, const QString& target)
 {
     const bool domestic = option(OptionKey::country) == QLatin1String("cn");
-    trace(QStringLiteral("%1.translate auto %2").arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), target));
-    if (domestic)
-        xfTranslator->translate(text, QStringLiteral("auto"), target);
-    else
-        msTranslator->translate(text, QStringLiteral("auto"), target);
+    const bool present = domestic ? xfTranslator->hasCredentials() : msTranslator->hasCredentials();
+    // Missing credentials are fetched first; the translation follows.
+    withCredentials(
+        present,
+        [this, domestic, text, target] {
+            trace(QStringLiteral("%1.translate auto %2")
+                      .arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), target));
+            if (domestic)
+                xfTranslator->translate(text, QStringLiteral("auto"), target);
+            else
+                msTranslator->translate(text, QStringLiteral("auto"), target);
+        },
+        [this](const QString& failure) { onTranslationError(failure); });
 }
 
 void FunControlCenter::translateText(const QString& text)
 {
-    if (text.isEmpty())
+    // Blanks only: nothing to translate.
+    if (text.trimmed().isEmpty())
         return;
     QString target = option(OptionKey::translateLang);
     if (mSence == SCREENSHOT_TRANSLATION)
@@ -82,30 +90,14 @@ void FunControlCenter::onTranslationFinished(const QString& text)
     }
 }
 
-// The service's code in a translator's error text ("<kind>: <body>"): the
-// body's "code", or that of its "error" object; empty when there is none.
-QString FunControlCenter::translationErrorCode(const QString& message)
-{
-    const int colon = message.indexOf(QLatin1String(": "));
-    const QJsonObject body =
-        QJsonDocument::fromJson(message.mid(colon < 0 ? 0 : colon + 2).toUtf8()).object();
-    for (const QJsonObject& obj : {body, body.value(QLatin1String("error")).toObject()}) {
-        const QJsonValue code = obj.value(QLatin1String("code"));
-        if (code.isDouble())
-            return QString::number(code.toInt());
-        if (code.isString())
-            return code.toString().left(16);
-    }
-    return QString();
-}
-
 void FunControlCenter::onTranslationError(const QString& message)
 {
-    // The body may echo the text sent for translation: only its size and code.
-    const QString code = translationErrorCode(message);
-    qWarning().noquote() << "Error: length" << message.size() << "code"
-                         << (code.isEmpty() ? QStringLiteral("none") : code);
+    // The translator has logged what went wrong; the message is the user's
+    // sentence for it.
+    qWarning().noquote() << "Error: translation failed in scene" << int(mSence);
     emit speechWindowText(message);
+    // What the dialog showed as a translation belongs to the text before.
+    emit translationFailed();
     // A failed voice translation ends its task as a translated one would
     // (the capture and selection scenes already end theirs), so the dialog
     // and the key are free for the next.
@@ -124,18 +116,31 @@ void FunControlCenter::onCaptureResult(int value, const QString& imagePath)
     ++m_pendingOcr;
     QTimer::singleShot(m_timing.ocrDelayMs, this, [this] {
         const bool domestic = option(OptionKey::country) == QLatin1String("cn");
-        trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
-        m_ocrFailed = false;
-        if (domestic)
-            xfOcr->requestOcr();
-        else
-            msOcr->requestOcr();
-        // The request has read the picture. It goes once no other hand-off
-        // waits for it (a later capture overwrites the same file).
-        if (--m_pendingOcr == 0 && captureWindow) {
-            trace(QStringLiteral("capture.releaseOcrImage"));
-            captureWindow->releaseOcrImage();
-        }
+        // The picture goes once no other hand-off waits for it (a later
+        // capture overwrites the same file).
+        const auto release = [this] {
+            if (--m_pendingOcr == 0 && captureWindow) {
+                trace(QStringLiteral("capture.releaseOcrImage"));
+                captureWindow->releaseOcrImage();
+            }
+        };
+        // Missing credentials are fetched first; the request follows.
+        withCredentials(
+            domestic ? xfOcr->hasCredentials() : msOcr->hasCredentials(),
+            [this, domestic, release] {
+                trace(domestic ? QStringLiteral("xfOcr.requestOcr") : QStringLiteral("msOcr.requestOcr"));
+                m_ocrFailed = false;
+                if (domestic)
+                    xfOcr->requestOcr();
+                else
+                    msOcr->requestOcr();
+                // The request has read the picture.
+                release();
+            },
+            [this, release](const QString& failure) {
+                release();
+                ocrFailed(failure);
+            });
     });
 }
 
@@ -143,8 +148,13 @@ void FunControlCenter::onOcrError(const QString& message)
 {
     // The client follows an error with an empty result: show the error in
     // place of the text and end the task there.
-    qWarning() << "OCR error for scene" << int(mSence);
     m_ocrFailed = true;
+    ocrFailed(message);
+}
+
+void FunControlCenter::ocrFailed(const QString& message)
+{
+    qWarning() << "OCR error for scene" << int(mSence);
     emit ocrCallback(message, mSence);
     finishTaskLater();
 }
@@ -156,9 +166,14 @@ void FunControlCenter::onOcrResult(const QString& text)
         m_ocrFailed = false;
         return;
     }
+    // A picture without text: say so rather than show an empty box.
+    if (text.trimmed().isEmpty()) {
+        emit ocrCallback(servicefailure::text(servicefailure::Kind::NothingRecognised), mSence);
+        finishTaskLater();
+        return;
+    }
     emit ocrCallback(text, mSence);
-    // Nothing to translate ends the task too.
-    if (mSence == SCREENSHOT_TRANSLATION && !text.isEmpty())
+    if (mSence == SCREENSHOT_TRANSLATION)
         translateText(text);
     else
         finishTaskLater();

@@ -146,6 +146,13 @@ void TypingTaskQueue::carryOut(const TypingTask& task)
     case 1:
         if (task.text.isEmpty())
             return;
+        // A busy application reads the clipboard only when it handles the
+        // Ctrl+V: the text pasted before must have been read before this
+        // one replaces it.
+        if (actions.waitPasted && !actions.waitPasted(timing.fetchWaitMs, [this] { return m_running.load(); }))
+            qDebug() << "paste: the text before was not read";
+        if (!m_running)
+            return;
         writeClipboard(task.text);
         if (!m_running)
             return;

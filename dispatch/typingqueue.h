@@ -39,6 +39,9 @@ public:
     struct Actions
     {
         std::function<void(const QString&)> setClipboard;   // called on the GUI thread
+        // Waits (at most ms, while keepWaiting) until the text pasted last
+        // has been read by the application; false when it has not.
+        std::function<bool(int ms, const std::function<bool()>& keepWaiting)> waitPasted;
         std::function<void()> pressPaste;                    // Ctrl down, V down
         std::function<void()> releasePaste;                  // V up, Ctrl up
         std::function<bool()> backspace;                     // one press and release; false when not sent
@@ -50,6 +53,9 @@ public:
         int backspaceGapMs = 15;
         int afterDeleteMs = 80;
         int afterTaskMs = 50;
+        // How long a paste waits for the text before it to be read by the
+        // application (which reads it when it handles that Ctrl+V).
+        int fetchWaitMs = 2000;
     };
 
     static TypingTaskQueue* instance();

@@ -271,7 +271,7 @@ void MainWindow::readSelection()
     watcher->setFuture(QtConcurrent::run([] {
         QString text = selectedTextByAutomation(2);
         qDebug() << "selected text length" << text.size();
-        if (text.isEmpty())
+        if (text.trimmed().isEmpty())
             text = copySelectedText();
         return text;
     }));
@@ -280,7 +280,8 @@ void MainWindow::readSelection()
 void MainWindow::offerTranslation(const QString& text, const QPoint& pos)
 {
     GlobalMouse::instance()->setSelectedText(text);
-    if (text.isEmpty())
+    // A selection of blanks only has nothing to translate: no button.
+    if (text.trimmed().isEmpty())
         return;
     QScreen* screen = QGuiApplication::screenAt(pos);
     if (!screen)
@@ -298,6 +299,8 @@ void MainWindow::translationMouseBtn()
 {
     const QString text = GlobalMouse::instance()->getSelectedText();
     qDebug() << "translate selected text, length" << text.size();
+    if (text.trimmed().isEmpty())
+        return;
     if (m_links.showWordText)
         m_links.showWordText(text);
     if (m_links.translateSelectedText)

@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>The meeting transcription service is not responding</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>The connection to the meeting transcription service was interrupted</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>The translation service did not answer within %1 seconds</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>The speech recognition service returned an error (HTTP %1)</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>The reply of the speech recognition service cannot be read</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>The recording file is missing</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Cannot connect to the speech recognition service</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>The speech recognition service is not responding</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>Cannot read the image file</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>Text recognition request failed (%1)</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>The reply of the text recognition service cannot be read</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>The text recognition service reported an error (%1): %2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>The OCR service did not answer within %1 seconds</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>Cannot reach the service. Please check the network connection.</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>The service refused the access key.</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>The service did not answer in time.</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>The service reported an error.</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>Nothing was recognised.</translation>
     </message>
 </context>
 <context>
@@ -981,18 +954,6 @@
 <context>
     <name>StreamingSession</name>
     <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Cannot connect to the speech recognition service</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>The connection to the speech recognition service was interrupted</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>The speech recognition service is not responding</translation>
-    </message>
-    <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>The rest of the previous utterance was not recognised in time</translation>
     </message>
@@ -1057,7 +1018,7 @@
     </message>
     <message>
         <source>不上传</source>
-        <translation>Don&apos;t upload</translation>
+        <translation>Don't upload</translation>
     </message>
     <message>
         <source>The server is busy. Please try again later.</source>
@@ -1217,7 +1178,7 @@
     </message>
     <message>
         <source>正在校验安装程序的签名...</source>
-        <translation>Checking the installer&apos;s signature...</translation>
+        <translation>Checking the installer's signature...</translation>
     </message>
     <message>
         <source>正在启动安装程序...</source>
@@ -1349,10 +1310,6 @@
 <context>
     <name>XFYunWebApiDomestic</name>
     <message>
-        <source>语音识别服务连接失败</source>
-        <translation>Could not connect to the speech recognition service</translation>
-    </message>
-    <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>It seems you did not speak, or the key was held too briefly</translation>
     </message>
@@ -1361,14 +1318,14 @@
     <name>XunFeiTranslator</name>
     <message>
         <source>要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译</source>
-        <translation>The text to translate has %1 characters, more than the translation service&apos;s limit of %2 per request; please translate it in parts</translation>
+        <translation>The text to translate has %1 characters, more than the translation service's limit of %2 per request; please translate it in parts</translation>
     </message>
 </context>
 <context>
     <name>XunfeiOCR</name>
     <message>
         <source>图片太大：缩小后仍超过文字识别服务的 4 MB 上限</source>
-        <translation>The image is too large: even scaled down it exceeds the OCR service&apos;s 4 MB limit</translation>
+        <translation>The image is too large: even scaled down it exceeds the OCR service's 4 MB limit</translation>
     </message>
 </context>
 <context>

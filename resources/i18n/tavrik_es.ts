@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>El servicio de transcripción de reuniones no responde</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>Se interrumpió la conexión con el servicio de transcripción de reuniones</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>El servicio de traducción no respondió en %1 segundos</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>El servicio de reconocimiento de voz devolvió un error (HTTP %1)</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>No se puede leer la respuesta del servicio de reconocimiento de voz</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>Falta el archivo de grabación</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>No se puede conectar con el servicio de reconocimiento de voz</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>El servicio de reconocimiento de voz no responde</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>No se puede leer el archivo de imagen</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>La solicitud de reconocimiento de texto falló (%1)</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>No se puede interpretar la respuesta del servicio de reconocimiento de texto</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>El servicio de reconocimiento de texto devolvió un error (%1): %2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>El servicio de OCR no respondió en %1 segundos</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>Ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>No se puede conectar con el servicio. Compruebe la conexión de red.</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>El servicio rechazó la clave de acceso.</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>El servicio no respondió a tiempo.</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>El servicio informó de un error.</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>No se reconoció nada.</translation>
     </message>
 </context>
 <context>
@@ -980,18 +953,6 @@
 </context>
 <context>
     <name>StreamingSession</name>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>No se puede conectar con el servicio de reconocimiento de voz</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Se interrumpió la conexión con el servicio de reconocimiento de voz</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>El servicio de reconocimiento de voz no responde</translation>
-    </message>
     <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>El resto de la frase anterior no se reconoció a tiempo</translation>
@@ -1348,10 +1309,6 @@
 </context>
 <context>
     <name>XFYunWebApiDomestic</name>
-    <message>
-        <source>语音识别服务连接失败</source>
-        <translation>No se pudo conectar con el servicio de reconocimiento de voz</translation>
-    </message>
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Parece que no ha hablado o que mantuvo la tecla pulsada muy poco tiempo</translation>

@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>Layanan transkripsi rapat tidak merespons</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>Koneksi ke layanan transkripsi rapat terputus</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>Layanan terjemahan tidak menjawab dalam %1 detik</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>Layanan pengenalan suara mengembalikan kesalahan (HTTP %1)</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>Balasan layanan pengenalan suara tidak dapat dibaca</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>File rekaman hilang</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Tidak dapat terhubung ke layanan pengenalan suara</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Layanan pengenalan suara tidak merespons</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>Tidak dapat membaca file gambar</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>Permintaan pengenalan teks gagal (%1)</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>Balasan layanan pengenalan teks tidak dapat dibaca</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>Layanan pengenalan teks melaporkan kesalahan (%1): %2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>Layanan OCR tidak menjawab dalam %1 detik</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>Pengaturan</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>Tidak dapat terhubung ke layanan. Periksa koneksi jaringan.</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>Layanan menolak kunci akses.</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>Layanan tidak merespons tepat waktu.</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>Layanan melaporkan kesalahan.</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>Tidak ada yang dikenali.</translation>
     </message>
 </context>
 <context>
@@ -980,18 +953,6 @@
 </context>
 <context>
     <name>StreamingSession</name>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Tidak dapat terhubung ke layanan pengenalan suara</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Koneksi ke layanan pengenalan suara terputus</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Layanan pengenalan suara tidak merespons</translation>
-    </message>
     <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>Sisa ucapan sebelumnya tidak dikenali tepat waktu</translation>
@@ -1348,10 +1309,6 @@
 </context>
 <context>
     <name>XFYunWebApiDomestic</name>
-    <message>
-        <source>语音识别服务连接失败</source>
-        <translation>Gagal terhubung ke layanan pengenalan suara</translation>
-    </message>
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Sepertinya Anda tidak berbicara atau menekan tombol terlalu singkat</translation>

@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>会議文字起こしサービスが応答しません</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>会議文字起こしサービスとの接続が切断されました</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>翻訳サービスから %1 秒以内に応答がありませんでした</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>音声認識サービスがエラーを返しました（HTTP %1）</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>音声認識サービスの応答を読み取れません</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>録音ファイルが見つかりません</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>音声認識サービスに接続できません</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>音声認識サービスが応答しません</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>画像ファイルを読み込めません</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>文字認識のリクエストに失敗しました（%1）</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>文字認識サービスの応答を解析できません</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>文字認識サービスがエラーを返しました（%1）：%2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>文字認識サービスから %1 秒以内に応答がありませんでした</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>サービスに接続できません。ネットワーク接続を確認してください。</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>サービスがアクセスキーを拒否しました。</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>サービスが時間内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>サービスがエラーを返しました。</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>何も認識されませんでした。</translation>
     </message>
 </context>
 <context>
@@ -980,18 +953,6 @@
 </context>
 <context>
     <name>StreamingSession</name>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>音声認識サービスに接続できません</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>音声認識サービスとの接続が中断されました</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>音声認識サービスが応答しません</translation>
-    </message>
     <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>前の発話の残りは時間内に認識されませんでした</translation>
@@ -1348,10 +1309,6 @@
 </context>
 <context>
     <name>XFYunWebApiDomestic</name>
-    <message>
-        <source>语音识别服务连接失败</source>
-        <translation>音声認識サービスに接続できませんでした</translation>
-    </message>
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>発話がなかったか、キーを押す時間が短すぎたようです</translation>

@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>회의 전사 서비스가 응답하지 않습니다</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>회의 전사 서비스와의 연결이 끊어졌습니다</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>번역 서비스가 %1초 안에 응답하지 않았습니다</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>음성 인식 서비스가 오류를 반환했습니다(HTTP %1)</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>음성 인식 서비스의 응답을 읽을 수 없습니다</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>녹음 파일이 없습니다</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>음성 인식 서비스가 응답하지 않습니다</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>이미지 파일을 읽을 수 없습니다</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>텍스트 인식 요청 실패 (%1)</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>텍스트 인식 서비스의 응답을 해석할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>텍스트 인식 서비스 오류 (%1): %2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>문자 인식 서비스가 %1초 안에 응답하지 않았습니다</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>설정</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>서비스에 연결할 수 없습니다. 네트워크 연결을 확인하세요.</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>서비스가 액세스 키를 거부했습니다.</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>서비스가 제때 응답하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>서비스에서 오류를 반환했습니다.</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>인식된 내용이 없습니다.</translation>
     </message>
 </context>
 <context>
@@ -980,18 +953,6 @@
 </context>
 <context>
     <name>StreamingSession</name>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>음성 인식 서비스에 연결할 수 없습니다</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>음성 인식 서비스 연결이 끊어졌습니다</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>음성 인식 서비스가 응답하지 않습니다</translation>
-    </message>
     <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>이전 발화의 나머지는 제때 인식되지 않았습니다</translation>
@@ -1348,10 +1309,6 @@
 </context>
 <context>
     <name>XFYunWebApiDomestic</name>
-    <message>
-        <source>语音识别服务连接失败</source>
-        <translation>음성 인식 서비스에 연결하지 못했습니다</translation>
-    </message>
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>말씀하지 않으셨거나 키를 너무 짧게 누르신 것 같습니다</translation>

@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>Служба расшифровки встреч не отвечает</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>Соединение со службой расшифровки встреч прервано</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>Сервис перевода не ответил за %1 с</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>Служба распознавания речи вернула ошибку (HTTP %1)</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>Не удаётся прочитать ответ службы распознавания речи</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>Файл записи отсутствует</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Не удаётся подключиться к службе распознавания речи</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Служба распознавания речи не отвечает</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>Не удаётся прочитать файл изображения</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>Запрос распознавания текста не выполнен (%1)</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>Не удаётся разобрать ответ службы распознавания текста</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>Служба распознавания текста сообщила об ошибке (%1): %2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>Сервис распознавания текста не ответил за %1 с</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>Настройки</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>Не удаётся подключиться к сервису. Проверьте подключение к сети.</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>Сервис отклонил ключ доступа.</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>Сервис не ответил вовремя.</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>Сервис сообщил об ошибке.</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>Ничего не распознано.</translation>
     </message>
 </context>
 <context>
@@ -980,18 +953,6 @@
 </context>
 <context>
     <name>StreamingSession</name>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Не удаётся подключиться к службе распознавания речи</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Соединение со службой распознавания речи прервано</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Служба распознавания речи не отвечает</translation>
-    </message>
     <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>Остаток предыдущей фразы не был распознан вовремя</translation>
@@ -1348,10 +1309,6 @@
 </context>
 <context>
     <name>XFYunWebApiDomestic</name>
-    <message>
-        <source>语音识别服务连接失败</source>
-        <translation>Не удалось подключиться к службе распознавания речи</translation>
-    </message>
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Похоже, вы ничего не сказали или удерживали клавишу слишком коротко</translation>

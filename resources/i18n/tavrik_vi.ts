@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>Dịch vụ chép lời cuộc họp không phản hồi</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>Kết nối với dịch vụ chép lời cuộc họp bị gián đoạn</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>Dịch vụ dịch không phản hồi trong %1 giây</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>Dịch vụ nhận dạng giọng nói trả về lỗi (HTTP %1)</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>Không thể đọc phản hồi của dịch vụ nhận dạng giọng nói</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>Tệp ghi âm bị thiếu</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Không thể kết nối với dịch vụ nhận dạng giọng nói</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Dịch vụ nhận dạng giọng nói không phản hồi</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>Không thể đọc tệp hình ảnh</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>Yêu cầu nhận dạng văn bản thất bại (%1)</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>Không thể đọc phản hồi của dịch vụ nhận dạng văn bản</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>Dịch vụ nhận dạng văn bản báo lỗi (%1): %2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>Dịch vụ nhận dạng chữ không phản hồi trong %1 giây</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>Cài đặt</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>Không thể kết nối với dịch vụ. Vui lòng kiểm tra kết nối mạng.</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>Dịch vụ đã từ chối khóa truy cập.</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>Dịch vụ không phản hồi kịp thời.</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>Dịch vụ đã báo lỗi.</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>Không nhận dạng được nội dung nào.</translation>
     </message>
 </context>
 <context>
@@ -980,18 +953,6 @@
 </context>
 <context>
     <name>StreamingSession</name>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>Không thể kết nối với dịch vụ nhận dạng giọng nói</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>Kết nối với dịch vụ nhận dạng giọng nói bị gián đoạn</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>Dịch vụ nhận dạng giọng nói không phản hồi</translation>
-    </message>
     <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>Phần còn lại của câu trước không được nhận dạng kịp thời</translation>
@@ -1348,10 +1309,6 @@
 </context>
 <context>
     <name>XFYunWebApiDomestic</name>
-    <message>
-        <source>语音识别服务连接失败</source>
-        <translation>Không kết nối được với dịch vụ nhận dạng giọng nói</translation>
-    </message>
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>Có vẻ bạn chưa nói gì hoặc giữ phím quá ngắn</translation>

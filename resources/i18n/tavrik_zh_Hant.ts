@@ -120,17 +120,6 @@
     </message>
 </context>
 <context>
-    <name>AliyunMeetingApi</name>
-    <message>
-        <source>会议转写服务没有响应</source>
-        <translation>會議轉寫服務沒有回應</translation>
-    </message>
-    <message>
-        <source>会议转写服务连接中断</source>
-        <translation>會議轉寫服務連線中斷</translation>
-    </message>
-</context>
-<context>
     <name>CaMainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -481,13 +470,6 @@
     </message>
 </context>
 <context>
-    <name>MachineTrans</name>
-    <message>
-        <source>翻译服务在 %1 秒内没有回应</source>
-        <translation>翻譯服務在 %1 秒內沒有回應</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>连接模式</source>
@@ -765,24 +747,8 @@
 <context>
     <name>MicrosoftSpeech</name>
     <message>
-        <source>语音识别服务返回错误（HTTP %1）</source>
-        <translation>語音辨識服務傳回錯誤（HTTP %1）</translation>
-    </message>
-    <message>
-        <source>语音识别服务的回复无法读取</source>
-        <translation>語音辨識服務的回覆無法讀取</translation>
-    </message>
-    <message>
         <source>录音文件丢失</source>
         <translation>錄音檔案遺失</translation>
-    </message>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>無法連接語音辨識服務</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>語音識別服務沒有回應</translation>
     </message>
 </context>
 <context>
@@ -813,22 +779,6 @@
     <message>
         <source>无法读取图片文件</source>
         <translation>無法讀取圖片檔案</translation>
-    </message>
-    <message>
-        <source>文字识别请求失败（%1）</source>
-        <translation>文字辨識請求失敗（%1）</translation>
-    </message>
-    <message>
-        <source>文字识别服务的回复无法解析</source>
-        <translation>無法解析文字辨識服務的回覆</translation>
-    </message>
-    <message>
-        <source>文字识别服务返回错误（%1）：%2</source>
-        <translation>文字辨識服務回傳錯誤（%1）：%2</translation>
-    </message>
-    <message>
-        <source>文字识别服务在 %1 秒内没有回应</source>
-        <translation>文字識別服務在 %1 秒內沒有回應</translation>
     </message>
 </context>
 <context>
@@ -898,6 +848,29 @@
     <message>
         <source>设置</source>
         <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>无法连接服务，请检查网络连接</source>
+        <translation>無法連線到服務，請檢查網路連線</translation>
+    </message>
+    <message>
+        <source>服务拒绝了访问密钥</source>
+        <translation>服務拒絕了存取金鑰</translation>
+    </message>
+    <message>
+        <source>服务没有及时响应</source>
+        <translation>服務沒有及時回應</translation>
+    </message>
+    <message>
+        <source>服务返回了错误</source>
+        <translation>服務回報了錯誤</translation>
+    </message>
+    <message>
+        <source>没有识别到内容</source>
+        <translation>沒有辨識到內容</translation>
     </message>
 </context>
 <context>
@@ -980,18 +953,6 @@
 </context>
 <context>
     <name>StreamingSession</name>
-    <message>
-        <source>无法连接语音识别服务</source>
-        <translation>無法連接語音辨識服務</translation>
-    </message>
-    <message>
-        <source>语音识别服务连接中断</source>
-        <translation>語音辨識服務連線中斷</translation>
-    </message>
-    <message>
-        <source>语音识别服务没有响应</source>
-        <translation>語音識別服務沒有回應</translation>
-    </message>
     <message>
         <source>上一段语音的其余部分没有及时识别出来</source>
         <translation>上一段語音的其餘部分沒有及時識別出來</translation>
@@ -1348,10 +1309,6 @@
 </context>
 <context>
     <name>XFYunWebApiDomestic</name>
-    <message>
-        <source>语音识别服务连接失败</source>
-        <translation>語音辨識服務連線失敗</translation>
-    </message>
     <message>
         <source>您好像没有说话或者按键时间过短</source>
         <translation>您好像沒有說話或者按鍵時間過短</translation>

@@ -101,6 +101,85 @@ private slots:
             QCOMPARE(IniFileInf::getValue(it.key()), it.value());
     }
 
+    // A value that Qt's settings reader would turn into another type than
+    // text (a list of 2^31 items, a date, a rectangle) is refused: the rest
+    // of the file reads as written, the key reads as absent, and the log
+    // names the key (not the value).
+    void damagedValueIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("list of 2^31 items") << QByteArray("bad=@Variant(\\0\\0\\0\\x0b\\x7f\\xff\\xff\\xff)");
+        QTest::newRow("quoted") << QByteArray("bad=\"@Variant(\\0\\0\\0\\x0b\\x7f\\xff\\xff\\xff)\"");
+        QTest::newRow("escaped @") << QByteArray("bad=\\x40Variant(\\0\\0\\0\\x0b\\x7f\\xff\\xff\\xff)");
+        QTest::newRow("in a list") << QByteArray("bad=a, @Variant(\\0\\0\\0\\x0b\\x7f\\xff\\xff\\xff)");
+        QTest::newRow("date") << QByteArray("bad=@DateTime(\\0\\0\\0\\x10\\0\\x7f\\xff\\xff\\xff)");
+        QTest::newRow("rectangle") << QByteArray("bad=@Rect(1 2 3 4)");
+        QTest::newRow("invalid") << QByteArray("bad=@Invalid()");
+    }
+    void damagedValueIsRefused()
+    {
+        QFETCH(QByteArray, line);
+        for (const QString& path : {IniFileInf::optionFilePath(), IniFileInf::cmdKeyFilePath()}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[General]\ncountry=cn\n" + line + "\ncmdkey=1|记事本|/usr/bin/gedit\nptt=1\n");
+        }
+        LogCapture log;
+        QCOMPARE(IniFileInf::getValue(QStringLiteral("country")), QStringLiteral("cn"));
+        QCOMPARE(IniFileInf::getValue(QStringLiteral("ptt")), QStringLiteral("1"));
+        QCOMPARE(IniFileInf::getValue(QStringLiteral("bad")), QString());
+        QCOMPARE(IniFileInf::getCmdKey(), QStringLiteral("1|记事本|/usr/bin/gedit"));
+        QVERIFY2(log.contains(QStringLiteral("option.ini: the value of bad is not text")),
+                 qPrintable(log.lines().join('\n')));
+        QVERIFY(log.contains(QStringLiteral("cmdkey.ini: the value of bad is not text")));
+        for (const QString& l : log.lines())
+            QVERIFY2(!l.contains(QStringLiteral("Variant")) && !l.contains(QStringLiteral("Rect(")), qPrintable(l));
+
+        // A write keeps the other values and leaves the refused one out.
+        IniFileInf::setValue(QStringLiteral("ptt"), QStringLiteral("0"));
+        QCOMPARE(IniFileInf::getValue(QStringLiteral("country")), QStringLiteral("cn"));
+        QCOMPARE(IniFileInf::getValue(QStringLiteral("ptt")), QStringLiteral("0"));
+        QVERIFY(!optionBytes().contains("bad="));
+    }
+
+    // Text that only looks like a typed value stays text, both ways.
+    void atSignsStayText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("at") << "@home";
+        QTest::newRow("double at") << "@@x";
+        QTest::newRow("variant text") << "@Variant(not really)";
+        QTest::newRow("invalid text") << "@Invalid()";
+    }
+    void atSignsStayText()
+    {
+        QFETCH(QString, value);
+        IniFileInf::setValue(QStringLiteral("k"), value);
+        QCOMPARE(IniFileInf::getValue(QStringLiteral("k")), value);
+    }
+
+    // Voice instructions written by hand in UTF-8 (with or without a byte
+    // order mark), or by Qt with its escapes, read the same.
+    void handWrittenUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray row = "1|打开记事本|/usr/bin/gedit||2|百度|www.baidu.com";
+        QTest::newRow("utf-8") << ("[General]\ncmdkey=" + row + "\n");
+        QTest::newRow("utf-8 with bom") << ("\xef\xbb\xbf[General]\ncmdkey=" + row + "\n");
+        QTest::newRow("no section") << ("cmdkey=" + row + "\r\n");
+        QTest::newRow("qt escapes")
+            << QByteArray("[General]\ncmdkey=1|\\x6253\\x5f00\\x8bb0\\x4e8b\\x672c|/usr/bin/gedit||2|\\x767e\\x5ea6|www.baidu.com\n");
+    }
+    void handWrittenUtf8()
+    {
+        QFETCH(QByteArray, file);
+        QFile f(IniFileInf::cmdKeyFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file);
+        f.close();
+        QCOMPARE(IniFileInf::getCmdKey(), QStringLiteral("1|打开记事本|/usr/bin/gedit||2|百度|www.baidu.com"));
+    }
+
     void handEditedListReadsAsText()
     {
         QFile f(IniFileInf::optionFilePath());

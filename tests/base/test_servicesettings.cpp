@@ -39,6 +39,17 @@ private slots:
                  QStringLiteral("127.0.0.1:4443"));
     }
 
+    // A value that is not text (here one that would make Qt's reader build
+    // a list of 2^31 items) is ignored; the rest of the file is read.
+    void damagedValueIsIgnored()
+    {
+        writeIni("[maker]\nadminServer=https://admin.example.test\n"
+                 "helpSite=@Variant(\\0\\0\\0\\x0b\\x7f\\xff\\xff\\xff)\nupdateProductKey=abc\n");
+        QCOMPARE(ServiceSettings::adminServer(), QStringLiteral("https://admin.example.test"));
+        QCOMPARE(ServiceSettings::helpSite(), QString());
+        QCOMPARE(ServiceSettings::updateProductKey(), QStringLiteral("abc"));
+    }
+
     void extraCaIsTrusted()
     {
         const QString key = m_dir.path() + QStringLiteral("/ca.key");

@@ -372,6 +372,7 @@ private slots:
     void tokenFailureEndsMeeting()
     {
         QFETCH(int, mode);
+        const QString error = servicefailure::text(servicefailure::Kind::ServiceError);
         FakeDashScope fake(m_ca.serverConfiguration());
         fake.setTokenMode(FakeDashScope::TokenMode(mode));
         pointAt(fake);
@@ -379,8 +380,8 @@ private slots:
         Recorder rec(&api);
         start(api, rec);
         QTRY_VERIFY_WITH_TIMEOUT(rec.count("sig", Kind::TaskFinished) == 1, 10000);
-        QCOMPARE(rec.messages("cb", Kind::Error), QStringList{"token fetch failed"});
-        QCOMPARE(rec.messages("sig", Kind::Error), QStringList{"token fetch failed"});
+        QCOMPARE(rec.messages("cb", Kind::Error), QStringList{error});
+        QCOMPARE(rec.messages("sig", Kind::Error), QStringList{error});
         QCOMPARE(fake.stoppedDataIds(), QStringList{"data-1"});
         QCOMPARE(fake.socketConnections(), 0);
         QCOMPARE(api.dataId(), QString());
@@ -420,8 +421,9 @@ private slots:
             QCOMPARE(rec.count("sig", Kind::Error), 1);
             QCOMPARE(rec.count("sig", Kind::MeetingEnded), 0);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(rec.messages("cb", Kind::TaskFailed), QStringList{"audio format wrong"}, 10000);
-            QCOMPARE(rec.messages("sig", Kind::TaskFailed), QStringList{"audio format wrong"});
+            const QString error = servicefailure::text(servicefailure::Kind::ServiceError);
+            QTRY_COMPARE_WITH_TIMEOUT(rec.messages("cb", Kind::TaskFailed), QStringList{error}, 10000);
+            QCOMPARE(rec.messages("sig", Kind::TaskFailed), QStringList{error});
             QTRY_COMPARE_WITH_TIMEOUT(fake.clientCloseCode(), 1000, 10000);
             // The header-level task-failed event is only raw information.
             QCOMPARE(rec.count("cb", Kind::TaskFailed), 1);
@@ -434,16 +436,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rec.count("sig", Kind::TaskFinished), 1, 10000);
     }
 
+    // A refused creation is one error, in words the user reads.
     void creationRefused_data()
     {
+        using servicefailure::Kind;
+        using servicefailure::text;
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::newRow("code member") << 200
                                      << QByteArray(R"({"code":"InvalidApp","message":"app not found","output":{"dataId":"x"}})")
-                                     << "app not found";
-        QTest::newRow("not json") << 200 << QByteArray("<html/>") << "Invalid JSON response";
-        QTest::newRow("no dataId") << 200 << QByteArray(R"({"output":{"status":0}})") << "Invalid JSON response";
+                                     << text(Kind::ServiceError);
+        QTest::newRow("key refused") << 200 << QByteArray(R"({"code":"InvalidApiKey","message":"Invalid API-key"})")
+                                     << text(Kind::KeyRefused);
+        QTest::newRow("not json") << 200 << QByteArray("<html/>") << text(Kind::ServiceError);
+        QTest::newRow("no dataId") << 200 << QByteArray(R"({"output":{"status":0}})") << text(Kind::ServiceError);
+        QTest::newRow("http 401") << 401 << QByteArray(R"({"code":"InvalidApiKey"})") << text(Kind::KeyRefused);
+        QTest::newRow("http 500") << 500 << QByteArray(R"({"code":"InternalError"})") << text(Kind::ServiceError);
     }
     void creationRefused()
     {
@@ -472,6 +481,7 @@ private slots:
         Recorder rec(&api);
         start(api, rec);
         QTRY_COMPARE_WITH_TIMEOUT(rec.count("cb", Kind::Error), 1, 10000);
+        QCOMPARE(rec.messages("cb", Kind::Error), QStringList{servicefailure::text(servicefailure::Kind::KeyRefused)});
         QCOMPARE(fake.refusals(), QStringList{"key"});
     }
 

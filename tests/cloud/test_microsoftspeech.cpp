@@ -128,8 +128,10 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("ok");
-        QTest::addColumn<QString>("text");    // the text, or a part of the error
+        QTest::addColumn<QString>("text");    // the text, or the error the user reads
         QTest::addColumn<int>("phrases");
+        const QString refused = servicefailure::text(servicefailure::Kind::KeyRefused);
+        const QString error = servicefailure::text(servicefailure::Kind::ServiceError);
 
         const auto reply = [](const QStringList& p, const char* locale) {
             return FakeFastTranscription::replyBody(p, QString::fromLatin1(locale), 4000);
@@ -148,22 +150,22 @@ private slots:
                                                << "en-US" << true << "" << 0;
         QTest::newRow("error status with body")
             << 401 << QByteArray(R"({"error":{"code":"401","message":"Access denied"}})") << "id-ID" << false
-            << "HTTP 401): Access denied" << 0;
+            << refused << 0;
         QTest::newRow("error status with phrases is still an error")
-            << 429 << reply({"Halo."}, "id-ID") << "id-ID" << false << "HTTP 429" << 0;
+            << 429 << reply({"Halo."}, "id-ID") << "id-ID" << false << error << 0;
         QTest::newRow("error status without JSON") << 502 << QByteArray("<html>Bad Gateway</html>") << "id-ID"
-                                                   << false << "HTTP 502" << 0;
+                                                   << false << error << 0;
         QTest::newRow("malformed JSON") << 200 << QByteArray(R"({"phrases":[{"text":"Ha)") << "id-ID" << false
-                                        << "" << 0;
-        QTest::newRow("empty body") << 200 << QByteArray() << "id-ID" << false << "" << 0;
-        QTest::newRow("HTML page") << 200 << QByteArray("<html>proxy</html>") << "id-ID" << false << "" << 0;
-        QTest::newRow("JSON array") << 200 << QByteArray(R"([{"text":"Halo"}])") << "id-ID" << false << "" << 0;
+                                        << error << 0;
+        QTest::newRow("empty body") << 200 << QByteArray() << "id-ID" << false << error << 0;
+        QTest::newRow("HTML page") << 200 << QByteArray("<html>proxy</html>") << "id-ID" << false << error << 0;
+        QTest::newRow("JSON array") << 200 << QByteArray(R"([{"text":"Halo"}])") << "id-ID" << false << error << 0;
         QTest::newRow("error object with status 200")
-            << 200 << QByteArray(R"({"error":{"code":"InvalidRequest","message":"bad"}})") << "id-ID" << false << ""
+            << 200 << QByteArray(R"({"error":{"code":"InvalidRequest","message":"bad"}})") << "id-ID" << false << error
             << 0;
-        QTest::newRow("phrases not a list") << 200 << QByteArray(R"({"phrases":"Halo"})") << "id-ID" << false << ""
+        QTest::newRow("phrases not a list") << 200 << QByteArray(R"({"phrases":"Halo"})") << "id-ID" << false << error
                                             << 0;
-        QTest::newRow("unrelated object") << 200 << QByteArray(R"({"status":"ok"})") << "id-ID" << false << "" << 0;
+        QTest::newRow("unrelated object") << 200 << QByteArray(R"({"status":"ok"})") << "id-ID" << false << error << 0;
     }
 
     void parseReply()
@@ -180,9 +182,9 @@ private slots:
             QCOMPARE(r.phrases, phrases);
             QVERIFY(r.error.isEmpty());
         } else {
+            // The user reads the kind of failure; the rest goes to the log.
             QVERIFY(r.text.isEmpty());
-            QVERIFY(!r.error.isEmpty());
-            QVERIFY2(r.error.contains(text), qPrintable(r.error));
+            QCOMPARE(r.error, text);
         }
     }
 
@@ -365,10 +367,12 @@ private slots:
         QTest::addColumn<int>("failure");
         QTest::addColumn<bool>("wrongKey");
         QTest::addColumn<QString>("errorPart");
-        QTest::newRow("server error") << int(Failure::ServerError) << false << "HTTP 500";
-        QTest::newRow("too many requests") << int(Failure::TooManyRequests) << false << "HTTP 429";
-        QTest::newRow("HTML instead of JSON") << int(Failure::NotJson) << false << "";
-        QTest::newRow("wrong key") << int(Failure::None) << true << "HTTP 401";
+        using servicefailure::Kind;
+        using servicefailure::text;
+        QTest::newRow("server error") << int(Failure::ServerError) << false << text(Kind::ServiceError);
+        QTest::newRow("too many requests") << int(Failure::TooManyRequests) << false << text(Kind::ServiceError);
+        QTest::newRow("HTML instead of JSON") << int(Failure::NotJson) << false << text(Kind::ServiceError);
+        QTest::newRow("wrong key") << int(Failure::None) << true << text(Kind::KeyRefused);
     }
 
     void failedChunkEndsWithOneError()
@@ -395,7 +399,7 @@ private slots:
             QVERIFY2(r.type != QZASRResultType::Finish, qPrintable(describe(results)));
             if (r.type == QZASRResultType::Error) {
                 ++errors;
-                QVERIFY2(r.text.contains(errorPart), qPrintable(r.text));
+                QCOMPARE(r.text, errorPart);
                 QVERIFY(!r.text.contains(QLatin1String("Tiga")));
             }
         }

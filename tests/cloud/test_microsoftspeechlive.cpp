@@ -163,25 +163,32 @@ private slots:
                                              "Confirm:Two.", "Finish:Two.", "EndOfAudio:"}));
     }
 
-    // Every failure ends the task with exactly one Error, and neither the
-    // start nor the end waits for long.
+    // Every failure ends the task with exactly one Error, in words the user
+    // reads (the SDK's text goes to the log), and neither the start nor the
+    // end waits for long.
     void failureEndsWithOneError_data()
     {
+        using servicefailure::Kind;
         QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("errorStart");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("logged");
         QTest::addColumn<bool>("starts");
-        QTest::newRow("service error") << "status" << "CANCELED: ErrorCode=7CANCELED: ErrorDetails=" << true;
-        QTest::newRow("connection dropped") << "close" << "CANCELED: ErrorCode=" << true;
-        QTest::newRow("refused key") << "key" << "CANCELED: ErrorCode=1CANCELED: ErrorDetails=" << true;
-        QTest::newRow("unreachable") << "unreachable" << "CANCELED: ErrorCode=5CANCELED: ErrorDetails=" << true;
-        QTest::newRow("no key") << "nokey" << "" << false;
+        QTest::newRow("service error") << "status" << int(Kind::ServiceError)
+                                       << "CANCELED: ErrorCode=7CANCELED: ErrorDetails=" << true;
+        QTest::newRow("connection dropped") << "close" << int(Kind::Unreachable) << "CANCELED: ErrorCode=" << true;
+        QTest::newRow("refused key") << "key" << int(Kind::KeyRefused)
+                                     << "CANCELED: ErrorCode=1CANCELED: ErrorDetails=" << true;
+        QTest::newRow("unreachable") << "unreachable" << int(Kind::Unreachable)
+                                     << "CANCELED: ErrorCode=5CANCELED: ErrorDetails=" << true;
+        QTest::newRow("no key") << "nokey" << int(Kind::Unreachable) << "" << false;
         // A start never waits: the stalled handshake ends with an error later.
-        QTest::newRow("silent server") << "silent" << "" << true;
+        QTest::newRow("silent server") << "silent" << int(Kind::Unreachable) << "" << true;
     }
     void failureEndsWithOneError()
     {
         QFETCH(QString, how);
-        QFETCH(QString, errorStart);
+        QFETCH(int, kind);
+        QFETCH(QString, logged);
         QFETCH(bool, starts);
         using F = FakeAzureSpeech;
         m_fake->setScript({F::phrase(3200, "Lost."), F::status(3200, "Error")});
@@ -214,8 +221,9 @@ private slots:
         QCOMPARE(ends(spy), 1);
         const QList<QVariant> last = spy.last();
         QCOMPARE(last.at(2).value<QZASRResultType>(), QZASRResultType::Error);
-        QVERIFY2(last.at(1).toString().startsWith(errorStart), qPrintable(last.at(1).toString()));
-        QVERIFY(!last.at(1).toString().isEmpty());
+        QCOMPARE(last.at(1).toString(), servicefailure::text(servicefailure::Kind(kind)));
+        if (!logged.isEmpty())
+            QVERIFY2(log.contains(logged), qPrintable(log.lines().join('\n')));
         // A second end returns at once and adds nothing.
         clock.restart();
         speech.recognitionEnd();
@@ -293,7 +301,7 @@ private slots:
         speak(speech, 9600);
         if (stallStart) {
             QTRY_VERIFY_WITH_TIMEOUT(ends(spy) == 1, 10000);
-            QCOMPARE(describe(spy).last(), QStringLiteral("Error:无法连接语音识别服务"));
+            QCOMPARE(describe(spy).last(), "Error:" + servicefailure::text(servicefailure::Kind::Unreachable));
         } else {
             // The second hold, while the first's end goes unanswered.
             QVERIFY(m_fake->waitFor([before](const F::Record& r) { return r.connections > before && r.audioEnded; }));

@@ -1,5 +1,6 @@
 #include "cloud/microsoftocr.h"
 #include "cloud/xunfeiocr.h"
+#include "cloud/servicefailure.h"
 #include "tests/fakes/ocr/fakeazureocr.h"
 #include "tests/fakes/ocr/fakexfyunocr.h"
 #include "tests/fakes/testca.h"
@@ -322,31 +323,36 @@ private slots:
         QCOMPARE(azureOcr(fake, other.fileName()), QStringList{QStringLiteral("finished:")});
     }
 
-    // Every way a request can fail ends with one ocrError and then one
-    // empty ocrFinished; none stays silent.
+    // Every way a request can fail ends with one ocrError, in words the
+    // user reads, and then one empty ocrFinished; none stays silent.
     void failuresEndWithAnError_data()
     {
         QTest::addColumn<bool>("iflytek");
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("setup");      // "", "noSecret", "noKey", "noPath", "missingFile", "wrongSecret"
         QTest::addColumn<int>("requests");       // requests that reach the service
+        QTest::addColumn<QString>("error");
         using X = FakeXfyunOcr::Failure;
         using A = FakeAzureOcr::Failure;
-        QTest::newRow("iflytek no secret") << true << int(X::None) << "noSecret" << 0;
-        QTest::newRow("iflytek no path") << true << int(X::None) << "noPath" << 0;
-        QTest::newRow("iflytek unreadable image") << true << int(X::None) << "missingFile" << 0;
-        QTest::newRow("iflytek wrong secret") << true << int(X::None) << "wrongSecret" << 1;
-        QTest::newRow("iflytek http error") << true << int(X::HttpError) << "" << 1;
-        QTest::newRow("iflytek not json") << true << int(X::NotJson) << "" << 1;
-        QTest::newRow("iflytek header error") << true << int(X::HeaderError) << "" << 1;
-        QTest::newRow("iflytek Success") << true << int(X::CapitalSuccess) << "" << 1;
-        QTest::newRow("iflytek payload not json") << true << int(X::BadPayload) << "" << 1;
-        QTest::newRow("azure no key") << false << int(A::None) << "noKey" << 0;
-        QTest::newRow("azure no path") << false << int(A::None) << "noPath" << 0;
-        QTest::newRow("azure unreadable image") << false << int(A::None) << "missingFile" << 0;
-        QTest::newRow("azure wrong key") << false << int(A::None) << "wrongKey" << 1;
-        QTest::newRow("azure http error") << false << int(A::HttpError) << "" << 1;
-        QTest::newRow("azure not json") << false << int(A::NotJson) << "" << 1;
+        using servicefailure::Kind;
+        using servicefailure::text;
+        const QString unset = QStringLiteral("文字识别服务未配置");
+        const QString unreadable = QStringLiteral("无法读取图片文件");
+        QTest::newRow("iflytek no secret") << true << int(X::None) << "noSecret" << 0 << unset;
+        QTest::newRow("iflytek no path") << true << int(X::None) << "noPath" << 0 << unset;
+        QTest::newRow("iflytek unreadable image") << true << int(X::None) << "missingFile" << 0 << unreadable;
+        QTest::newRow("iflytek wrong secret") << true << int(X::None) << "wrongSecret" << 1 << text(Kind::KeyRefused);
+        QTest::newRow("iflytek http error") << true << int(X::HttpError) << "" << 1 << text(Kind::ServiceError);
+        QTest::newRow("iflytek not json") << true << int(X::NotJson) << "" << 1 << text(Kind::ServiceError);
+        QTest::newRow("iflytek header error, no licence") << true << int(X::HeaderError) << "" << 1 << text(Kind::KeyRefused);
+        QTest::newRow("iflytek Success") << true << int(X::CapitalSuccess) << "" << 1 << text(Kind::ServiceError);
+        QTest::newRow("iflytek payload not json") << true << int(X::BadPayload) << "" << 1 << text(Kind::ServiceError);
+        QTest::newRow("azure no key") << false << int(A::None) << "noKey" << 0 << unset;
+        QTest::newRow("azure no path") << false << int(A::None) << "noPath" << 0 << unset;
+        QTest::newRow("azure unreadable image") << false << int(A::None) << "missingFile" << 0 << unreadable;
+        QTest::newRow("azure wrong key") << false << int(A::None) << "wrongKey" << 1 << text(Kind::KeyRefused);
+        QTest::newRow("azure http error") << false << int(A::HttpError) << "" << 1 << text(Kind::ServiceError);
+        QTest::newRow("azure not json") << false << int(A::NotJson) << "" << 1 << text(Kind::ServiceError);
     }
 
     void failuresEndWithAnError()
@@ -355,6 +361,7 @@ private slots:
         QFETCH(int, failure);
         QFETCH(QString, setup);
         QFETCH(int, requests);
+        QFETCH(QString, error);
         FakeXfyunOcr xf(m_ca.serverConfiguration());
         FakeAzureOcr ms(m_ca.serverConfiguration());
         xf.setFailure(FakeXfyunOcr::Failure(failure));
@@ -383,7 +390,7 @@ private slots:
         QVERIFY(rec.waitFinished());
         QTest::qWait(50);
         QCOMPARE(rec.events.size(), 2);
-        QVERIFY2(rec.events.first().startsWith("error:") && rec.events.first().size() > 6, qPrintable(rec.events.first()));
+        QCOMPARE(rec.events.first(), "error:" + error);
         QCOMPARE(rec.events.last(), QStringLiteral("finished:"));
         QCOMPARE((iflytek ? xf.requests() : ms.requests()).size(), requests);
     }
@@ -401,7 +408,7 @@ private slots:
         FakeAzureOcr untrusted(m_ca.selfSignedConfiguration());
         const QStringList events = azureOcr(untrusted, m_imagePath);
         QCOMPARE(events.size(), 2);
-        QVERIFY(events.first().startsWith("error:"));
+        QCOMPARE(events.first(), "error:" + servicefailure::text(servicefailure::Kind::Unreachable));
         QCOMPARE(untrusted.requests().size(), 0);
     }
 

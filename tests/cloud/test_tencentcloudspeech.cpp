@@ -412,20 +412,23 @@ private slots:
         QVERIFY(arrivals.last().first - start >= heldMs - 100);
     }
 
-    // Each way a recognition can go wrong ends it with exactly one Error.
+    // Each way a recognition can go wrong ends it with exactly one Error,
+    // in words the user reads.
     void failuresEndWithOneError_data()
     {
+        using servicefailure::Kind;
+        using servicefailure::text;
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("errorText");
-        QTest::newRow("refused signature") << "badKey" << "error: code=4002";
-        QTest::newRow("unknown secret id") << "badSecretId" << "error: code=4002";
-        QTest::newRow("service error while streaming") << "serviceError" << "error: code=4007";
-        QTest::newRow("closed early") << "drop" << "";
-        QTest::newRow("no last reply") << "ignoreEnd" << "";
-        QTest::newRow("untrusted certificate") << "untrusted" << "";
-        QTest::newRow("nobody listening") << "closedPort" << "";
-        QTest::newRow("handshake stalls") << "stall" << "";
-        QTest::newRow("no credentials") << "noCredentials" << "";
+        QTest::newRow("refused signature") << "badKey" << text(Kind::KeyRefused);
+        QTest::newRow("unknown secret id") << "badSecretId" << text(Kind::KeyRefused);
+        QTest::newRow("service error while streaming") << "serviceError" << text(Kind::ServiceError);
+        QTest::newRow("closed early") << "drop" << text(Kind::Unreachable);
+        QTest::newRow("no last reply") << "ignoreEnd" << text(Kind::NoAnswer);
+        QTest::newRow("untrusted certificate") << "untrusted" << text(Kind::Unreachable);
+        QTest::newRow("nobody listening") << "closedPort" << text(Kind::Unreachable);
+        QTest::newRow("handshake stalls") << "stall" << text(Kind::Unreachable);
+        QTest::newRow("no credentials") << "noCredentials" << QStringLiteral("语音识别服务未配置");
     }
     void failuresEndWithOneError()
     {
@@ -479,9 +482,7 @@ private slots:
         const QList<Result> list = results(*c->spy);
         QCOMPARE(terminalCount(*c->spy), 1);
         QCOMPARE(list.last().type, QZASRResultType::Error);
-        QVERIFY(!list.last().text.isEmpty());
-        if (!errorText.isEmpty())
-            QCOMPARE(list.last().text, errorText);
+        QCOMPARE(list.last().text, errorText);
         for (const QString& line : log.lines())
             QVERIFY2(!line.contains(kSecretKey) && !line.contains(QStringLiteral("wrongkey"))
                          && !line.contains(QStringLiteral("signature=")),
@@ -555,7 +556,7 @@ private slots:
         const QList<Result> list = results(*c->spy);
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.last().type, QZASRResultType::Error);
-        QCOMPARE(list.last().text, QStringLiteral("error: code=4008"));
+        QCOMPARE(list.last().text, servicefailure::text(servicefailure::Kind::ServiceError));
         QVERIFY(!fake->clientClosed());
         QCOMPARE(c->socket.state(), QAbstractSocket::ConnectedState);
     }

@@ -1,6 +1,7 @@
 #include "cloud/iflytekauth.h"
 #include "cloud/machinetrans.h"
 #include "cloud/microsofttranslator.h"
+#include "cloud/servicefailure.h"
 #include "cloud/xunfeitranslator.h"
 #include "tests/fakes/testca.h"
 #include "tests/fakes/translate/fakeazuretranslator.h"
@@ -52,6 +53,8 @@ private slots:
         QVERIFY2(m_ca.isValid(), qPrintable(m_ca.error()));
         QVERIFY(m_home.isValid());
         qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
+        // A stalled service is given up after this long (15 s in the program).
+        MachineTrans::setTransferTimeout(2000);
     }
 
     void rfc1123Date()
@@ -137,7 +140,7 @@ private slots:
         // resource refuses it.
         pointAt({{QStringLiteral("azure/translatorHost"), fake.host()}});
         QVERIFY(runOne(client, QStringLiteral("你好"), QStringLiteral("en"), &result, &error));
-        QVERIFY(error.startsWith(QStringLiteral("Translation failed: ")));
+        QCOMPARE(error, servicefailure::text(servicefailure::Kind::KeyRefused));
         QCOMPARE(fake.refusals(), QStringList{QStringLiteral("region")});
     }
 
@@ -157,23 +160,31 @@ private slots:
         QVERIFY(fake.requests().first().target.endsWith("&to=zh-Hans%26to%3Dfr"));
         // The service sees one target, the whole value, and refuses it.
         QCOMPARE(fake.refusals(), QStringList{QStringLiteral("to")});
-        QVERIFY(error.startsWith(QStringLiteral("Translation failed: ")));
+        QCOMPARE(error, servicefailure::text(servicefailure::Kind::ServiceError));
     }
 
+    // Every failure reaches the user as one of the few sentences; the log
+    // has the kind and the service's code, never the body (it may echo the
+    // text).
     void azureFailures_data()
     {
+        using servicefailure::Kind;
         QTest::addColumn<int>("failure");
         QTest::addColumn<bool>("wrongKey");
-        QTest::newRow("http error") << int(FakeAzureTranslator::Failure::HttpError) << false;
-        QTest::newRow("not json") << int(FakeAzureTranslator::Failure::NotJson) << false;
-        QTest::newRow("error object with 200") << int(FakeAzureTranslator::Failure::ErrorObject) << false;
-        QTest::newRow("wrong key") << int(FakeAzureTranslator::Failure::None) << true;
+        QTest::addColumn<int>("kind");
+        QTest::newRow("http error") << int(FakeAzureTranslator::Failure::HttpError) << false << int(Kind::ServiceError);
+        QTest::newRow("not json") << int(FakeAzureTranslator::Failure::NotJson) << false << int(Kind::ServiceError);
+        QTest::newRow("error object with 200")
+            << int(FakeAzureTranslator::Failure::ErrorObject) << false << int(Kind::ServiceError);
+        QTest::newRow("wrong key") << int(FakeAzureTranslator::Failure::None) << true << int(Kind::KeyRefused);
     }
 
     void azureFailures()
     {
         QFETCH(int, failure);
         QFETCH(bool, wrongKey);
+        QFETCH(int, kind);
+        LogCapture log;
         FakeAzureTranslator fake(m_ca.serverConfiguration());
         fake.setFailure(FakeAzureTranslator::Failure(failure));
         pointAt(fake.serviceIni());
@@ -181,9 +192,13 @@ private slots:
                                    QString());
         QString result, error;
         QVERIFY(runOne(client, QStringLiteral("Hello"), QStringLiteral("zh-Hans"), &result, &error));
-        QVERIFY2(error.startsWith(QStringLiteral("Translation failed: ")), qPrintable(error));
+        QCOMPARE(error, servicefailure::text(servicefailure::Kind(kind)));
         QCOMPARE(result, QString());
         QCOMPARE(fake.refusals().contains(QStringLiteral("key")), wrongKey);
+        QVERIFY2(log.contains(QStringLiteral("translation failed:")), qPrintable(log.lines().join('\n')));
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QStringLiteral("Hello")) && !line.contains(QStringLiteral("Unauthorized")),
+                     qPrintable(line));
     }
 
     void xfyunRequest()
@@ -227,16 +242,18 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("refusal");
         using F = FakeXfyunTranslator::Failure;
-        QTest::newRow("http error") << int(F::HttpError) << "" << "Server error: {\"message\":\"An unexpected error occurred\"}" << "";
-        QTest::newRow("not json") << int(F::NotJson) << "" << "Result error: " << "";
-        QTest::newRow("service error") << int(F::ServiceError) << "" << "Result error: text too long" << "";
-        QTest::newRow("non-zero code with data") << int(F::ServiceErrorWithData) << "" << "Result error: engine error" << "";
-        QTest::newRow("no trans_result") << int(F::NoTransResult) << "" << "Result error: no translation" << "";
-        QTest::newRow("wrong secret") << int(F::None) << "secret"
-                                      << "Server error: {\"message\":\"HMAC signature does not match\"}" << "signature";
-        QTest::newRow("wrong api key") << int(F::None) << "key"
-                                       << "Server error: {\"message\":\"HMAC signature cannot be verified\"}" << "api_key";
-        QTest::newRow("wrong app id") << int(F::None) << "app" << "Result error: invalid appid" << "app_id";
+        using servicefailure::Kind;
+        using servicefailure::text;
+        QTest::newRow("http error") << int(F::HttpError) << "" << text(Kind::ServiceError) << "";
+        QTest::newRow("not json") << int(F::NotJson) << "" << text(Kind::ServiceError) << "";
+        QTest::newRow("service error") << int(F::ServiceError) << "" << text(Kind::ServiceError) << "";
+        QTest::newRow("non-zero code with data") << int(F::ServiceErrorWithData) << "" << text(Kind::ServiceError) << "";
+        QTest::newRow("no trans_result") << int(F::NoTransResult) << "" << text(Kind::ServiceError) << "";
+        QTest::newRow("wrong secret") << int(F::None) << "secret" << text(Kind::KeyRefused) << "signature";
+        QTest::newRow("wrong api key") << int(F::None) << "key" << text(Kind::KeyRefused) << "api_key";
+        QTest::newRow("wrong app id") << int(F::None) << "app" << text(Kind::KeyRefused) << "app_id";
+        QTest::newRow("stalls") << int(F::Stall) << "" << text(Kind::NoAnswer) << "";
+        QTest::newRow("closes without answering") << int(F::CloseEarly) << "" << text(Kind::Unreachable) << "";
     }
 
     void xfyunFailures()

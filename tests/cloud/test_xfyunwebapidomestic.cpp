@@ -332,15 +332,28 @@ private slots:
         QCOMPARE(texts(QZASRResultType::Error), QStringList{"您好像没有说话或者按键时间过短"});
     }
 
-    // A service error code gives exactly one Error; the client leaves the
-    // connection to the service, and its closing adds no second Error.
+    // A service error code gives exactly one Error, in words the user
+    // reads (the code goes to the log); the client leaves the connection to
+    // the service, and its closing adds no second Error.
+    void serviceErrorCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("invalid handle") << 10165 << int(servicefailure::Kind::ServiceError);
+        QTest::newRow("no permission") << 10105 << int(servicefailure::Kind::KeyRefused);
+        QTest::newRow("not authorised") << 11200 << int(servicefailure::Kind::KeyRefused);
+    }
     void serviceErrorCode()
     {
-        m_fake->addSession(IatScript().atFrame(1).send(IatReply::error(10165, "invalid handle")));
+        QFETCH(int, code);
+        QFETCH(int, kind);
+        LogCapture log;
+        m_fake->addSession(IatScript().atFrame(1).send(IatReply::error(code, "invalid handle")));
         m_client->startRecognition(QStringLiteral("zh_cn"), false);
         feed(speechLikePcm(200));
         QTRY_COMPARE(count(QZASRResultType::Error), 1);
-        QCOMPARE(texts(QZASRResultType::Error), QStringList{"code 10165"});
+        QCOMPARE(texts(QZASRResultType::Error), QStringList{servicefailure::text(servicefailure::Kind(kind))});
+        QVERIFY(log.contains(QStringLiteral("dictation failed:")) && log.contains(QStringLiteral("code %1").arg(code)));
         QTest::qWait(100);
         QVERIFY(!m_fake->sessions().at(0).closed);
         m_fake->closeSession(0, 1011);
@@ -645,7 +658,7 @@ private slots:
         QTRY_COMPARE(count(QZASRResultType::Error), 1);
         QTRY_VERIFY(m_fake->sessions().at(0).closed);
         QTest::qWait(200);
-        QCOMPARE(texts(QZASRResultType::Error), QStringList{QStringLiteral("语音识别服务没有响应")});
+        QCOMPARE(texts(QZASRResultType::Error), QStringList{servicefailure::text(servicefailure::Kind::NoAnswer)});
         QCOMPARE(count(QZASRResultType::Finish), 0);
     }
 
@@ -727,7 +740,7 @@ private slots:
         m_client->stopRecognition();
         QTRY_COMPARE(count(QZASRResultType::EndOfAudio), 1);
         QTest::qWait(100);
-        QCOMPARE(texts(QZASRResultType::Error), QStringList{"code 10800"});
+        QCOMPARE(texts(QZASRResultType::Error), QStringList{servicefailure::text(servicefailure::Kind::ServiceError)});
         QCOMPARE(results().last().type, QZASRResultType::EndOfAudio);
         QCOMPARE(count(QZASRResultType::EndOfAudio), 1);
         QCOMPARE(m_fake->sessions().size(), 1);
@@ -809,6 +822,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(count(QZASRResultType::Error), 1, 5000);
         QTest::qWait(100);
         QCOMPARE(count(QZASRResultType::Error), 1);
+        QCOMPARE(texts(QZASRResultType::Error), QStringList{servicefailure::text(servicefailure::Kind::Unreachable)});
         QCOMPARE(texts(QZASRResultType::Finish), longAudio ? QStringList{"甲"} : QStringList{});
         // The recording is over: more audio opens nothing and gives nothing.
         const int sessions = m_fake->sessions().size();
@@ -820,7 +834,8 @@ private slots:
     }
 
     // The service checks the signed URL; a request it refuses gives one
-    // Error (the socket's) and nothing else.
+    // Error (the key was refused; the socket's text is logged) and nothing
+    // else.
     void signedUrlChecked_data()
     {
         QTest::addColumn<QString>("key");
@@ -851,7 +866,7 @@ private slots:
             QTRY_COMPARE(count(QZASRResultType::Error), 1);
             QTest::qWait(100);
             QCOMPARE(m_spy->size(), 1);
-            QVERIFY(texts(QZASRResultType::Error).first().contains(QString::number(httpStatus)));
+            QCOMPARE(texts(QZASRResultType::Error).first(), servicefailure::text(servicefailure::Kind::KeyRefused));
             QCOMPARE(m_fake->sessions().size(), 0);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(m_fake->sessions().size() >= 1, 10000);

@@ -1,9 +1,12 @@
 #include "dispatch/desktoptyping.h"
+#include "dispatch/pasteboard.h"
 #include "platform/win32/win32sim.h"
 #include "tests/support/logcapture.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QtTest>
 
 class TestDesktopTyping : public QObject
@@ -31,6 +34,42 @@ private slots:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("识别的文字"));
         QCOMPARE(win32sim::injectedKeyTrace(), QStringLiteral("+11 +56 -56 -11"));
+    }
+
+    // The clipboard gets the next text only once the application has read
+    // the one before (it reads it when it handles that Ctrl+V), at most
+    // after the bound; a window that never reads does not hold up every
+    // text after it.
+    void nextPasteWaitsForTheTextBeforeToBeRead()
+    {
+        TypingTaskQueue::Timing timing{1, 1, 1, 1};
+        timing.fetchWaitMs = 1500;
+        m_queue->setTiming(timing);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        m_queue->addTask({1, QStringLiteral("一"), 0});
+        m_queue->addTask({1, QStringLiteral("二"), 0});
+        QTRY_COMPARE(win32sim::injectedKeyTrace(), QStringLiteral("+11 +56 -56 -11"));
+        QTest::qWait(300);
+        QCOMPARE(win32sim::injectedKeyTrace(), QStringLiteral("+11 +56 -56 -11"));
+        QCOMPARE(clipboard->mimeData()->text(), QStringLiteral("一"));   // the application reads it now
+        QTRY_COMPARE(win32sim::injectedKeyTrace(), QStringLiteral("+11 +56 -56 -11 +11 +56 -56 -11"));
+        QCOMPARE(clipboard->text(), QStringLiteral("二"));
+
+        // Nobody reads "三": "四" goes after the bound, "五" at once.
+        win32sim::reset();
+        QElapsedTimer clock;
+        clock.start();
+        m_queue->addTask({1, QStringLiteral("三"), 0});
+        m_queue->addTask({1, QStringLiteral("四"), 0});
+        m_queue->addTask({1, QStringLiteral("五"), 0});
+        QSignalSpy finished(m_queue.get(), &TypingTaskQueue::onFinish);
+        m_queue->addTask({3, QString(), 0});
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QVERIFY2(clock.elapsed() >= 1400 && clock.elapsed() < 2900, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(win32sim::injectedKeyTrace().count(QStringLiteral("+56")), 3);
+        // A read lets the waits come back.
+        QCOMPARE(clipboard->text(), QStringLiteral("五"));
+        QVERIFY(!PasteBoard::instance()->isWaiting());
     }
 
     void deleteSendsBackspacePairs()

@@ -1,5 +1,6 @@
 #include "base/inifileinf.h"
 #include "capture/screenview.h"
+#include "cloud/servicefailure.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
@@ -688,10 +689,14 @@ private slots:
         t.ocrDelayMs = 60000;
         m_fcc->setTiming(t);
         QSignalSpy finished(m_fcc.get(), &FunControlCenter::finishTask);
+        QSignalSpy ocr(m_fcc.get(), &FunControlCenter::ocrCallback);
         m_fcc->onCaptureResult(1);
         m_fcc->onOcrResult(QString());
         QTRY_COMPARE(finished.count(), 1);
         QVERIFY(m_calls.filter(QStringLiteral("translate")).isEmpty());
+        // The dialog says that nothing was recognised.
+        QCOMPARE(ocr.count(), 1);
+        QCOMPARE(ocr.at(0).at(0).toString(), servicefailure::text(servicefailure::Kind::NothingRecognised));
     }
 
     // The default keystrokes go to the desktop through key injection.
@@ -844,33 +849,52 @@ private slots:
         QVERIFY(!m_calls.contains(QStringLiteral("meeting.startMeetingWithCreate")));
     }
 
-    // A translator's error is shown as it stands, but only its length and
-    // the service's code reach the log: the body may echo the user's text.
-    void translationErrorLogsLengthAndCode_data()
+    // A translator's error (the translator's sentence for the user) is
+    // shown, never logged, and the translation shown before is taken away:
+    // it belongs to another text.
+    void translationErrorIsShownAndClearsTheTranslation_data()
     {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("iflytek business error")
-            << R"(Result error: {"code":10163,"message":"secretword"})" << "10163";
-        QTest::newRow("azure error object")
-            << R"(Translation failed: {"error":{"code":400036,"message":"secretword"}})" << "400036";
-        QTest::newRow("plain body") << "Server error: secretword" << "none";
-        QTest::newRow("no body") << "Result error: no translation" << "none";
+        QTest::addColumn<int>("scene");
+        QTest::newRow("selected text") << int(WORD_TRANSLATION);
+        QTest::newRow("voice translation") << int(VOICE_TRANSLATION);
+        QTest::newRow("re-translation") << -1;
     }
-    void translationErrorLogsLengthAndCode()
+    void translationErrorIsShownAndClearsTheTranslation()
     {
-        QFETCH(QString, message);
-        QFETCH(QString, code);
+        QFETCH(int, scene);
+        if (scene == WORD_TRANSLATION)
+            m_fcc->translateSelectedText(QStringLiteral("secretword"));
+        else if (scene == VOICE_TRANSLATION)
+            m_fcc->startVoiceTranslation();
+        else
+            m_fcc->changeTargetLanguage(QStringLiteral("secretword"), QStringLiteral("ja"));
         LogCapture log;
         QSignalSpy shown(m_fcc.get(), &FunControlCenter::speechWindowText);
+        QSignalSpy cleared(m_fcc.get(), &FunControlCenter::translationFailed);
+        const QString message = servicefailure::text(servicefailure::Kind::Unreachable);
         m_fcc->onTranslationError(message);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(shown.at(0).at(0).toString(), message);
-        QVERIFY(log.contains(QStringLiteral("Error: length %1 code %2").arg(message.size()).arg(code)));
-        for (const QString& line : log.lines()) {
-            QVERIFY2(!line.contains(QStringLiteral("secretword")), qPrintable(line));
-            QVERIFY2(!line.contains(QStringLiteral("no translation")), qPrintable(line));
-        }
+        QCOMPARE(cleared.count(), 1);
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QStringLiteral("secretword")) && !line.contains(message), qPrintable(line));
+    }
+
+    // Blanks only are no text to translate: nothing is asked of a translator.
+    void blankTextIsNotTranslated_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("spaces") << QStringLiteral("   ");
+        QTest::newRow("line ends") << QStringLiteral("\r\n\t");
+        QTest::newRow("ideographic space") << QStringLiteral("\u3000");
+    }
+    void blankTextIsNotTranslated()
+    {
+        QFETCH(QString, text);
+        m_fcc->translateSelectedText(text);
+        m_fcc->startVoiceTranslation();
+        m_fcc->translateText(text);
+        QVERIFY2(m_calls.filter(QStringLiteral("translate")).isEmpty(), qPrintable(m_calls.join('|')));
     }
 
     void resultTextIsNeverLogged()

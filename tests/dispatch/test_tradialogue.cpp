@@ -366,6 +366,37 @@ private slots:
         QCOMPARE(target()->toPlainText(), QStringLiteral("selected text"));
     }
 
+    // The translation shown belongs to the text it was made of: a new
+    // selection, or a failed translation (its error shown in the text box),
+    // takes it away, and the copy button copies what is shown.
+    void oldTranslationIsTakenAway_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("new selection") << "select";
+        QTest::newRow("failed translation") << "fail";
+        QTest::newRow("new selection, then its translation fails") << "select,fail";
+    }
+    void oldTranslationIsTakenAway()
+    {
+        QFETCH(QString, then);
+        m_dlg->setShowWordText(QStringLiteral("旧的文字"));
+        m_dlg->setShowWordTargetText(QStringLiteral("old text"));
+        verifyChrome(true, false, true, true);
+        for (const QString& step : then.split(QLatin1Char(','))) {
+            if (step == QLatin1String("select")) {
+                m_dlg->setShowWordText(QStringLiteral("新的文字"));
+            } else {
+                m_dlg->setShowText(QStringLiteral("无法连接服务"));
+                m_dlg->clearTranslation();
+            }
+        }
+        verifyChrome(true, false, false, false);
+        QCOMPARE(target()->toPlainText(), QString());
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(copy(), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), source()->toPlainText());
+    }
+
     // The icon of a word translation differs from the screenshot's.
     void iconFollowsFunction()
     {

@@ -1,8 +1,12 @@
 // option.ini and cmdkey.ini as found in the program directory: the input's
 // first half is option.ini, the rest cmdkey.ini; both are read as the
-// program reads them.
+// program reads them. The whole input, read as an INI file, must also be
+// written and read back to the same values.
 #include "base/inifileinf.h"
+#include "base/stringini.h"
 #include "tests/fuzz/fuzzsupport.h"
+
+#include <cstdlib>
 
 #include <QDir>
 #include <QFile>
@@ -36,5 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const char* key : {"country", "asr_engine", "listenlangstr", "General/country", "a/b/c"})
         IniFileInf::getValue(QString::fromLatin1(key));
     IniFileInf::getCmdKey();
+
+    const stringini::Parsed parsed = stringini::parse(fuzz::bytes(data, size));
+    if (stringini::parse(stringini::serialise(parsed.values)).values != parsed.values)
+        std::abort();
     return 0;
 }

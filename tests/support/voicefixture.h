@@ -74,9 +74,18 @@ struct Services
     {
         if (!env.isValid())
             return false;
-        maker.reset(new FakeCredentialService(env.ca.serverConfiguration()));
         translator.reset(new FakeXfyunTranslator(env.ca.serverConfiguration()));
         ocr.reset(new FakeXfyunOcr(env.ca.serverConfiguration()));
+        newMaker();
+        return true;
+    }
+
+    // The maker's service, handing out the credentials of the fakes; on
+    // this port (0: any free one).
+    void newMaker(quint16 port = 0)
+    {
+        maker.reset();
+        maker.reset(new FakeCredentialService(env.ca.serverConfiguration(), port));
         const CloudFake::IflytekCredentials ots = translator->credentials();
         const CloudFake::IflytekCredentials ocrCreds = ocr->credentials();
         const QJsonObject doc{{"iat_appid", kAppId},          {"iat_appkey", kApiKey},
@@ -85,7 +94,6 @@ struct Services
                               {"ocr_appid", ocrCreds.appId},  {"ocr_appkey", ocrCreds.apiKey},
                               {"ocr_appsecret", ocrCreds.apiSecret}};
         maker->setReply({FakeCredentialService::Mode::Valid, kKey, QJsonDocument(doc).toJson(), 0, {}});
-        return true;
     }
 
     // trusted false: the service's certificate is not signed by the test CA.

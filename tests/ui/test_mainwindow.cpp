@@ -740,6 +740,36 @@ private slots:
         QCOMPARE(GlobalMouse::instance()->getSelectedText(), QString("late text"));
     }
 
+    // A selection of blanks only (spaces, a line end, an ideographic space)
+    // offers no button and nothing is translated.
+    void blankSelectionNoButton_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::newRow("spaces") << QStringLiteral("   ");
+        QTest::newRow("line end and tab") << QStringLiteral("\n\t");
+        QTest::newRow("ideographic space") << QStringLiteral("\u3000\u3000");
+    }
+    void blankSelectionNoButton()
+    {
+        QFETCH(QString, selection);
+        MainWindow w;
+        MainWindow::Delays d;
+        d.selectionRead = 1;
+        w.setDelays(d);
+        QStringList calls;
+        MainWindow::Links links;
+        links.translateSelectedText = [&](const QString& t) { calls << t; };
+        w.setLinks(links);
+        win32sim::setSelection(selection);
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(), QPointF(200, 200), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+        w.translationMouse(&e);
+        QTRY_VERIFY(!w.isReadingSelection());
+        QVERIFY(!w.floatingWindow()->isVisible());
+        w.translationMouseBtn();   // a button left from before offers nothing either
+        QCOMPARE(calls, QStringList());
+    }
+
     void aiHandOff()
     {
         MainWindow w;

@@ -4,6 +4,7 @@
 // translation) reaches the result dialog; a voice search runs the voice
 // instruction its phrase matches.
 #include "capture/screenview.h"
+#include "device/input/globalmouse.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/tradialogue.h"
 #include "platform/win32/win32sim.h"
@@ -116,6 +117,40 @@ private slots:
         QVERIFY2(path >= 0 && path < request && request < release, qPrintable(m_calls.join(", ")));
         QVERIFY(!QFile::exists(picture));
         QCOMPARE(m_calls.contains(QStringLiteral("xfTranslator.translate auto ja")), translate);
+    }
+
+    // Text selected in another application is translated through the
+    // floating button; a selection whose translation fails shows the error
+    // and no translation: the last one belongs to the text before.
+    void selectionTranslationFailureClearsTheLastOne()
+    {
+        IniFileInf::setValue(QStringLiteral("country"), QStringLiteral("cn"));
+        IniFileInf::setValue(QStringLiteral("screentranlangstr"), QStringLiteral("en"));
+        m_services.translator->addTranslation(QStringLiteral("你好"), QStringLiteral("en"), QStringLiteral("hello"));
+        MainWindow::Delays delays;
+        delays.selectionRead = 1;
+        m_window->setDelays(delays);
+        const auto select = [this](const QString& text) {
+            win32sim::setSelection(text);
+            emit GlobalMouse::instance()->mouseEvent(std::make_shared<QMouseEvent>(
+                QEvent::MouseButtonRelease, QPointF(), QPointF(300, 300), Qt::LeftButton, Qt::NoButton,
+                Qt::NoModifier));
+            QTRY_VERIFY(m_window->floatingWindow()->isVisible());
+            m_window->floatingButton()->pressed();
+        };
+        const auto dialog = TraDialogue::instance();
+        QTextEdit* target = dialog->findChild<QTextEdit*>(QStringLiteral("targetText"));
+
+        select(QStringLiteral("你好"));
+        QTRY_COMPARE_WITH_TIMEOUT(resultDialogTexts(), QStringList({"你好", "hello"}), 10000);
+
+        m_services.translator->setFailure(FakeXfyunTranslator::Failure::ServiceError);
+        QSignalSpy shown(FunControlCenter::instance().data(), &FunControlCenter::speechWindowText);
+        select(QStringLiteral("再见"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
+        QCOMPARE(resultDialogTexts(), QStringList({shown.at(0).at(0).toString()}));
+        QVERIFY(target->toPlainText().isEmpty());
+        m_services.translator->setFailure(FakeXfyunTranslator::Failure::None);
     }
 
     // The voice key set to voice search: the recognised phrase runs its

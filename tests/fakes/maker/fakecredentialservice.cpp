@@ -3,8 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-FakeCredentialService::FakeCredentialService(const QSslConfiguration& serverConf)
-    : m_server(serverConf, [this](const FakeHttpRequest& r) { return answer(r); })
+FakeCredentialService::FakeCredentialService(const QSslConfiguration& serverConf, quint16 port)
+    : m_server(serverConf, [this](const FakeHttpRequest& r) { return answer(r); }, port)
 {
 }
 

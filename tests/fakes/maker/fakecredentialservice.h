@@ -28,9 +28,12 @@ public:
 
     static constexpr const char* kPath = "/api/system/v3/getKey";
 
-    explicit FakeCredentialService(const QSslConfiguration& serverConf);
+    // port 0: any free port (a service that comes up late takes the port
+    // the program was told of).
+    explicit FakeCredentialService(const QSslConfiguration& serverConf, quint16 port = 0);
 
     QString origin() const { return m_server.origin(); }
+    bool isListening() const { return m_server.port() != 0; }
     int requestCount() const { return m_server.requests().size(); }
     QList<FakeHttpRequest> requests() const { return m_server.requests(); }
 
