@@ -213,6 +213,17 @@ QString AliyunMeetingApi::failureText(QNetworkReply* reply) const
     return reply->errorString();
 }
 
+QString AliyunMeetingApi::creationFailure(QNetworkReply* reply, const QByteArray& body)
+{
+    const QJsonObject error = QJsonDocument::fromJson(body).object();
+    const QString code = error.value(QStringLiteral("code")).toString();
+    const QString message = error.value(QStringLiteral("message")).toString();
+    if (code.isEmpty() || message.isEmpty())
+        return failureText(reply);
+    m_errorCode = code;
+    return message;
+}
+
 // --- Meeting ------------------------------------------------------------------------
 
 void AliyunMeetingApi::startMeetingWithCreate(const QString& appId, const QString& apiKey, const QString& format,
@@ -222,6 +233,8 @@ void AliyunMeetingApi::startMeetingWithCreate(const QString& appId, const QStrin
     if (m_pendingCreate || !m_dataId.isEmpty() || (m_connection && m_connection->isLive()))
         stopMeeting();
     closeStream();
+    m_errorCode.clear();
+    m_taskId.clear();
     m_callerCallback = std::move(callback);
     // The recording starts once the task exists; its audio is kept from
     // then on, until the service asks for it.
@@ -289,7 +302,7 @@ void AliyunMeetingApi::onCreateTaskReply(QNetworkReply* reply)
     QByteArray body;
     if (!finishReply(reply, &body)) {
         qWarning() << "CreateTask error:" << reply->errorString() << "body length" << body.size();
-        report(false, failureText(reply), Error);
+        report(false, creationFailure(reply, body), Error);
         return;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -301,7 +314,8 @@ void AliyunMeetingApi::onCreateTaskReply(QNetworkReply* reply)
     const QJsonObject root = doc.object();
     if (root.contains(QStringLiteral("code"))) {
         const QString message = root.value(QStringLiteral("message")).toString();
-        qWarning() << "CreateTask failed:" << root.value(QStringLiteral("code")).toString() << message;
+        m_errorCode = root.value(QStringLiteral("code")).toString();
+        qWarning() << "CreateTask failed:" << m_errorCode << message;
         report(false, message, Error);
         return;
     }
