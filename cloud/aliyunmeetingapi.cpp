@@ -228,6 +228,17 @@ QString AliyunMeetingApi::invalidReply()
     return servicefailure::text(servicefailure::Kind::ServiceError);
 }
 
+QString AliyunMeetingApi::creationFailure(QNetworkReply* reply, const QByteArray& body)
+{
+    const QJsonObject error = QJsonDocument::fromJson(body).object();
+    const QString code = error.value(QStringLiteral("code")).toString();
+    const QString message = error.value(QStringLiteral("message")).toString();
+    if (code.isEmpty() || message.isEmpty())
+        return failureText(reply);
+    m_errorCode = code;
+    return serviceErrorText(code, message);
+}
+
 // --- Meeting ------------------------------------------------------------------------
 
 void AliyunMeetingApi::startMeetingWithCreate(const QString& appId, const QString& apiKey, const QString& format,
@@ -237,6 +248,8 @@ void AliyunMeetingApi::startMeetingWithCreate(const QString& appId, const QStrin
     if (m_pendingCreate || !m_dataId.isEmpty() || (m_connection && m_connection->isLive()))
         stopMeeting();
     closeStream();
+    m_errorCode.clear();
+    m_taskId.clear();
     m_callerCallback = std::move(callback);
     // The recording starts once the task exists; its audio is kept from
     // then on, until the service asks for it.
@@ -304,7 +317,7 @@ void AliyunMeetingApi::onCreateTaskReply(QNetworkReply* reply)
     QByteArray body;
     if (!finishReply(reply, &body)) {
         qWarning() << "CreateTask error:" << reply->errorString() << "body length" << body.size();
-        report(false, failureText(reply), Error);
+        report(false, creationFailure(reply, body), Error);
         return;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(body);
@@ -315,10 +328,9 @@ void AliyunMeetingApi::onCreateTaskReply(QNetworkReply* reply)
     }
     const QJsonObject root = doc.object();
     if (root.contains(QStringLiteral("code"))) {
+        m_errorCode = root.value(QStringLiteral("code")).toString();
         qWarning() << "CreateTask failed";
-        report(false, serviceErrorText(root.value(QStringLiteral("code")).toString(),
-                                       root.value(QStringLiteral("message")).toString()),
-               Error);
+        report(false, serviceErrorText(m_errorCode, root.value(QStringLiteral("message")).toString()), Error);
         return;
     }
     const QJsonObject output = root.value(QStringLiteral("output")).toObject();

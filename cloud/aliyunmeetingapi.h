@@ -87,6 +87,13 @@ public:
 
     // The current meeting's task id; empty before creation and after its end.
     QString dataId() const { return m_dataId; }
+    // The id of the meeting's stream (header "task_id"); empty before its task exists.
+    QString taskId() const { return m_taskId; }
+    // The service's code for the meeting's last failure when the service
+    // gave one (its error reply's "code", e.g. "InvalidApiKey"); empty for a
+    // failure found by the program (no answer, a lost connection, an
+    // unreadable reply).
+    QString errorCode() const { return m_errorCode; }
     // The service has asked for audio and it goes out.
     bool isStreamingAudio() const { return m_streaming; }
     // Audio of the meeting is taken (from its start to its end).
@@ -146,6 +153,10 @@ private:
     // Why a request failed, for the user.
     QString failureText(QNetworkReply* reply) const;
     static QString invalidReply();
+    // Why the task's creation failed: the service's message when its error
+    // reply carries one (a refused key says so), else the transfer's;
+    // errorCode() takes the reply's code.
+    QString creationFailure(QNetworkReply* reply, const QByteArray& body);
     QString host() const;
 
     streaming::Connection* m_connection = nullptr; // the meeting's stream
@@ -153,6 +164,7 @@ private:
     // network bearer plugins).
     QNetworkAccessManager* m_manager = nullptr;
     QString m_appId, m_dataId, m_apiKey, m_taskId, m_wsToken;
+    QString m_errorCode;
     Callback m_callback;       // the meeting's
     Callback m_callerCallback; // the starter's, while the task is created
     QPointer<QNetworkReply> m_pendingCreate;

@@ -19,6 +19,9 @@ public:
     void setAppInfo(const QString& appId, const QString& apiKey, const QString& apiSecret);
     bool hasCredentials() const { return !apiKey.isEmpty(); }
 
+    // The service takes at most 50,000 characters per request.
+    static constexpr int kMaxTextChars = 50000;
+
     // Sends one request; `from` is not sent. The answer comes as
     // translationFinished, or errorOccurred for a failed request, a reply
     // that is not JSON or a reply that carries no translation.

@@ -13,6 +13,7 @@
 #include "dispatch/credentialkeeper.h"
 #include "dispatch/dictationrecogniser.h"
 #include "dispatch/meetingrecogniser.h"
+#include "dispatch/meetingtranslation.h"
 #include "cloud/aliyunmeetingapi.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/tradialogue.h"
@@ -71,6 +72,9 @@ FunControlCenter::FunControlCenter(QObject* parent)
     meetingClient = m_meeting->client();
     bindRecogniser(m_meeting);
     wireMeeting();
+    m_meetingTranslation = new MeetingTranslation(this);
+    connect(m_meetingTranslation, &MeetingTranslation::finished, this, &FunControlCenter::meetingTraCallback);
+    connect(m_meetingTranslation, &MeetingTranslation::failed, this, &FunControlCenter::meetingTraFailed);
 
     // Translation and OCR clients, with the deployment's start credentials
     // (empty until the credential fetch fills the record).

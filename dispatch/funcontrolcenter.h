@@ -25,6 +25,7 @@ class MicrosoftTranslator;
 class MicrosoftSpeech;
 class AliyunMeetingApi;
 class MeetingRecogniser;
+class MeetingTranslation;
 class XunfeiOCR;
 class MicrosoftOCR;
 class CaMainWindow;
@@ -193,6 +194,12 @@ signals:
     void ocrTraCallback(QString textResult);
     void wordTraCallback(QString targetText);
     void meetingTraCallback(QString targetText);
+    // The meeting's translation failed; the reason is the translator's.
+    void meetingTraFailed(QString reason);
+    // A meeting began (from the minutes window or the web meeting page).
+    void meetingStarted();
+    // A meeting ended, or could not start, through a failure.
+    void meetingFailed(QString reason);
     void gptCallback();
     void finishTask(SENCE_TYPE curSence = SCREENSHOT_OCR);
     void showMeetingText(bool success, QString message, QZASRResultType resultType);
@@ -262,6 +269,8 @@ private:
     // The meeting service's recogniser and its client; children of the dispatcher.
     MeetingRecogniser* m_meeting = nullptr;
     AliyunMeetingApi* meetingClient = nullptr;
+    // Translates the meetings' transcripts, in pieces within the service's limit.
+    MeetingTranslation* m_meetingTranslation = nullptr;
     QString meetingDataId;
     XunfeiOCR* xfOcr = nullptr;
     MicrosoftOCR* msOcr = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QJsonDocument>
 
 using Kind = AliyunMeetingApi::MeetingResultType;
 
@@ -33,8 +34,9 @@ bool MeetingRecogniser::startService(const QString&, SENCE_TYPE)
             << "appId:" << (id.isEmpty() ? "empty" : "set") << "apiKey:" << (key.isEmpty() ? "empty" : "set");
     if (id.isEmpty() || key.isEmpty()) {
         qWarning() << "Aliyun appId/apiKey not configured";
-        emit meetingEvent(false, QCoreApplication::translate("FunControlCenter", "会议转写服务不可用"),
-                          AliyunMeetingApi::Error);
+        const QString reason = QCoreApplication::translate("FunControlCenter", "会议转写服务不可用");
+        emit meetingEvent(false, reason, AliyunMeetingApi::Error);
+        emit failed(reason, taskFailedMessage(QString(), QString(), reason));
         return false;
     }
     m_done.clear();
@@ -115,7 +117,7 @@ void MeetingRecogniser::onEvent(bool check, const QString& message, int kind)
         m_active = false;
         emit meetingEvent(check, message, kind);
         if (wasActive)
-            finishAfterFailure();
+            finishAfterFailure(kind, message);
         return;
     }
     default:
@@ -124,12 +126,26 @@ void MeetingRecogniser::onEvent(bool check, const QString& message, int kind)
     }
 }
 
-void MeetingRecogniser::finishAfterFailure()
+QString MeetingRecogniser::taskFailedMessage(const QString& taskId, const QString& code, const QString& message)
+{
+    const QJsonObject header{{QStringLiteral("event"), QStringLiteral("result-generated")},
+                             {QStringLiteral("task_id"), taskId}};
+    const QJsonObject output{{QStringLiteral("action"), QStringLiteral("task-failed")},
+                             {QStringLiteral("errorCode"), code.isEmpty() ? QStringLiteral("ClientError") : code},
+                             {QStringLiteral("errorMessage"), message}};
+    const QJsonObject doc{{QStringLiteral("header"), header},
+                          {QStringLiteral("payload"), QJsonObject{{QStringLiteral("output"), output}}}};
+    return QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented));
+}
+
+void MeetingRecogniser::finishAfterFailure(int kind, const QString& reason)
 {
     qWarning() << "Meeting ended by a failure";
     unhookAudio();
+    // Read before the stop forgets them.
+    const QString taskId = m_client->taskId(), code = m_client->errorCode();
     m_client->stopMeeting();
-    emit failed();
+    emit failed(reason, kind == AliyunMeetingApi::TaskFailed ? QString() : taskFailedMessage(taskId, code, reason));
     // What was heard until the failure is kept as the meeting's transcript.
     if (!transcript().isEmpty())
         emit meetingEvent(true, transcript(), AliyunMeetingApi::MeetingEnded);

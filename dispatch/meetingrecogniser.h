@@ -17,7 +17,8 @@ class AliyunMeetingApi;
 // transcript so far (finished sentences plus the open one), and the end of
 // the meeting carries the whole transcript instead of the service's notice.
 // A failure while the meeting runs ends it (failed), and the transcript
-// heard until then still comes out as the meeting's end.
+// heard until then still comes out as the meeting's end; so does a start
+// that cannot run.
 class MeetingRecogniser : public SpeechRecogniser
 {
     Q_OBJECT
@@ -36,6 +37,11 @@ public:
 
     static QString appId();
     static QString apiKey();
+    // The meeting service's task-failed message as the page knows it
+    // (indented JSON): header "event" "result-generated" and "task_id",
+    // payload "output" with "action" "task-failed", "errorCode" (code, or
+    // "ClientError" without one) and "errorMessage".
+    static QString taskFailedMessage(const QString& taskId, const QString& code, const QString& message);
 
 signals:
     // Every event of the meeting service (kind: AliyunMeetingApi::MeetingResultType).
@@ -44,8 +50,11 @@ signals:
     void taskCreated(const QString& dataId);
     // One recognised sentence as the service sent it.
     void sentenceRecognised(const QString& text);
-    // The meeting ended through a failure.
-    void failed();
+    // The meeting ended, or could not start, through a failure: reason says
+    // why. pageMessage is the task-failed message for the web meeting page,
+    // empty when the page has had the service's own (every message of the
+    // stream reaches it as TaskInfo).
+    void failed(const QString& reason, const QString& pageMessage);
 
 protected:
     bool startService(const QString& language, SENCE_TYPE scene) override;
@@ -53,7 +62,7 @@ protected:
 
 private:
     void onEvent(bool check, const QString& message, int kind);
-    void finishAfterFailure();
+    void finishAfterFailure(int kind, const QString& reason);
 
     AliyunMeetingApi* m_client;
     QJsonObject m_custom;

@@ -9,6 +9,7 @@
 #include "cloud/servicefailure.h"
 #include "cloud/xunfeiocr.h"
 #include "cloud/xunfeitranslator.h"
+#include "dispatch/meetingtranslation.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -54,7 +55,25 @@ void FunControlCenter::translateSelectedText(const QString& text)
 void FunControlCenter::translateMeetingText(const QString& text)
 {
     mSence = MEETING;
-    translateText(text);
+    if (text.isEmpty())
+        return;
+    // The meeting's own translators: a long transcript goes in pieces.
+    MeetingTranslation::Request request;
+    request.text = text;
+    request.target = option(OptionKey::translateLang);
+    const bool domestic = option(OptionKey::country) == QLatin1String("cn");
+    trace(QStringLiteral("%1.translate auto %2")
+              .arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), request.target));
+    if (domestic) {
+        request.service = MeetingTranslation::Service::IFlytek;
+        request.appId = config.otsAppId();
+        request.apiKey = config.otsAppKey();
+        request.apiSecret = config.otsAppSecret();
+    } else {
+        request.service = MeetingTranslation::Service::Azure;
+        request.apiKey = config.azureTranslateKey();
+    }
+    m_meetingTranslation->translate(request);
 }
 
 void FunControlCenter::changeTargetLanguage(const QString& sourceText, const QString& targetLang)

@@ -191,6 +191,7 @@ void FunControlCenter::startMeetingRecognition()
     const QString language = option(OptionKey::listenLang);
     previousText.clear();
     setDictationOptions(option(OptionKey::ptt).toInt(), true);
+    emit meetingStarted();
     if (!startRecogniser(language))
         return;
     startMouseRecord();
@@ -212,6 +213,7 @@ void FunControlCenter::startAliyunMeeting(const QJsonObject& customParameters)
     if (m_meeting->isActive())
         stopAliyunMeeting(); // one meeting at a time: the running one ends first
     m_meeting->setCustomParameters(customParameters);
+    emit meetingStarted();
     m_meeting->start(QString(), MEETING);
 }
 
@@ -239,7 +241,13 @@ void FunControlCenter::wireMeeting()
             startMouseRecord();
     });
     connect(m_meeting, &MeetingRecogniser::sentenceRecognised, this, &FunControlCenter::aliyunRecognitionText);
-    connect(m_meeting, &MeetingRecogniser::failed, this, &FunControlCenter::endMeetingRecording);
+    connect(m_meeting, &MeetingRecogniser::failed, this, [this](const QString& reason, const QString& pageMessage) {
+        endMeetingRecording();
+        // The web meeting page hears of the failure as of the service's own.
+        if (!pageMessage.isEmpty())
+            emit showMeetingJson(pageMessage);
+        emit meetingFailed(reason);
+    });
 }
 
 void FunControlCenter::endMeetingRecording()

@@ -265,6 +265,16 @@ void MainWindow::wireMeetings()
 {
     m_meetingPlayer = new AudioPlayer(this);
     m_meetingList->wireDispatcher(m_dispatcher, m_meetingPlayer);
+    // A failed meeting says why under the minutes window's record button;
+    // when that window is not on the screen (a meeting of the web meeting
+    // page) a box says it, once the failure has been dealt with.
+    connect(
+        m_dispatcher, &FunControlCenter::meetingFailed, this,
+        [this](const QString& reason) {
+            if (!m_meetingList->minutes()->isVisible())
+                information(tr("提示"), tr("会议记录出错：%1").arg(reason), tr("知道了"));
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::setDelays(const Delays& delays)

@@ -222,7 +222,8 @@ private:
     void initFloatingButton();
     void initAltX();
     void wireDispatcher();
-    // The meeting minutes window to the dispatcher, its playback to a player.
+    // The meeting minutes window to the dispatcher, its playback to a player;
+    // a failed meeting's notice.
     void wireMeetings();
     void initUi();
     void initTray();

@@ -42,7 +42,9 @@ MeetingList::MeetingList(QWidget* parent, const QString& dbPath,
 {
     if (!m_warn)
         m_warn = [this](const QString& title, const QString& text) { QMessageBox::critical(this, title, text); };
-    connect(&m_minutes, &MeetingMinutes::tranlateFinish, this, &MeetingList::insertMeetingRecord);
+    connect(&m_minutes, &MeetingMinutes::meetingFinished, this,
+            [this](const QString& origin) { insertMeetingRecord(origin, QStringLiteral("")); });
+    connect(&m_minutes, &MeetingMinutes::tranlateFinish, this, &MeetingList::saveMeetingTranslation);
     connect(&m_minutes, &MeetingMinutes::aiSummaryFinish, this, &MeetingList::saveMeetingSummary);
     startContent(when);
 }
@@ -80,6 +82,8 @@ void MeetingList::wireDispatcher(FunControlCenter* d, AudioPlayer* player)
     connect(minutes, &MeetingMinutes::translateRequested, d, &FunControlCenter::translateMeetingText);
     connect(d, &FunControlCenter::showMeetingText, minutes, &MeetingMinutes::updateMeetingContent);
     connect(d, &FunControlCenter::meetingTraCallback, minutes, &MeetingMinutes::updateTranslation);
+    connect(d, &FunControlCenter::meetingTraFailed, minutes, &MeetingMinutes::translationFailed);
+    connect(d, &FunControlCenter::meetingStarted, minutes, &MeetingMinutes::meetingStarted);
     if (!player)
         return;
     connect(minutes, &MeetingMinutes::playRequested, player, [player](const QByteArray& wav) {
@@ -258,7 +262,7 @@ void MeetingList::saveMeetingSummary(int recordId, const QString& html)
 void MeetingList::insertMeetingRecord(const QString& origin, const QString& translate)
 {
     ensureContent();
-    const QByteArray wav = MeetingMinutes::recordingAsWav();
+    const QByteArray wav = m_minutes.audioData();
     const int id = m_store->insert(m_minutes.startTimeText(), m_minutes.durationText(), origin, translate, wav);
     if (id < 0) {
         qCritical() << "Insert failed:" << m_store->lastError();
@@ -269,4 +273,13 @@ void MeetingList::insertMeetingRecord(const QString& origin, const QString& tran
     const int row = m_table->rowCount();
     m_table->insertRow(row);
     setMeetingRow(row, id, m_minutes.startTimeText(), m_minutes.durationText(), origin);
+}
+
+void MeetingList::saveMeetingTranslation(int recordId, const QString& translate)
+{
+    if (recordId < 0)
+        return;
+    ensureContent();
+    if (!m_store->saveTranslation(recordId, translate))
+        qCritical() << "update failed:" << m_store->lastError();
 }

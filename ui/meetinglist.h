@@ -16,7 +16,7 @@ class QVBoxLayout;
 // The history of recorded meetings: one table row per meeting with buttons
 // to open or delete it, and a button that opens the minutes window for a
 // new meeting. Owns the minutes window and the meeting database; stores
-// every finished meeting and the summaries of stored ones. Built with
+// every meeting when it ends, and later its translation and summary. Built with
 // ContentBuild::OnFirstShow, the table and the database wait until the list
 // is shown or a meeting is stored or opened; the minutes window is there
 // from the start.
@@ -39,7 +39,11 @@ public:
     void openMeetingRecord(int id);
     void deleteMeetingRecord(int id);
     void saveMeetingSummary(int recordId, const QString& html);
+    // Stores the meeting the minutes window has ended, with its recording,
+    // start and duration.
     void insertMeetingRecord(const QString& origin, const QString& translate);
+    // The translation of a stored meeting arrived.
+    void saveMeetingTranslation(int recordId, const QString& translate);
     // The minutes window's requests go to the dispatcher (meeting start and
     // stop, translation), the dispatcher's results to the window, and its
     // playback buttons to player.

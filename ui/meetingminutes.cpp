@@ -163,6 +163,12 @@ void MeetingMinutes::buildContent()
     auto* copyTra = iconButton(translation, 0xf0c5, nullptr, el::Button::BS_Circle);
     auto* exportTra = iconButton(translation, 0xf1c2, nullptr, el::Button::BS_Circle);
     m_translationBox = addBox(translation);
+    m_translationNote = new QLabel(translation.widget);
+    m_translationNote->setObjectName(QStringLiteral("translationNote"));
+    m_translationNote->setWordWrap(true);
+    m_translationNote->setStyleSheet(QStringLiteral("color: #f56c6c; padding: 0;"));
+    m_translationNote->hide();
+    translation.widget->layout()->addWidget(m_translationNote);
     right->addWidget(translation.widget, 1);
 
     const Card summary = makeCard(this);
@@ -217,6 +223,8 @@ void MeetingMinutes::retranslateUi()
     for (const auto& tip : m_tips)
         tip.first->setToolTip(tr(tip.second));
     m_recordButton->setText(m_recording ? tr("停止记录") : tr("开始记录"));
+    if (!m_translationFailure.isEmpty())
+        m_translationNote->setText(tr("翻译失败，会议记录中没有译文：%1").arg(m_translationFailure));
 }
 
 bool MeetingMinutes::event(QEvent* e)
@@ -234,9 +242,23 @@ void MeetingMinutes::hideEvent(QHideEvent* e)
 
 void MeetingMinutes::setRecordId(int id)
 {
-    if (id != m_recordId)
+    if (id != m_recordId) {
         ++m_generation;
+        hideTranslationNote();
+    }
     m_recordId = id;
+}
+
+void MeetingMinutes::hideTranslationNote()
+{
+    m_translationFailure.clear();
+    if (m_translationNote)
+        m_translationNote->hide();
+}
+
+QString MeetingMinutes::translationNote() const
+{
+    return !m_translationNote || m_translationNote->isHidden() ? QString() : m_translationNote->text();
 }
 
 void MeetingMinutes::clearForNewMeeting()
@@ -246,6 +268,7 @@ void MeetingMinutes::clearForNewMeeting()
     m_transcriptBox->clear();
     m_translationBox->clear();
     m_summaryStatus->hide();
+    hideTranslationNote();
     m_audio.clear();
     ++m_generation;
     m_recordId = -1;
@@ -267,14 +290,17 @@ void MeetingMinutes::toggleRecording()
 {
     ensureContent();
     if (!m_recording) {
+        // The window is ready for the meeting before it is asked for: a start
+        // that fails at once is shown, not cleared away.
         m_recording = true;
         m_recordButton->setText(tr("停止记录"));
-        emit startMeetingRequested();
         m_durationText.clear();
         m_startTime = QDateTime::currentDateTime();
         m_appendMode = IniFileInf::getValue(QStringLiteral("asr_engine")) == QLatin1String("microsoft");
         clearForNewMeeting();
         m_meetingStatus->hide();
+        m_ended = false;
+        emit startMeetingRequested();
         return;
     }
     m_recording = false;
@@ -282,8 +308,43 @@ void MeetingMinutes::toggleRecording()
     emit stopMeetingRequested();
     m_durationText = formatDuration(m_startTime.secsTo(QDateTime::currentDateTime()));
     qInfo() << "会议时长：" << m_durationText;
-    if (!m_transcriptBox->toPlainText().isEmpty() && m_appendMode)
-        emit translateRequested(m_transcriptBox->toPlainText());
+    if (m_appendMode)
+        endMeeting();
+}
+
+void MeetingMinutes::meetingStarted()
+{
+    // This window's own start has prepared everything already.
+    if (m_recording)
+        return;
+    ensureContent();
+    qInfo() << "meeting started elsewhere";
+    m_durationText.clear();
+    m_startTime = QDateTime::currentDateTime();
+    // Such a meeting (the web meeting page's) gives whole transcripts.
+    m_appendMode = false;
+    clearForNewMeeting();
+    m_meetingStatus->hide();
+    m_ended = false;
+}
+
+void MeetingMinutes::endMeeting()
+{
+    const QString transcript = m_transcriptBox->toPlainText();
+    if (m_ended || transcript.isEmpty())
+        return;
+    m_ended = true;
+    // Not ended by this window's button (started elsewhere, or ended by the
+    // service): it lasted until now.
+    if (m_durationText.isEmpty() && m_startTime.isValid()) {
+        m_durationText = formatDuration(m_startTime.secsTo(QDateTime::currentDateTime()));
+        qInfo() << "会议时长：" << m_durationText;
+    }
+    setAudioData(recordingAsWav());
+    setRecordId(-1);
+    emit meetingFinished(transcript);
+    m_awaitedTranslations.enqueue({m_recordId, m_generation});
+    emit translateRequested(transcript);
 }
 
 void MeetingMinutes::updateMeetingContent(bool success, QString message, QZASRResultType resultType)
@@ -305,15 +366,39 @@ void MeetingMinutes::updateMeetingContent(bool success, QString message, QZASRRe
     }
     qDebug() << "meeting result kind" << asrResultTypeName(resultType) << "length" << message.size();
     if (resultType == QZASRResultType::EndOfAudio)
-        emit translateRequested(m_transcriptBox->toPlainText());
+        endMeeting();
 }
 
 void MeetingMinutes::updateTranslation(QString message)
 {
     ensureContent();
-    m_translationBox->setText(message);
-    emit tranlateFinish(m_transcriptBox->toPlainText(), m_translationBox->toPlainText());
-    setAudioData(recordingAsWav());
+    if (m_awaitedTranslations.isEmpty()) {
+        qInfo() << "translation for no meeting, length" << message.size();
+        return;
+    }
+    const AwaitedTranslation awaited = m_awaitedTranslations.dequeue();
+    if (awaited.generation == m_generation) {
+        m_translationBox->setText(message);
+        hideTranslationNote();
+    }
+    if (awaited.recordId >= 0)
+        emit tranlateFinish(awaited.recordId, message);
+}
+
+void MeetingMinutes::translationFailed(QString reason)
+{
+    ensureContent();
+    if (m_awaitedTranslations.isEmpty())
+        return;
+    const AwaitedTranslation awaited = m_awaitedTranslations.dequeue();
+    qWarning() << "meeting translation failed; record" << awaited.recordId << "kept without one";
+    if (awaited.generation != m_generation)
+        return;
+    // A service's error text can be long (a whole reply): its start is enough.
+    constexpr int kShown = 200;
+    m_translationFailure = reason.size() > kShown ? reason.left(kShown) + QChar(0x2026) : reason;
+    m_translationNote->setText(tr("翻译失败，会议记录中没有译文：%1").arg(m_translationFailure));
+    m_translationNote->show();
 }
 
 QByteArray MeetingMinutes::recordingAsWav()

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QQueue>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,10 @@ namespace el { class Button; }
 // It talks to no recogniser itself: it asks for the meeting's start, stop
 // and translation through its signals, and takes the recognised text and
 // the translation through updateMeetingContent and updateTranslation.
+// A meeting, whoever started it (meetingStarted tells of one started
+// elsewhere), is handed to the store when it ends (meetingFinished), with
+// its start and duration; its translation follows (tranlateFinish), or a
+// note says that it failed.
 // Built with ContentBuild::OnFirstShow, its widgets wait for its first show
 // or the first operation that needs them; the boxes are null until then.
 class MeetingMinutes : public DeferredContent<QWidget>
@@ -37,6 +42,8 @@ public:
     QString durationText() const { return m_durationText; }
     bool isRecording() const { return m_recording; }
     QString meetingStatus() const;
+    // The note that the translation of the meeting shown failed (empty when none).
+    QString translationNote() const;
     void setAppendMode(bool on) { m_appendMode = on; }
 
     // The stored record the window shows: -1 for a meeting not stored yet.
@@ -69,8 +76,12 @@ public:
     HttpLimits summaryLimits = kUploadLimits;
 
 signals:
-    // The recording ended and its translation arrived: the store keeps it.
-    void tranlateFinish(QString origin, QString translate);
+    // A meeting ended: the store keeps it (the transcript, the recording in
+    // audioData(), startTimeText(), durationText()) and gives it its record
+    // id (setRecordId).
+    void meetingFinished(QString origin);
+    // The translation of the stored meeting recordId arrived.
+    void tranlateFinish(int recordId, QString translate);
     // A summary arrived for the record it was asked for (the summary's HTML).
     void aiSummaryFinish(int recordId, QString summaryHtml);
     void aiSummaryFailed(QString reason);
@@ -85,8 +96,13 @@ signals:
 
 public slots:
     void toggleRecording();
+    // A meeting began: one of this window's own, or one started elsewhere,
+    // which the window records from now on.
+    void meetingStarted();
     void updateMeetingContent(bool success, QString message, QZASRResultType resultType);
     void updateTranslation(QString message);
+    // The translation of the oldest meeting waiting for one failed.
+    void translationFailed(QString reason);
     void generateSummary();
     void copyMeetingContent();
     void copyMeetingTranslateContent();
@@ -102,6 +118,9 @@ protected:
 
 private:
     void retranslateUi();
+    // The meeting is over: stored, then translated; once per meeting.
+    void endMeeting();
+    void hideTranslationNote();
     void saveHtmlDocument(const QString& document, QWidget* parent);
     void onSummaryReply(int recordId, quint64 generation, bool ok, const QByteArray& body);
 
@@ -115,6 +134,8 @@ private:
     QLabel* m_summaryLabel = nullptr;
     QLabel* m_summaryStatus = nullptr;
     QLabel* m_meetingStatus = nullptr; // why a meeting ended early
+    QLabel* m_translationNote = nullptr; // the meeting's translation failed
+    QString m_translationFailure;        // why, as the note shows it
     el::Button* m_recordButton = nullptr;
     el::Button* m_historyButton = nullptr;
     QList<QPair<QWidget*, const char*>> m_tips;
@@ -125,4 +146,13 @@ private:
     bool m_appendMode = false;
     int m_recordId = -1;
     quint64 m_generation = 0; // changes whenever the boxes start showing another meeting
+    bool m_ended = false;     // the meeting shown has ended and been handed on
+    // Meetings waiting for their translation, oldest first: their record
+    // and the generation that shows them.
+    struct AwaitedTranslation
+    {
+        int recordId;
+        quint64 generation;
+    };
+    QQueue<AwaitedTranslation> m_awaitedTranslations;
 };

@@ -15,6 +15,8 @@ const QString MeetingStore::kOpenSql =
     QStringLiteral("select meeting_content, meeting_translate, meeting_AI, meeting_wav from users where id = :id");
 const QString MeetingStore::kDeleteSql = QStringLiteral("delete from users where id=:id");
 const QString MeetingStore::kSaveSummarySql = QStringLiteral("update users set meeting_AI=:ai where id=:id");
+const QString MeetingStore::kSaveTranslationSql =
+    QStringLiteral("update users set meeting_translate=:trans where id=:id");
 const QString MeetingStore::kInsertSql = QStringLiteral(
     "INSERT INTO users (meeting_name, meeting_time, meeting_content, meeting_translate, meeting_wav)VALUES (:name, "
     ":time, :content, :trans, :wav)");
@@ -50,6 +52,11 @@ std::optional<MeetingStore::Record> MeetingStore::load(int id)
 bool MeetingStore::remove(int id) { return m_db.exec(kDeleteSql, {id}); }
 
 bool MeetingStore::saveSummary(int id, const QString& html) { return m_db.exec(kSaveSummarySql, {html, id}); }
+
+bool MeetingStore::saveTranslation(int id, const QString& translate)
+{
+    return m_db.exec(kSaveTranslationSql, {translate, id});
+}
 
 int MeetingStore::insert(const QString& name, const QString& time, const QString& content, const QString& translate,
                          const QByteArray& wav)

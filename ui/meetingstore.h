@@ -20,6 +20,7 @@ public:
     static const QString kOpenSql;
     static const QString kDeleteSql;
     static const QString kSaveSummarySql;
+    static const QString kSaveTranslationSql;
     static const QString kInsertSql;
 
     struct Row
@@ -49,6 +50,7 @@ public:
     std::optional<Record> load(int id);
     bool remove(int id);
     bool saveSummary(int id, const QString& html);
+    bool saveTranslation(int id, const QString& translate);
     // The new record's id, or -1.
     int insert(const QString& name, const QString& time, const QString& content, const QString& translate,
                const QByteArray& wav);

@@ -29,6 +29,7 @@
 #include <QThreadPool>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -252,9 +253,16 @@ void SystemSetting::loadLanguage()
     // The same reduction as at start-up: zh_HK gets the zh_Hant entry,
     // ja_JP the ja entry.
     applyLanguageDefaults(name);
+    // Every window re-translates itself now, once: changing the translators
+    // has also queued Qt's own notice for each window (to the widget, and to
+    // its native window when shown), which would make each re-translate
+    // again and the AI window's page hear "retranslateUi" twice; it is dropped.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(w, &change);
+        QCoreApplication::removePostedEvents(w, QEvent::LanguageChange);
+        if (QWindow* window = w->windowHandle())
+            QCoreApplication::removePostedEvents(window, QEvent::LanguageChange);
     }
 }
 

@@ -611,6 +611,10 @@
         <source>启动Kormo</source>
         <translation>Iniciar Kormo</translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>Error al registrar la reunión: %1</translation>
+    </message>
 </context>
 <context>
     <name>MeetingList</name>
@@ -742,6 +746,10 @@
     <message>
         <source>会议记录出错：%1</source>
         <translation>Error al registrar la reunión: %1</translation>
+    </message>
+    <message>
+        <source>翻译失败，会议记录中没有译文：%1</source>
+        <translation>La traducción falló; el registro de la reunión no tiene traducción: %1</translation>
     </message>
 </context>
 <context>

@@ -611,6 +611,10 @@
         <source>启动Kormo</source>
         <translation>Kormoを起動</translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>会議の記録でエラーが発生しました：%1</translation>
+    </message>
 </context>
 <context>
     <name>MeetingList</name>
@@ -742,6 +746,10 @@
     <message>
         <source>会议记录出错：%1</source>
         <translation>会議の記録でエラーが発生しました：%1</translation>
+    </message>
+    <message>
+        <source>翻译失败，会议记录中没有译文：%1</source>
+        <translation>翻訳に失敗しました。会議の記録に訳文はありません：%1</translation>
     </message>
 </context>
 <context>

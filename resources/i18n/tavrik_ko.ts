@@ -611,6 +611,10 @@
         <source>启动Kormo</source>
         <translation>Kormo 시작</translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>회의 기록 오류: %1</translation>
+    </message>
 </context>
 <context>
     <name>MeetingList</name>
@@ -742,6 +746,10 @@
     <message>
         <source>会议记录出错：%1</source>
         <translation>회의 기록 오류: %1</translation>
+    </message>
+    <message>
+        <source>翻译失败，会议记录中没有译文：%1</source>
+        <translation>번역 실패, 회의 기록에 번역문이 없습니다: %1</translation>
     </message>
 </context>
 <context>

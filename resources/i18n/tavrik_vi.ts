@@ -611,6 +611,10 @@
         <source>启动Kormo</source>
         <translation>Khởi động Kormo</translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>Lỗi ghi cuộc họp: %1</translation>
+    </message>
 </context>
 <context>
     <name>MeetingList</name>
@@ -742,6 +746,10 @@
     <message>
         <source>会议记录出错：%1</source>
         <translation>Lỗi ghi cuộc họp: %1</translation>
+    </message>
+    <message>
+        <source>翻译失败，会议记录中没有译文：%1</source>
+        <translation>Dịch thất bại, bản ghi cuộc họp không có bản dịch: %1</translation>
     </message>
 </context>
 <context>

@@ -611,6 +611,10 @@
         <source>启动Kormo</source>
         <translation>啟動Kormo</translation>
     </message>
+    <message>
+        <source>会议记录出错：%1</source>
+        <translation>會議記錄出錯：%1</translation>
+    </message>
 </context>
 <context>
     <name>MeetingList</name>
@@ -742,6 +746,10 @@
     <message>
         <source>会议记录出错：%1</source>
         <translation>會議記錄出錯：%1</translation>
+    </message>
+    <message>
+        <source>翻译失败，会议记录中没有译文：%1</source>
+        <translation>翻譯失敗，會議記錄中沒有譯文：%1</translation>
     </message>
 </context>
 <context>

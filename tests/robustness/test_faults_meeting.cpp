@@ -1,8 +1,9 @@
 // Faults of the meeting service (DashScope) while a meeting's task is
 // created, while it streams, while it ends and while its result is fetched:
-// each gives one error for the meeting window within a bound, the text
-// heard until the failure is kept as the meeting's end, the recording stops
-// once, every task made is ended, and the next meeting works.
+// each gives one error for the meeting window within a bound, and one
+// task-failed message for the web meeting page when it ends the meeting,
+// the text heard until the failure is kept as the meeting's end, the
+// recording stops once, every task made is ended, and the next meeting works.
 #include "cloud/aliyunmeetingapi.h"
 #include "dispatch/meetingrecogniser.h"
 #include "tests/fakes/aliyun/fakedashscope.h"
@@ -22,6 +23,7 @@ constexpr int kTransferTimeoutMs = 3000;
 constexpr int kStreamTimeoutMs = 3000;
 
 enum class Fault {
+    KeyRefused,
     CreateStalls,
     CreateDropped,
     CreateClosed,
@@ -66,6 +68,14 @@ struct MeetingWatch
         for (const auto& s : shown)
             if (s.first == kind)
                 out << s.second;
+        return out;
+    }
+    // The reasons of the page messages that tell of a failed task.
+    QStringList taskFailures() const
+    {
+        QStringList out;
+        for (const QJsonObject& output : meetingfixture::taskFailures(pages))
+            out << output.value(QStringLiteral("errorMessage")).toString();
         return out;
     }
     QList<QPair<QZASRResultType, QString>> shown;
@@ -128,6 +138,7 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("heard");   // kept as the meeting's end
+        QTest::newRow("creating: key refused") << int(Fault::KeyRefused) << QString();
         QTest::newRow("creating: stalls") << int(Fault::CreateStalls) << QString();
         QTest::newRow("creating: connection dropped mid-reply") << int(Fault::CreateDropped) << QString();
         QTest::newRow("creating: closes without answering") << int(Fault::CreateClosed) << QString();
@@ -158,6 +169,9 @@ private slots:
         std::unique_ptr<FakeDashScope> untrusted;
         m_dash->addResult(3200, kHeard, true);
         switch (Fault(fault)) {
+        case Fault::KeyRefused:
+            m_dash->setApiKey(QStringLiteral("sk-another-key"));
+            break;
         case Fault::CreateStalls:
             m_dash->setHttpFault(QStringLiteral("createTask"), HttpFault::Stall);
             break;
@@ -247,6 +261,11 @@ private slots:
         QCOMPARE(watch.count(QZASRResultType::Error), 1);
         QVERIFY(!error.isEmpty());
         QVERIFY(!error.contains(kHeard));
+        // The page is told of a failure that ends the meeting, in the words
+        // the window is given; the end of a task after the meeting is the
+        // window's only.
+        const bool afterTheMeeting = Fault(fault) == Fault::StopTaskFails || Fault(fault) == Fault::StopTaskStalls;
+        QCOMPARE(watch.taskFailures(), afterTheMeeting ? QStringList() : QStringList{error});
         // What was heard is kept as the meeting's end; nothing else ends it.
         QCOMPARE(watch.texts(QZASRResultType::EndOfAudio), heard.isEmpty() ? QStringList() : QStringList{heard});
         QVERIFY(watch.count(QZASRResultType::Finish) <= 1);
@@ -272,6 +291,7 @@ private slots:
         stalledConnect.reset();
         untrusted.reset();
         m_dash->clearFaults();
+        m_dash->setApiKey(meetingfixture::kApiKey);
         pointAt(m_dash->host());
         meetingWorks(fcc, watch);
     }

@@ -18,6 +18,23 @@ inline void pointAt(voicefixture::Services& services, const QString& host)
                                                                 {"aliyun/meetingApiKey", kApiKey}});
 }
 
+// The "output" of each page message that tells of a failed task
+// ("result-generated" with the action "task-failed"), as the page reads it.
+inline QList<QJsonObject> taskFailures(const QStringList& pageMessages)
+{
+    QList<QJsonObject> out;
+    for (const QString& page : pageMessages) {
+        const QJsonObject message = QJsonDocument::fromJson(page.toUtf8()).object();
+        const QJsonObject output =
+            message.value(QStringLiteral("payload")).toObject().value(QStringLiteral("output")).toObject();
+        if (message.value(QStringLiteral("header")).toObject().value(QStringLiteral("event")).toString()
+                == QLatin1String("result-generated")
+            && output.value(QStringLiteral("action")).toString() == QLatin1String("task-failed"))
+            out << output;
+    }
+    return out;
+}
+
 struct Mouse
 {
     voicefixture::Services& services;

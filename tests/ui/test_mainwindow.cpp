@@ -15,6 +15,7 @@
 #include "ui/aiwindow.h"
 #include "ui/inssetting.h"
 #include "ui/meetinglist.h"
+#include "ui/meetingminutes.h"
 #include "ui/systemsetting.h"
 #include "ui/trasetting.h"
 #include "ui/cefviewwidget.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -826,6 +828,42 @@ private slots:
         emit w.dispatcher()->ocrCallback("ocr text", SCREENSHOT_OCR);
         QTRY_VERIFY(dialog->isVisible());
         dialog->hide();
+    }
+
+    // A meeting that the web meeting page starts and that fails (the meeting
+    // service cannot be reached) is told in a box; one of the minutes window
+    // on the screen is told under its record button, without a box.
+    void failedMeetingIsTold()
+    {
+        {
+            QSettings ini(m_dir.filePath("service.ini"), QSettings::IniFormat);
+            ini.setValue("aliyun/meetingHost", "127.0.0.1:9");
+            ini.setValue("aliyun/meetingAppId", "tw-app-1");
+            ini.setValue("aliyun/meetingApiKey", "sk-fake-meeting-key");
+        }
+        MainWindow w;
+        auto* page = w.page(MainWindow::PageWebMeeting);
+        QVERIFY(QMetaObject::invokeMethod(page, "onInvokeMethod", Q_ARG(int, 1), Q_ARG(qint64, 0),
+                                          Q_ARG(QString, QStringLiteral("startRecording")),
+                                          Q_ARG(QVariantList, QVariantList{QVariantMap()})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompts.boxes.size(), 1, 20000);
+        QVERIFY2(m_prompts.boxes.at(0).text.startsWith(QStringLiteral("会议记录出错：")),
+                 qPrintable(m_prompts.boxes.at(0).text));
+        QVERIFY(m_prompts.boxes.at(0).text.size() > QStringLiteral("会议记录出错：").size());
+        QTest::qWait(300);
+        QCOMPARE(m_prompts.boxes.size(), 1);
+
+        MeetingMinutes* minutes = w.meetingList()->minutes();
+        minutes->show();
+        QVERIFY(QTest::qWaitForWindowExposed(minutes));
+        IniFileInf::setValue(QStringLiteral("use_aliyun_meeting"), QStringLiteral("1"));
+        minutes->toggleRecording();
+        QTRY_VERIFY_WITH_TIMEOUT(!minutes->meetingStatus().isEmpty(), 20000);
+        QTest::qWait(300);
+        QCOMPARE(m_prompts.boxes.size(), 1);
+        minutes->hide();
+        IniFileInf::setValue(QStringLiteral("use_aliyun_meeting"), QStringLiteral("0"));
+        QSettings(m_dir.filePath("service.ini"), QSettings::IniFormat).remove("aliyun");
     }
 
     // Without an admin server the credential refresh fails, and says so.

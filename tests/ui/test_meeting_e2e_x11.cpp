@@ -88,7 +88,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(minutes->translationBox()->toPlainText(), translation, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(list.table()->rowCount(), 1, 5000);
         QCOMPARE(list.table()->item(0, 2)->text(), transcript);
-        QCOMPARE(dash.stoppedDataIds(), dash.createdDataIds());
+        // The task is ended over HTTPS beside the translation: its answer may come last.
+        QTRY_COMPARE_WITH_TIMEOUT(dash.stoppedDataIds(), dash.createdDataIds(), 5000);
         QVERIFY(minutes->meetingStatus().isEmpty());
 
         // The record in test.db, in the program directory, with the recording.

@@ -30,10 +30,11 @@ private:
     {
         return std::make_unique<MeetingList>(nullptr, dbPath(), &TestMeetings::noWarn);
     }
-    // Inserts a meeting as a finished recording would.
+    // Stores a meeting as its end would, then its translation.
     static void record(MeetingList& list, const QString& text)
     {
-        emit list.minutes()->tranlateFinish(text, text + QStringLiteral(" (tr)"));
+        emit list.minutes()->meetingFinished(text);
+        emit list.minutes()->tranlateFinish(list.currentId(), text + QStringLiteral(" (tr)"));
     }
 
 private slots:
@@ -125,16 +126,53 @@ private slots:
         QVERIFY(!list->minutes()->hasContent());
         QVERIFY(QSqlDatabase::connectionNames().isEmpty());
         // The dispatcher's results reach the minutes window, which builds its
-        // content for them; its translation stores the meeting.
+        // content for them; the meeting's end stores it, its translation
+        // follows into the record.
         list->minutes()->updateMeetingContent(true, QStringLiteral("later"), QZASRResultType::Continue);
         QCOMPARE(list->minutes()->transcriptBox()->toPlainText(), QStringLiteral("later"));
         QVERIFY(!list->hasContent());
-        list->minutes()->updateTranslation(QStringLiteral("later (tr)"));
+        list->minutes()->updateMeetingContent(true, QString(), QZASRResultType::EndOfAudio);
         QVERIFY(list->hasContent());
         QCOMPARE(list->table()->rowCount(), 2);
         QCOMPARE(list->table()->item(1, 2)->text(), QStringLiteral("later"));
         QCOMPARE(list->currentId(), 2);
         QCOMPARE(list->minutes()->recordId(), 2);
+        list->minutes()->updateTranslation(QStringLiteral("later (tr)"));
+        QCOMPARE(list->minutes()->translationBox()->toPlainText(), QStringLiteral("later (tr)"));
+        SQLiteDB db;
+        QVERIFY(db.openDatabase(dbPath()));
+        QCOMPARE(MeetingStore(db).load(2)->translate, QStringLiteral("later (tr)"));
+    }
+
+    // Translations come back in the order the meetings ended; each goes to
+    // its own record, and is shown only while its meeting is. A failed one
+    // leaves its record without a translation and the note on its meeting.
+    void translationsFindTheirMeetings()
+    {
+        auto list = makeList();
+        MeetingMinutes* w = list->minutes();
+        for (const char* text : {"first", "second"}) {
+            w->meetingStarted();
+            w->updateMeetingContent(true, QString::fromLatin1(text), QZASRResultType::Continue);
+            w->updateMeetingContent(true, QString(), QZASRResultType::EndOfAudio);
+        }
+        QCOMPARE(list->table()->rowCount(), 2);
+        w->updateTranslation(QStringLiteral("first (tr)"));   // its meeting is no longer shown
+        QVERIFY(w->translationBox()->toPlainText().isEmpty());
+        w->translationFailed(QStringLiteral("Server error: {\"message\":\"busy\"}"));
+        QVERIFY(w->translationNote().contains(QStringLiteral("Server error")));
+        w->updateTranslation(QStringLiteral("stray"));   // awaited by no meeting
+        QVERIFY(w->translationBox()->toPlainText().isEmpty());
+        list->openMeetingRecord(1);
+        QCOMPARE(w->translationBox()->toPlainText(), QStringLiteral("first (tr)"));
+        QVERIFY(w->translationNote().isEmpty());
+        SQLiteDB db;
+        QVERIFY(db.openDatabase(dbPath()));
+        MeetingStore store(db);
+        QCOMPARE(store.load(1)->translate, QStringLiteral("first (tr)"));
+        QCOMPARE(store.load(2)->translate, QString());
+        QCOMPARE(store.load(2)->content, QStringLiteral("second"));
+        w->hide();
     }
 
     void duration_data()
@@ -245,6 +283,9 @@ private slots:
         w.updateMeetingContent(true, "", QZASRResultType::EndOfAudio);
         QCOMPARE(translate.size(), 2);
         QCOMPARE(translate.last().first().toString(), QStringLiteral("A"));
+        // A meeting ends once: a second end marker asks for nothing more.
+        w.updateMeetingContent(true, "", QZASRResultType::EndOfAudio);
+        QCOMPARE(translate.size(), 2);
     }
 
     void summary_data()

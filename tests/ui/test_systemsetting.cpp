@@ -7,7 +7,9 @@
 #include "platform/system/machineid.h"
 #include "tests/fakes/maker/fakelogupload.h"
 #include "tests/support/curltestenv.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/optionfile.h"
+#include "ui/aiwindow.h"
 #include "ui/systemsetting.h"
 #include "widgets/el/button.h"
 #include "widgets/el/input.h"
@@ -24,6 +26,21 @@
 #include <QtTest>
 
 namespace {
+// Counts the language changes a window is told of.
+class LanguageWatcher : public QWidget
+{
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::LanguageChange)
+            ++changes;
+        QWidget::changeEvent(e);
+    }
+};
+
 const char kMachineId[] = "00112233445566778899aabbccddeeff";
 
 void writeFile(const QString& path, const QByteArray& data)
@@ -111,6 +128,32 @@ private slots:
         QVERIFY(texts.size() >= 9);
         for (const QString& text : texts)
             QVERIFY2(texts.count(text) == 1, qPrintable(text));
+    }
+
+    // One language change tells every window once, at once: shown or
+    // hidden, and the AI window's page hears "retranslateUi" once.
+    void languageChangeTellsEachWindowOnce()
+    {
+        SystemSetting page;
+        LanguageWatcher shown, hidden;
+        shown.show();
+        AiWindow ai;
+        LogCapture log;
+        const auto heard = [&log] {
+            return log.lines().filter(QStringLiteral("AiWindow::sendEvent \"retranslateUi\"")).size();
+        };
+        page.languageBox()->setCurrentIndex(1);
+        QCOMPARE(shown.changes, 1);
+        QCOMPARE(hidden.changes, 1);
+        QCOMPARE(heard(), 1);
+        page.languageBox()->setCurrentIndex(5);
+        QCOMPARE(heard(), 2);
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        QCOMPARE(shown.changes, 2);
+        QCOMPARE(hidden.changes, 2);
+        QCOMPARE(heard(), 2);
+        page.languageBox()->setCurrentIndex(0);
     }
 
     void initialLanguage_data()

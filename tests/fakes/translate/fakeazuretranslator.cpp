@@ -81,6 +81,14 @@ FakeHttpResponse FakeAzureTranslator::handle(const FakeHttpRequest& request)
         return CloudFake::stalled();
     }
 
+    // The service takes at most 50,000 characters in one request.
+    int characters = 0;
+    for (const QJsonValue& item : items)
+        characters += item.toObject().value(QStringLiteral("Text")).toString().size();
+    if (characters > 50000)
+        return refuse(400, QStringLiteral("length"),
+                      azureError(400077, "The maximum request size has been exceeded."));
+
     const QString to = targets.first();
     QJsonArray out;
     for (const QJsonValue& item : items) {

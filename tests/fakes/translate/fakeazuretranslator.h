@@ -7,7 +7,8 @@
 // Azure Translator 3.0 on 127.0.0.1: POST /translate?api-version=3.0&to=X
 // with the subscription key and region headers and a JSON array of
 // {"Text": ...}. It refuses requests as the service does (401 for a wrong
-// key or region, 400 for a bad version, target or body) and answers from a
+// key or region, 400 for a bad version, target or body, or more than 50,000
+// characters of text) and answers from a
 // small dictionary; a text it does not know comes back unchanged.
 class FakeAzureTranslator : public CloudFake::Service
 {
