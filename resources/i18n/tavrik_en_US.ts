@@ -1026,7 +1026,7 @@
     </message>
     <message>
         <source>不上传</source>
-        <translation>Don't upload</translation>
+        <translation>Don&apos;t upload</translation>
     </message>
     <message>
         <source>The server is busy. Please try again later.</source>
@@ -1186,7 +1186,7 @@
     </message>
     <message>
         <source>正在校验安装程序的签名...</source>
-        <translation>Checking the installer's signature...</translation>
+        <translation>Checking the installer&apos;s signature...</translation>
     </message>
     <message>
         <source>正在启动安装程序...</source>
@@ -1326,14 +1326,14 @@
     <name>XunFeiTranslator</name>
     <message>
         <source>要翻译的文字有 %1 字，超过了翻译服务每次 %2 字的上限，请分段翻译</source>
-        <translation>The text to translate has %1 characters, more than the translation service's limit of %2 per request; please translate it in parts</translation>
+        <translation>The text to translate has %1 characters, more than the translation service&apos;s limit of %2 per request; please translate it in parts</translation>
     </message>
 </context>
 <context>
     <name>XunfeiOCR</name>
     <message>
         <source>图片太大：缩小后仍超过文字识别服务的 4 MB 上限</source>
-        <translation>The image is too large: even scaled down it exceeds the OCR service's 4 MB limit</translation>
+        <translation>The image is too large: even scaled down it exceeds the OCR service&apos;s 4 MB limit</translation>
     </message>
 </context>
 <context>
