@@ -1,6 +1,7 @@
 // A meeting's transcript translated in pieces within the service's limit,
 // against the fake iFlytek and Azure translators: the pieces, their order,
 // the joined translation, and a failure on the way.
+#include "cloud/servicefailure.h"
 #include "dispatch/meetingtranslation.h"
 #include "tests/fakes/translate/fakeazuretranslator.h"
 #include "tests/fakes/translate/fakexfyuntranslator.h"
@@ -154,7 +155,7 @@ private slots:
         request.apiSecret = xf.credentials().apiSecret;
         translation.translate(request);
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
-        QVERIFY(failed.at(0).at(0).toString().startsWith(QStringLiteral("Server error")));
+        QCOMPARE(failed.at(0).at(0).toString(), servicefailure::text(servicefailure::Kind::ServiceError));
         QCOMPARE(xf.requests().size(), 1);   // the rest is not asked for
         xf.setFailure(FakeXfyunTranslator::Failure::None);
         request.text = QStringLiteral("你好。");

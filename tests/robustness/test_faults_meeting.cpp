@@ -261,11 +261,13 @@ private slots:
         QCOMPARE(watch.count(QZASRResultType::Error), 1);
         QVERIFY(!error.isEmpty());
         QVERIFY(!error.contains(kHeard));
-        // The page is told of a failure that ends the meeting, in the words
-        // the window is given; the end of a task after the meeting is the
-        // window's only.
+        // The page is told of a failure that ends the meeting once: the
+        // service's own task-failed message as the service sent it, any other
+        // in the words the window is given; the end of a task after the
+        // meeting is the window's only.
         const bool afterTheMeeting = Fault(fault) == Fault::StopTaskFails || Fault(fault) == Fault::StopTaskStalls;
-        QCOMPARE(watch.taskFailures(), afterTheMeeting ? QStringList() : QStringList{error});
+        const QString pageText = Fault(fault) == Fault::StreamServiceError ? QStringLiteral("engine failure") : error;
+        QCOMPARE(watch.taskFailures(), afterTheMeeting ? QStringList() : QStringList{pageText});
         // What was heard is kept as the meeting's end; nothing else ends it.
         QCOMPARE(watch.texts(QZASRResultType::EndOfAudio), heard.isEmpty() ? QStringList() : QStringList{heard});
         QVERIFY(watch.count(QZASRResultType::Finish) <= 1);

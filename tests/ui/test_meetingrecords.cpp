@@ -5,6 +5,7 @@
 // translation; a long transcript is translated in pieces; a failure of the
 // meeting reaches the web meeting page in the service's own form.
 #include "cloud/aliyunmeetingapi.h"
+#include "cloud/servicefailure.h"
 #include "dispatch/meetingrecogniser.h"
 #include "tests/fakes/aliyun/fakedashscope.h"
 #include "tests/support/meetingfixture.h"
@@ -233,23 +234,30 @@ private slots:
     }
 
     // A failure of the meeting reaches the web meeting page once, as a
-    // task-failed message of the service's own form; the events the page
-    // had before (the task's creation, the service's messages) still come.
+    // task-failed message of the service's own form (the service's own
+    // message as it came; any other in the words the window is given); the
+    // events the page had before (the task's creation, the service's
+    // messages) still come.
     void failureReachesThePage_data()
     {
+        using servicefailure::Kind;
+        using servicefailure::text;
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("key refused") << 0 << "InvalidApiKey" << "Invalid API-key provided.";
-        QTest::newRow("connection dropped") << 1 << "ClientError" << "";
-        QTest::newRow("service's task failed") << 2 << "InternalError" << "engine failure";
-        QTest::newRow("not configured") << 3 << "ClientError" << "";
+        QTest::addColumn<QString>("windowText");
+        QTest::newRow("key refused") << 0 << "InvalidApiKey" << text(Kind::KeyRefused) << text(Kind::KeyRefused);
+        QTest::newRow("connection dropped") << 1 << "ClientError" << "" << "";
+        QTest::newRow("service's task failed") << 2 << "InternalError" << "engine failure"
+                                               << text(Kind::ServiceError);
+        QTest::newRow("not configured") << 3 << "ClientError" << "" << "";
     }
     void failureReachesThePage()
     {
         QFETCH(int, fault);
         QFETCH(QString, code);
         QFETCH(QString, message);
+        QFETCH(QString, windowText);
         m_dash->addResult(3200, QStringLiteral("会议开始。"), true);
         if (fault == 0)
             m_dash->setApiKey(QStringLiteral("sk-another-key"));
@@ -276,11 +284,12 @@ private slots:
         QVERIFY(!errorMessage.isEmpty());
         if (!message.isEmpty())
             QCOMPARE(errorMessage, message);
-        // The message the minutes window is given says the same.
+        // The message the minutes window is given.
+        const QString expectedShown = windowText.isEmpty() ? errorMessage : windowText;
         bool same = false;
         for (const auto& args : shown)
             same |= args.at(2).value<QZASRResultType>() == QZASRResultType::Error
-                && args.at(1).toString() == errorMessage;
+                && args.at(1).toString() == expectedShown;
         QVERIFY(same);
         if (streams) {
             // Before it: the task's creation and the service's own messages.
