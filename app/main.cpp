@@ -1,6 +1,5 @@
 #include "base/appdir.h"
 #include "base/options.h"
-#include "base/inifileinf.h"
 #include "base/logging.h"
 #include "base/servicesettings.h"
 #include "app/singleapplication.h"
@@ -71,9 +70,9 @@ int main(int argc, char** argv)
         QApplication::setFont(QFont(families.first()));
 
     // 4. Message handler.
-    const QString isLog = Options::get(OptionKey::isLog);
-    qDebug() << "program init 1:" << isLog;
-    if (isLog == QLatin1String("1")) {
+    const bool fileLog = Options::fileLogging();
+    qDebug() << "program init 1:" << fileLog;
+    if (fileLog) {
         qDebug() << "program init 1";
         installMessageHandler(fileMessageHandler);
     } else {

@@ -74,26 +74,33 @@ inline constexpr OptionDefault kOptionDefaults[] = {
     {OptionKey::wheelWeb, ""},
 };
 
-// Typed reads and writes over IniFileInf (each still logs its line).
+// Every read and write of option.ini goes through here. A read goes to the
+// file each time (another window may just have written it); an absent or
+// empty value reads as its key's value in kOptionDefaults, and the typed
+// accessors read an unknown value as that default too. Each read and write
+// still logs its line.
 namespace Options {
-inline QString get(const char* key) { return IniFileInf::getValue(QLatin1String(key)); }
-inline void set(const char* key, const QString& value) { IniFileInf::setValue(QLatin1String(key), value); }
+// The value an absent key reads as (empty for a key not in the table).
+QString defaultValue(const QString& key);
+QString get(const QString& key);
+inline QString get(const char* key) { return get(QLatin1String(key)); }
+void set(const QString& key, const QString& value);
+inline void set(const char* key, const QString& value) { set(QLatin1String(key), value); }
 inline void setSwitch(const char* key, bool on) { set(key, on ? QStringLiteral("1") : QStringLiteral("0")); }
+// A switch is on exactly when its value is "1".
 inline bool isOn(const char* key) { return get(key) == QLatin1String("1"); }
 
 inline bool fileLogging() { return isOn(OptionKey::isLog); }
-// Read as an integer: absent or not a number gives 0.
-inline int ptt() { return get(OptionKey::ptt).toInt(); }
+// Read as an integer; a value that is not one reads as the default.
+int ptt();
 // Dynamic typing exactly when the value contains "dynamics".
 inline bool dynamicTyping() { return get(OptionKey::inputModel).contains(QLatin1String("dynamics")); }
 inline bool useAliyunMeeting() { return isOn(OptionKey::useAliyunMeeting); }
-// Only "microsoft" selects the Azure engine; anything else is "default".
+// Only "microsoft" (exactly) selects the Azure engine.
 inline bool azureEngine() { return get(OptionKey::asrEngine) == QLatin1String("microsoft"); }
-// "Single" stays; anything else (absent, empty, unknown) is "Multi".
-inline QString asrMode()
-{
-    return get(OptionKey::asrMode) == QLatin1String("Single") ? QStringLiteral("Single") : QStringLiteral("Multi");
-}
+// "Single" stays; anything else is the default ("Multi": no recording is
+// lost).
+QString asrMode();
 inline bool screenWord() { return isOn(OptionKey::screenWord); }
 inline bool sysOcrKey() { return isOn(OptionKey::sysOcrKey); }
 inline bool bootUp() { return isOn(OptionKey::bootUp); }

@@ -43,8 +43,7 @@ AzureSpeechRecogniser::Way AzureSpeechRecogniser::chosenWay()
 {
     if (platform::isWindows10OrLater())
         return Way::Live;
-    return FunControlCenter::effectiveAsrMode(Options::get(OptionKey::asrMode)) == QLatin1String("Multi") ? Way::Multi
-                                                                                                        : Way::Single;
+    return Options::asrMode() == QLatin1String("Multi") ? Way::Multi : Way::Single;
 }
 
 void AzureSpeechRecogniser::feed(const QByteArray& pcm)

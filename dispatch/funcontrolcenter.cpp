@@ -1,6 +1,5 @@
 #include "dispatch/funcontrolcenter.h"
 
-#include "base/inifileinf.h"
 #include "base/options.h"
 #include "capture/camainwindow.h"
 #include "cloud/microsoftocr.h"
@@ -21,11 +20,6 @@
 #include "dispatch/typingqueue.h"
 
 #include <QDebug>
-
-QString FunControlCenter::option(const char* key)
-{
-    return IniFileInf::getValue(QString::fromLatin1(key));
-}
 
 namespace {
 QSharedPointer<FunControlCenter>& holder()

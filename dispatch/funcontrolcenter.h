@@ -168,11 +168,9 @@ public:
 
     SENCE_TYPE scene() const { return mSence; }
 
-    // The recogniser for a language and the option asr_engine.
-    static Recogniser chooseRecogniser(const QString& language, const QString& engine);
-    // The transcription mode of an asr_mode value: "Single" stays, anything
-    // else (absent, empty, unknown) is "Multi", so no recording is lost.
-    static QString effectiveAsrMode(const QString& value);
+    // The recogniser for a language and whether the Azure engine is chosen
+    // (Options::azureEngine).
+    static Recogniser chooseRecogniser(const QString& language, bool azureEngine);
     // The log name of a result kind.
     static QString kindName(int type);
 
@@ -251,8 +249,6 @@ private:
     void queueTask(int type, const QString& text = QString(), int delCount = 0);
     void askTranslator(const QString& text, const QString& target);
     void trace(const QString& call) const;
-    // The value of an option of the option store (empty when absent).
-    static QString option(const char* key);
     QString productModel() const;
     void startMouseRecord();
     void stopMouseRecord();

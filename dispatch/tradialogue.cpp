@@ -1,7 +1,6 @@
 #include "dispatch/tradialogue.h"
 #include "base/options.h"
 
-#include "base/inifileinf.h"
 #include "dispatch/waveformwidget.h"
 #include "widgets/anim/cwidgetae.h"
 #include "widgets/el/button.h"
@@ -433,7 +432,7 @@ void TraDialogue::fillLanguageCombo(int scene)
     mTargetLangSelect->clear();
     for (int i = 1; i < table.size(); ++i)
         mTargetLangSelect->addItem(table.at(i).value(nameColumn));
-    const int p = m_codes.indexOf(IniFileInf::getValue(key));
+    const int p = m_codes.indexOf(Options::get(key));
     mTargetLangSelect->setCurrentIndex(p >= 1 ? p - 1 : -1);
     mTargetLangSelect->blockSignals(blocked);
 }

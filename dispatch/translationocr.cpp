@@ -16,7 +16,7 @@
 
 void FunControlCenter::askTranslator(const QString& text, const QString& target)
 {
-    const bool domestic = option(OptionKey::country) == QLatin1String("cn");
+    const bool domestic = Options::get(OptionKey::country) == QLatin1String("cn");
     const bool present = domestic ? xfTranslator->hasCredentials() : msTranslator->hasCredentials();
     // Missing credentials are fetched first; the translation follows.
     withCredentials(
@@ -37,11 +37,11 @@ void FunControlCenter::translateText(const QString& text)
     // Blanks only: nothing to translate.
     if (text.trimmed().isEmpty())
         return;
-    QString target = option(OptionKey::translateLang);
+    QString target = Options::get(OptionKey::translateLang);
     if (mSence == SCREENSHOT_TRANSLATION)
-        target = option(OptionKey::ocrTargetLang);
+        target = Options::get(OptionKey::ocrTargetLang);
     else if (mSence == WORD_TRANSLATION)
-        target = option(OptionKey::screenTranLang);
+        target = Options::get(OptionKey::screenTranLang);
     typeTranslation = true;
     askTranslator(text, target);
 }
@@ -60,8 +60,8 @@ void FunControlCenter::translateMeetingText(const QString& text)
     // The meeting's own translators: a long transcript goes in pieces.
     MeetingTranslation::Request request;
     request.text = text;
-    request.target = option(OptionKey::translateLang);
-    const bool domestic = option(OptionKey::country) == QLatin1String("cn");
+    request.target = Options::get(OptionKey::translateLang);
+    const bool domestic = Options::get(OptionKey::country) == QLatin1String("cn");
     trace(QStringLiteral("%1.translate auto %2")
               .arg(domestic ? QStringLiteral("xfTranslator") : QStringLiteral("msTranslator"), request.target));
     if (domestic) {
@@ -134,7 +134,7 @@ void FunControlCenter::onCaptureResult(int value, const QString& imagePath)
     msOcr->setFilePath(file);
     ++m_pendingOcr;
     QTimer::singleShot(m_timing.ocrDelayMs, this, [this] {
-        const bool domestic = option(OptionKey::country) == QLatin1String("cn");
+        const bool domestic = Options::get(OptionKey::country) == QLatin1String("cn");
         // The picture goes once no other hand-off waits for it (a later
         // capture overwrites the same file).
         const auto release = [this] {

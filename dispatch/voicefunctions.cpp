@@ -25,13 +25,13 @@ const QLatin1String kTranslationOnlyModel("WyVORY QLD570");
 void FunControlCenter::onVoiceKeyLongPress()
 {
     m_startFailed = false;
-    dispatchLongPress(option(OptionKey::voiceLong));
+    dispatchLongPress(Options::get(OptionKey::voiceLong));
 }
 
 void FunControlCenter::onAssistantKeyLongPress()
 {
     m_startFailed = false;
-    dispatchLongPress(option(OptionKey::assistantLong));
+    dispatchLongPress(Options::get(OptionKey::assistantLong));
 }
 
 void FunControlCenter::onTranslationKeyLongPress()
@@ -43,17 +43,17 @@ void FunControlCenter::onTranslationKeyLongPress()
     else if (model == kTranslationOnlyModel)
         startVoiceTranslation();
     else
-        dispatchLongPress(option(OptionKey::translationLong));
+        dispatchLongPress(Options::get(OptionKey::translationLong));
 }
 
 void FunControlCenter::onVoiceKeyRelease()
 {
-    dispatchRelease(option(OptionKey::voiceLong));
+    dispatchRelease(Options::get(OptionKey::voiceLong));
 }
 
 void FunControlCenter::onAssistantKeyRelease()
 {
-    dispatchRelease(option(OptionKey::assistantLong));
+    dispatchRelease(Options::get(OptionKey::assistantLong));
 }
 
 void FunControlCenter::onTranslationKeyRelease()
@@ -64,7 +64,7 @@ void FunControlCenter::onTranslationKeyRelease()
     if (model == kTranslationOnlyModel || isAiOnTranslationKeyModel(model))
         stopRecognition();
     else
-        dispatchRelease(option(OptionKey::translationLong));
+        dispatchRelease(Options::get(OptionKey::translationLong));
 }
 
 void FunControlCenter::dispatchLongPress(const QString& value)
@@ -88,18 +88,13 @@ void FunControlCenter::dispatchRelease(const QString& value)
 
 // --- Voice functions ----------------------------------------------------------
 
-FunControlCenter::Recogniser FunControlCenter::chooseRecogniser(const QString& language, const QString& engine)
+FunControlCenter::Recogniser FunControlCenter::chooseRecogniser(const QString& language, bool azureEngine)
 {
     if (language == QLatin1String("16k_zh_dialect") || language == QLatin1String("16k_id"))
         return Recogniser::Tencent;
-    if (engine == QLatin1String("microsoft"))
+    if (azureEngine)
         return Recogniser::Azure;
     return Recogniser::IFlytek;
-}
-
-QString FunControlCenter::effectiveAsrMode(const QString& value)
-{
-    return value == QLatin1String("Single") ? value : QStringLiteral("Multi");
 }
 
 void FunControlCenter::startVoiceInput()
@@ -128,12 +123,12 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
         resultDialog->showRecognizing(start.title);
         resultDialog->startMicAnimation();
     }
-    const QString language = option(OptionKey::listenLang);
+    const QString language = Options::get(OptionKey::listenLang);
     const SENCE_TYPE before = mSence;
     mSence = start.scene;
     chunkedTranscription = false;
 
-    setDictationOptions(start.forcePttZero ? 0 : option(OptionKey::ptt).toInt(), start.setRegion);
+    setDictationOptions(start.forcePttZero ? 0 : Options::ptt(), start.setRegion);
     m_startFailed = !startRecogniser(language);
     // When the previous utterance still waits for its final reply, what it
     // typed stays the base of that reply's edit; it is cleared once that
@@ -151,7 +146,7 @@ void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
     trace(QStringLiteral("dictation.setPtt %1").arg(ptt));
     dictationClient->setPtt(ptt);
     if (setRegion) {
-        const QString region = option(OptionKey::country);
+        const QString region = Options::get(OptionKey::country);
         trace(QStringLiteral("dictation.setRegion ") + region);
         dictationClient->setRegion(region);
     }
@@ -159,7 +154,7 @@ void FunControlCenter::setDictationOptions(int ptt, bool setRegion)
 
 SpeechRecogniser* FunControlCenter::chosenRecogniser(const QString& language) const
 {
-    return m_recognisers.at(chooseRecogniser(language, option(OptionKey::asrEngine)));
+    return m_recognisers.at(chooseRecogniser(language, Options::azureEngine()));
 }
 
 bool FunControlCenter::startRecogniser(const QString& language)
@@ -169,7 +164,7 @@ bool FunControlCenter::startRecogniser(const QString& language)
 
 void FunControlCenter::endRecogniser()
 {
-    chosenRecogniser(option(OptionKey::listenLang))->end();
+    chosenRecogniser(Options::get(OptionKey::listenLang))->end();
 }
 
 void FunControlCenter::stopRecognition()
@@ -184,13 +179,13 @@ void FunControlCenter::stopRecognition()
 void FunControlCenter::startMeetingRecognition()
 {
     mSence = MEETING;
-    if (option(OptionKey::useAliyunMeeting) == QLatin1String("1")) {
+    if (Options::useAliyunMeeting()) {
         startAliyunMeeting(QJsonObject());
         return;
     }
-    const QString language = option(OptionKey::listenLang);
+    const QString language = Options::get(OptionKey::listenLang);
     previousText.clear();
-    setDictationOptions(option(OptionKey::ptt).toInt(), true);
+    setDictationOptions(Options::ptt(), true);
     emit meetingStarted();
     if (!startRecogniser(language))
         return;
@@ -199,7 +194,7 @@ void FunControlCenter::startMeetingRecognition()
 
 void FunControlCenter::stopMeetingRecognition()
 {
-    if (option(OptionKey::useAliyunMeeting) == QLatin1String("1")) {
+    if (Options::useAliyunMeeting()) {
         stopAliyunMeeting();
         return;
     }

@@ -42,11 +42,6 @@ int AiSetting::engineIndex(const QString& stored)
     return int(engineData().indexOf(stored));
 }
 
-int AiSetting::typingModeIndex(const QString& stored)
-{
-    return stored.contains(QLatin1String(kDynamics)) ? 0 : 1;
-}
-
 AiSetting::AiSetting(QWidget* parent, ContentBuild when) : DeferredContent(parent)
 {
     setObjectName(QStringLiteral("AiSetting"));
@@ -112,10 +107,10 @@ void AiSetting::buildContent()
     m_typingModeSelect->addItem(QString(), QLatin1String(kWhole));
     // The entry shown is the mode in use: an absent or unknown value types
     // whole sentences.
-    const QString inputModel = Options::get(OptionKey::inputModel);
-    const int mode = typingModeIndex(inputModel);
-    m_dispatcher->setDynamicTyping(mode == 0);
-    qDebug().noquote() << "input_model" << inputModel;
+    const bool dynamic = Options::dynamicTyping();
+    const int mode = dynamic ? 0 : 1;
+    m_dispatcher->setDynamicTyping(dynamic);
+    qDebug() << "input_model dynamics" << dynamic;
     qDebug() << "input_modelstrindex：" << mode;
     m_typingModeSelect->setCurrentIndex(mode);
     m_typingModeLabel = new QLabel;

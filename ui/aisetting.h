@@ -34,9 +34,6 @@ public:
     // data; Bing for an empty value (voice search then uses Bing's address);
     // -1 for any other value, which no entry shows.
     static int engineIndex(const QString& stored);
-    // The typing mode entry of a stored input_model: 0 (dynamic typing) when
-    // it contains "dynamics", else 1 (whole sentences).
-    static int typingModeIndex(const QString& stored);
 
     el::Switch* punctuationSwitch() const { return m_punctuationSwitch; }
     SearchButton* languageButton() const { return m_languageButton; }

@@ -1,6 +1,5 @@
 #include "ui/aiwindow.h"
 
-#include "base/inifileinf.h"
 #include "base/options.h"
 #include "base/servicesettings.h"
 #include "platform/cef/qcefquery.h"
@@ -85,7 +84,7 @@ void AiWindow::navigateTo(const QString& url)
 bool AiWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        const QString lang = IniFileInf::getValue(QString::fromLatin1(OptionKey::sysLang));
+        const QString lang = Options::get(OptionKey::sysLang);
         qDebug() << "AiWindow::retranslateUi";
         qDebug() << "sysLang : " << lang;
         sendEvent(QStringLiteral("retranslateUi"), lang);

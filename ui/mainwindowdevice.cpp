@@ -2,7 +2,6 @@
 #include "base/options.h"
 #include "ui/mainwindow_p.h"
 
-#include "base/inifileinf.h"
 #include "device/hiddevice.h"
 #include "device/input/globalmouse.h"
 #include "device/input/myglobalshortcut.h"
@@ -174,9 +173,9 @@ void MainWindow::KeyOne133()
 {
     if (m_quitting != 0)
         return;
-    const QString value = Options::get(OptionKey::sysOcrKey);
-    qInfo() << "shortcut" << value;
-    if (value == QLatin1String("1"))
+    const bool on = Options::sysOcrKey();
+    qInfo() << "shortcut" << on;
+    if (on)
         minimiseAndCapture();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/meetingminutes.h"
 
-#include "base/inifileinf.h"
+#include "base/options.h"
 #include "base/servicesettings.h"
 #include "device/msbc.h"
 #include "widgets/dialogs/dialogkit.h"
@@ -296,7 +296,7 @@ void MeetingMinutes::toggleRecording()
         m_recordButton->setText(tr("停止记录"));
         m_durationText.clear();
         m_startTime = QDateTime::currentDateTime();
-        m_appendMode = IniFileInf::getValue(QStringLiteral("asr_engine")) == QLatin1String("microsoft");
+        m_appendMode = Options::azureEngine();
         clearForNewMeeting();
         m_meetingStatus->hide();
         m_ended = false;

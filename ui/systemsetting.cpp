@@ -1,7 +1,6 @@
 #include "ui/systemsetting.h"
 
 #include "base/appdir.h"
-#include "base/inifileinf.h"
 #include "base/options.h"
 #include "base/startup.h"
 #include "platform/system/autostart.h"
@@ -118,13 +117,13 @@ void SystemSetting::buildContent()
     m_bootUpLabel = rowLabel();
     m_bootUpSwitch = new el::Switch;
     m_bootUpSwitch->setObjectName(QStringLiteral("bootUpSwitch"));
-    m_bootUpSwitch->setChecked(IniFileInf::getValue(QLatin1String(OptionKey::bootUp)) == QLatin1String("1"));
+    m_bootUpSwitch->setChecked(Options::bootUp());
     addRow(column, m_bootUpLabel, m_bootUpSwitch, FormItem::FT_P2);
 
     m_logLabel = rowLabel();
     m_logSwitch = new el::Switch;
     m_logSwitch->setObjectName(QStringLiteral("logSwitch"));
-    m_logSwitch->setChecked(IniFileInf::getValue(QLatin1String(OptionKey::isLog)).toInt() == 1);
+    m_logSwitch->setChecked(Options::fileLogging());
     addRow(column, m_logLabel, m_logSwitch, FormItem::FT_P2);
 
     m_logUploadLabel = rowLabel();
@@ -168,7 +167,7 @@ void SystemSetting::buildContent()
     QHash<QString, int> indexOf;
     for (int i = 0; i < m_languageBox->count(); ++i)
         indexOf.insert(QLocale(m_languageBox->itemData(i).toString()).name(), i);
-    const QString sysLang = IniFileInf::getValue(QLatin1String(OptionKey::sysLang));
+    const QString sysLang = Options::get(OptionKey::sysLang);
     const QString stored = QLocale(sysLang).name();
     if (!sysLang.isEmpty() && indexOf.contains(stored))
         m_languageBox->setCurrentIndex(indexOf.value(stored));
@@ -238,7 +237,7 @@ void SystemSetting::loadLanguage()
 {
     ensureContent();
     const QString name = m_languageBox->currentData().toString();
-    IniFileInf::setValue(QLatin1String(OptionKey::sysLang), name);
+    Options::set(OptionKey::sysLang, name);
     QCoreApplication::removeTranslator(m_translator);
     const QString fileLocale = translationLocaleFor(name);
     if (loadTavrikTranslation(*m_translator, QLocale(fileLocale))) {
@@ -279,7 +278,7 @@ void SystemSetting::setBootUp(bool on)
         environment << QStringLiteral("TAVRIK_HOME=") + QDir(appDir()).absolutePath();
     const auto showStored = [this] {
         const QSignalBlocker block(m_bootUpSwitch);
-        m_bootUpSwitch->setChecked(IniFileInf::getValue(QLatin1String(OptionKey::bootUp)) == QLatin1String("1"));
+        m_bootUpSwitch->setChecked(Options::bootUp());
     };
     if (!platform::isAutostartWritable()) {
         qWarning() << "boot up failed";
@@ -293,20 +292,20 @@ void SystemSetting::setBootUp(bool on)
             showStored();
             return;
         }
-        IniFileInf::setValue(QLatin1String(OptionKey::bootUp), QStringLiteral("1"));
+        Options::setSwitch(OptionKey::bootUp, true);
     } else {
         if (!platform::removeAutostartValue(name)) {
             qWarning() << "boot up failed";
             showStored();
             return;
         }
-        IniFileInf::setValue(QLatin1String(OptionKey::bootUp), QStringLiteral("0"));
+        Options::setSwitch(OptionKey::bootUp, false);
     }
 }
 
 void SystemSetting::logSwitch(bool checked)
 {
-    IniFileInf::setValue(QLatin1String(OptionKey::isLog), checked ? QStringLiteral("1") : QStringLiteral("0"));
+    Options::setSwitch(OptionKey::isLog, checked);
     emit logSwitchSign(checked);
 }
 

@@ -1,6 +1,5 @@
 #include "ui/webhelp.h"
 
-#include "base/inifileinf.h"
 #include "base/options.h"
 #include "base/servicesettings.h"
 #include "platform/cef/qcefsetting.h"
@@ -12,7 +11,7 @@ namespace {
 
 QString sysLang()
 {
-    return IniFileInf::getValue(QString::fromLatin1(OptionKey::sysLang));
+    return Options::get(OptionKey::sysLang);
 }
 
 bool isRealModel(const QString& model)

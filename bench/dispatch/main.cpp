@@ -8,7 +8,7 @@
 // right after the first key event (Ctrl down) was injected.
 // 1,000 runs each; reports the median and the 99th percentile.
 // Goal: the 99th percentile under 5 ms.
-#include "base/inifileinf.h"
+#include "base/options.h"
 #include "device/input/keyinjection.h"
 #include "dispatch/desktoptyping.h"
 #include "dispatch/funcontrolcenter.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the simulated desktop is not available\n");
         return 1;
     }
-    IniFileInf::setValue(QStringLiteral("asr_engine"), QStringLiteral("microsoft"));
+    Options::set(OptionKey::asrEngine, QStringLiteral("microsoft"));
 
     FunControlCenter fcc;
     FunControlCenter::Timing timing;

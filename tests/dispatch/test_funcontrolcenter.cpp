@@ -1,4 +1,4 @@
-#include "base/inifileinf.h"
+#include "base/options.h"
 #include "capture/screenview.h"
 #include "cloud/servicefailure.h"
 #include "dispatch/desktoptyping.h"
@@ -147,23 +147,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, engine);
         QFETCH(int, expected);
-        QCOMPARE(int(FunControlCenter::chooseRecogniser(language, engine)), expected);
-    }
-
-    void asrMode_data()
-    {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("absent") << "" << "Multi";
-        QTest::newRow("multi") << "Multi" << "Multi";
-        QTest::newRow("single") << "Single" << "Single";
-        QTest::newRow("unknown") << "Batch" << "Multi";
-    }
-    void asrMode()
-    {
-        QFETCH(QString, value);
-        QFETCH(QString, mode);
-        QCOMPARE(FunControlCenter::effectiveAsrMode(value), mode);
+        setOption(OptionKey::asrEngine, engine);
+        QCOMPARE(int(FunControlCenter::chooseRecogniser(language, Options::azureEngine())), expected);
     }
 
     void windowsVersion_data()

@@ -91,7 +91,7 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("country");
-        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("azure");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("key");
         const char* const cn[] = {"voice_identify_cn.csv", "voice_translate_cn.csv",
@@ -103,31 +103,30 @@ private slots:
         const char* const keys[] = {"listenlangstr", "translatelangstr", "ocrsourcelangstr",
                                     "ocrtargetlangstr", "screenlangstr", "screentranlangstr"};
         for (int t = VI; t <= WT; ++t) {
-            QTest::addRow("type %d cn", t) << t << "cn" << "" << cn[t] << keys[t];
-            QTest::addRow("type %d id", t) << t << "id" << "default" << other[t] << keys[t];
-            QTest::addRow("type %d no country", t) << t << "" << "" << other[t] << keys[t];
-            QTest::addRow("type %d CN is not cn", t) << t << "CN" << "" << other[t] << keys[t];
+            QTest::addRow("type %d cn", t) << t << "cn" << false << cn[t] << keys[t];
+            QTest::addRow("type %d id", t) << t << "id" << false << other[t] << keys[t];
+            QTest::addRow("type %d no country", t) << t << "" << false << other[t] << keys[t];
+            QTest::addRow("type %d CN is not cn", t) << t << "CN" << false << other[t] << keys[t];
         }
         for (int t = VT; t <= WT; ++t)
-            QTest::addRow("type %d microsoft cn", t) << t << "cn" << "microsoft" << cn[t] << keys[t];
-        QTest::newRow("VI microsoft cn") << int(VI) << "cn" << "microsoft"
-                                         << "voice_identify_msWin10.csv" << "listenlangstr";
-        QTest::newRow("VI microsoft id") << int(VI) << "id" << "microsoft"
-                                         << "voice_identify_msWin10.csv" << "listenlangstr";
-        QTest::newRow("VI Microsoft is not microsoft")
-            << int(VI) << "id" << "Microsoft" << "voice_identify.csv" << "listenlangstr";
-        QTest::newRow("outside enum") << 6 << "id" << "" << "voice_identify_cn.csv" << "listenlangstr";
-        QTest::newRow("negative") << -1 << "cn" << "microsoft" << "voice_identify_cn.csv"
-                                  << "listenlangstr";
+            QTest::addRow("type %d azure cn", t) << t << "cn" << true << cn[t] << keys[t];
+        QTest::newRow("VI azure cn") << int(VI) << "cn" << true << "voice_identify_msWin10.csv"
+                                     << "listenlangstr";
+        QTest::newRow("VI azure id") << int(VI) << "id" << true << "voice_identify_msWin10.csv"
+                                     << "listenlangstr";
+        QTest::newRow("VI without azure id") << int(VI) << "id" << false << "voice_identify.csv"
+                                             << "listenlangstr";
+        QTest::newRow("outside enum") << 6 << "id" << false << "voice_identify_cn.csv" << "listenlangstr";
+        QTest::newRow("negative") << -1 << "cn" << true << "voice_identify_cn.csv" << "listenlangstr";
     }
     void fileChoice()
     {
         QFETCH(int, type);
         QFETCH(QString, country);
-        QFETCH(QString, engine);
+        QFETCH(bool, azure);
         QFETCH(QString, file);
         QFETCH(QString, key);
-        QCOMPARE(languageTableFileName(type, country, engine), file);
+        QCOMPARE(languageTableFileName(type, country, azure), file);
         QCOMPARE(languageOptionKey(type), key);
     }
 

@@ -1,7 +1,6 @@
 #include "widgets/lang/languagelistwidget.h"
 #include "base/options.h"
 
-#include "base/inifileinf.h"
 #include "widgets/el/awesome.h"
 #include "widgets/el/input.h"
 

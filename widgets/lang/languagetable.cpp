@@ -1,8 +1,6 @@
 #include "widgets/lang/languagetable.h"
 #include "base/options.h"
 
-#include "base/inifileinf.h"
-
 #include <QDebug>
 #include <QFile>
 #include <QLocale>
@@ -62,9 +60,9 @@ void setLanguageTableFolder(const QString& folder)
     tableFolder() = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString languageTableFileName(int type, const QString& country, const QString& asrEngine)
+QString languageTableFileName(int type, const QString& country, bool azureEngine)
 {
-    if (type == VI && asrEngine == QLatin1String("microsoft"))
+    if (type == VI && azureEngine)
         return QStringLiteral("voice_identify_msWin10.csv");
     if (!validType(type))
         return QStringLiteral("voice_identify_cn.csv");
@@ -93,8 +91,7 @@ LanguageTable readLanguageTable(const QString& path)
 LanguageTable loadLanguageTable(int type)
 {
     const QString country = Options::get(OptionKey::country);
-    const QString engine = Options::get(OptionKey::asrEngine);
-    const QString path = languageTableFolder() + languageTableFileName(type, country, engine);
+    const QString path = languageTableFolder() + languageTableFileName(type, country, Options::azureEngine());
     qDebug().noquote().nospace() << "filePath:" << path << "; " << country;
     return readLanguageTable(path);
 }

@@ -29,9 +29,9 @@ constexpr int kLanguageCodeRole = 1;
 QString languageTableFolder();
 void setLanguageTableFolder(const QString& folder);
 
-// File name of the table for a list type, the `country` option and the
-// recognition engine `asr_engine`.
-QString languageTableFileName(int type, const QString& country, const QString& asrEngine);
+// File name of the table for a list type, the `country` option and whether
+// the Azure recognition engine is chosen (Options::azureEngine).
+QString languageTableFileName(int type, const QString& country, bool azureEngine);
 
 // Option key a list type stores its pick under (`listenlangstr` for a type
 // outside the enum).

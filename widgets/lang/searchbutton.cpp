@@ -1,7 +1,6 @@
 #include "widgets/lang/searchbutton.h"
 #include "base/options.h"
 
-#include "base/inifileinf.h"
 #include "widgets/lang/languagelistwidget.h"
 
 #include <QDebug>
@@ -11,11 +10,6 @@ namespace {
 
 constexpr uint kGlyphGear = 0xf013;
 const char kDialectCode[] = "16k_zh_dialect";
-
-bool microsoftEngine()
-{
-    return Options::get(OptionKey::asrEngine) == QLatin1String("microsoft");
-}
 
 } // namespace
 
@@ -56,12 +50,12 @@ void SearchButton::onItemClicked(QListWidgetItem* item)
         return;
     const QString code = item->data(kLanguageCodeRole).toString();
     qDebug().noquote() << "SearchButton：itemClicked" << item->text() << ";" << code;
-    IniFileInf::setValue(m_optionKey, code);
+    Options::set(m_optionKey, code);
     if (code == QLatin1String(kDialectCode))
         Options::set(OptionKey::dialect, item->text());
     const bool recognition = m_optionKey == QLatin1String(OptionKey::listenLang);
     // Only a recognition pick is a recognition language for the Azure engine.
-    if (recognition && microsoftEngine())
+    if (recognition && Options::azureEngine())
         Options::set(OptionKey::msCognition, code);
     if (recognition)
         Options::set(OptionKey::sourceLang, code);
@@ -75,7 +69,7 @@ void SearchButton::onItemClicked(QListWidgetItem* item)
 int SearchButton::storedLanguageRow(LanguageListWidgetType type, const LanguageTable& table)
 {
     const QString key = languageOptionKey(type);
-    const QString stored = IniFileInf::getValue(key);
+    const QString stored = Options::get(key);
     const int row = findLanguageRow(table, stored);
     // A listed code is shown as it is and never rewritten.
     if (row > 0 || firstLanguageRow(table) <= 0)
@@ -85,8 +79,8 @@ int SearchButton::storedLanguageRow(LanguageListWidgetType type, const LanguageT
     // the same language under another spelling; else the first one.
     const QStringList codes = languageTableColumn(table, kLanguageCodeColumn);
     int chosen = -1;
-    if (microsoftEngine() && key == QLatin1String("listenlangstr")) {
-        const QString ms = IniFileInf::getValue(QStringLiteral("mscognition"));
+    if (Options::azureEngine() && key == QLatin1String(OptionKey::listenLang)) {
+        const QString ms = Options::get(OptionKey::msCognition);
         for (int i = 1; i < codes.size(); ++i) {
             if (!ms.isEmpty() && codes.at(i) == ms) {
                 chosen = i;
@@ -98,7 +92,7 @@ int SearchButton::storedLanguageRow(LanguageListWidgetType type, const LanguageT
         const int match = findMatchingLanguageRow(table, stored);
         chosen = match > 0 ? match : firstLanguageRow(table);
     }
-    IniFileInf::setValue(key, codes.value(chosen));
+    Options::set(key, codes.value(chosen));
     return chosen;
 }
 
@@ -112,7 +106,7 @@ void SearchButton::setupForType()
     m_optionKey = languageOptionKey(m_type);
     m_title = buttonTitle(m_type);
 
-    const QString stored = IniFileInf::getValue(m_optionKey);
+    const QString stored = Options::get(m_optionKey);
     const LanguageTable table = loadLanguageTable(m_type);
     const QStringList names =
         languageTableColumn(table, languageDisplayColumn(Options::get(OptionKey::sysLang)));
