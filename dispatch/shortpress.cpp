@@ -3,11 +3,9 @@
 #include "base/options.h"
 #include "base/servicesettings.h"
 #include "device/input/keyinjection.h"
-#include "device/mousedevice.h"
 #include "device/mousekey.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/keydispatch.h"
-#include "dispatch/mousehooks.h"
 #include "platform/win32/win32.h"
 
 #include <QDebug>
@@ -87,32 +85,26 @@ ShortPress* ShortPress::instance(FunControlCenter* dispatcher, MouseDevice* mous
         return table;
     table = new ShortPress(dispatcher);
     QPointer<FunControlCenter> d = dispatcher;
-    const KeyDispatch::Mouse m = keyDispatchMouseOf(mouse);
-    Hooks h;
-    h.productModel = mouseHooksOf(mouse).productModel;
-    h.connectionKind = m.connectionKind;
-    h.linkModel = m.linkModel;
-    h.isChunkedTranscription = [d] { return d && d->isChunkedTranscription(); };
-    h.setWavChunking = m.setWavChunking;
-    h.startRecord = m.startRecord;
-    h.stopRecord = m.stopRecord;
-    h.startVoiceInput = [d] {
+    Actions a;
+    a.isChunkedTranscription = [d] { return d && d->isChunkedTranscription(); };
+    a.startVoiceInput = [d] {
         if (d)
             d->startVoiceInput();
     };
-    h.stopRecognition = [d] {
+    a.stopRecognition = [d] {
         if (d)
             d->stopRecognition();
     };
-    h.startCapture = [d] {
+    a.startCapture = [d] {
         if (d)
             d->startScreenCapture();
     };
-    h.openAiWindow = [d] {
+    a.openAiWindow = [d] {
         if (d)
             emit d->LongPressAiGpt(6);
     };
-    table->setHooks(h);
+    table->setActions(a);
+    table->setMouse(MouseAccess::of(mouse));
     return table;
 }
 
@@ -139,9 +131,9 @@ void ShortPress::onAssistantKeyShortPress()
 void ShortPress::onTranslationKeyShortPress()
 {
     const QString value = Options::get(OptionKey::translationShort);
-    if (aiKeyModel(m_hooks.productModel ? m_hooks.productModel() : QString())) {
-        if (m_hooks.openAiWindow)
-            m_hooks.openAiWindow();
+    if (aiKeyModel(m_mouse->productModel())) {
+        if (m_actions.openAiWindow)
+            m_actions.openAiWindow();
         return;
     }
     runFunction(value);
@@ -172,8 +164,7 @@ bool ShortPress::voiceInputOn() const
 
 bool ShortPress::linkUsable() const
 {
-    return KeyDispatch::linkUsable(m_hooks.connectionKind ? m_hooks.connectionKind() : 0,
-                                   m_hooks.linkModel ? m_hooks.linkModel() : 0);
+    return KeyDispatch::linkUsable(m_mouse->connectionKind(), m_mouse->linkModel());
 }
 
 void ShortPress::sendKeyPair(unsigned int virtualKey)
@@ -190,22 +181,19 @@ void ShortPress::toggleVoiceInput()
     if (!voiceInputToggled) {
         if (!linkUsable()) {
             qInfo() << "voiceInput: the mouse has no usable link";
-            if (m_hooks.linkUnusable)
-                m_hooks.linkUnusable();
+            if (m_actions.linkUnusable)
+                m_actions.linkUnusable();
             return;
         }
-        if (m_hooks.startVoiceInput)
-            m_hooks.startVoiceInput();
-        if (m_hooks.setWavChunking)
-            m_hooks.setWavChunking(m_hooks.isChunkedTranscription && m_hooks.isChunkedTranscription());
-        if (m_hooks.startRecord)
-            m_hooks.startRecord();
+        if (m_actions.startVoiceInput)
+            m_actions.startVoiceInput();
+        m_mouse->setWavChunking(m_actions.isChunkedTranscription && m_actions.isChunkedTranscription());
+        m_mouse->startRecord();
         voiceInputToggled = true;
     } else {
-        if (m_hooks.stopRecord)
-            m_hooks.stopRecord();
-        if (m_hooks.stopRecognition)
-            m_hooks.stopRecognition();
+        m_mouse->stopRecord();
+        if (m_actions.stopRecognition)
+            m_actions.stopRecognition();
         voiceInputToggled = false;
     }
 }
@@ -226,13 +214,13 @@ void ShortPress::runFunction(const QString& keyword)
     } else if (keyword == QLatin1String("pageDown")) {
         tap(kVkNext);
     } else if (keyword == QLatin1String("aigpt")) {
-        if (m_hooks.openAiWindow)
-            m_hooks.openAiWindow();
+        if (m_actions.openAiWindow)
+            m_actions.openAiWindow();
     } else if (keyword == QLatin1String("backspace")) {
         tap(kVkBack);
     } else if (keyword == QLatin1String("aiocrkey")) {
-        if (m_hooks.startCapture)
-            m_hooks.startCapture();
+        if (m_actions.startCapture)
+            m_actions.startCapture();
     } else if (keyword == QLatin1String("home")) {
         qDebug() << "keyDesktop";
         pressVirtualKey(kVkRWin);
