@@ -1,5 +1,6 @@
 #include "dispatch/shortpress.h"
 
+#include "base/mousemodels.h"
 #include "base/options.h"
 #include "base/servicesettings.h"
 #include "device/input/keyinjection.h"
@@ -29,13 +30,6 @@ constexpr unsigned int kVkRWin = 0x5C;
 constexpr unsigned int kVkC = 0x43;
 constexpr unsigned int kVkD = 0x44;
 constexpr unsigned int kVkV = 0x56;
-
-// Product models whose translation key is the AI key.
-bool aiKeyModel(const QString& productModel)
-{
-    return productModel == QLatin1String("WyK518") || productModel == QLatin1String("WyK260")
-        || productModel == QLatin1String("WyBT5.2 Mouse");
-}
 
 INPUT keyInput(WORD vk, WORD scan, DWORD flags)
 {
@@ -131,7 +125,7 @@ void ShortPress::onAssistantKeyShortPress()
 void ShortPress::onTranslationKeyShortPress()
 {
     const QString value = Options::get(OptionKey::translationShort);
-    if (aiKeyModel(m_mouse->productModel())) {
+    if (mousemodel::hasAiKey(m_mouse->productModel())) {
         if (m_actions.openAiWindow)
             m_actions.openAiWindow();
         return;

@@ -1,6 +1,7 @@
 // The long-press entry points, the voice functions, the choice of the
 // recogniser and the meeting transcription of the dispatcher.
 #include "dispatch/funcontrolcenter.h"
+#include "base/mousemodels.h"
 #include "base/options.h"
 
 #include "cloud/xfyunwebapidomestic.h"
@@ -9,18 +10,6 @@
 #include "dispatch/tradialogue.h"
 
 #include <QDebug>
-
-namespace {
-
-bool isAiOnTranslationKeyModel(const QString& model)
-{
-    return model == QLatin1String("WyK518") || model == QLatin1String("WyK260")
-        || model == QLatin1String("WyBT5.2 Mouse");
-}
-
-const QLatin1String kTranslationOnlyModel("WyVORY QLD570");
-
-} // namespace
 
 void FunControlCenter::onVoiceKeyLongPress()
 {
@@ -38,9 +27,9 @@ void FunControlCenter::onTranslationKeyLongPress()
 {
     m_startFailed = false;
     const QString model = productModel();
-    if (isAiOnTranslationKeyModel(model))
+    if (mousemodel::hasAiKey(model))
         startAiAssistant();
-    else if (model == kTranslationOnlyModel)
+    else if (mousemodel::productHas(model, mousemodel::TranslationKey))
         startVoiceTranslation();
     else
         dispatchLongPress(Options::get(OptionKey::translationLong));
@@ -61,7 +50,7 @@ void FunControlCenter::onTranslationKeyRelease()
     const QString model = productModel();
     // These models started a voice function of their own on the press:
     // stop it whatever tkl says.
-    if (model == kTranslationOnlyModel || isAiOnTranslationKeyModel(model))
+    if (mousemodel::productHas(model, mousemodel::TranslationKey) || mousemodel::hasAiKey(model))
         stopRecognition();
     else
         dispatchRelease(Options::get(OptionKey::translationLong));
