@@ -1,5 +1,6 @@
 #include "dispatch/shortpress.h"
 
+#include "base/keyfunctions.h"
 #include "base/mousemodels.h"
 #include "base/options.h"
 #include "base/servicesettings.h"
@@ -195,42 +196,39 @@ void ShortPress::toggleVoiceInput()
 void ShortPress::runFunction(const QString& keyword)
 {
     qDebug() << "runFunction" << keyword;
-    if (keyword == QLatin1String("enter")) {
-        sendKeyPair(kVkReturn);
-    } else if (keyword == QLatin1String("delete")) {
-        sendKeyPair(kVkBack);
-    } else if (keyword == QLatin1String("copy")) {
-        tapWith(kVkControl, kVkC);
-    } else if (keyword == QLatin1String("pac")) {
-        tapWith(kVkControl, kVkV);
-    } else if (keyword == QLatin1String("pageUp")) {
-        tap(kVkPrior);
-    } else if (keyword == QLatin1String("pageDown")) {
-        tap(kVkNext);
-    } else if (keyword == QLatin1String("aigpt")) {
+    switch (keyfunction::shortPressAction(keyword)) {
+    case keyfunction::Action::Enter: sendKeyPair(kVkReturn); break;
+    case keyfunction::Action::Delete: sendKeyPair(kVkBack); break;
+    case keyfunction::Action::Copy: tapWith(kVkControl, kVkC); break;
+    case keyfunction::Action::Paste: tapWith(kVkControl, kVkV); break;
+    case keyfunction::Action::PageUp: tap(kVkPrior); break;
+    case keyfunction::Action::PageDown: tap(kVkNext); break;
+    case keyfunction::Action::OpenAiWindow:
         if (m_actions.openAiWindow)
             m_actions.openAiWindow();
-    } else if (keyword == QLatin1String("backspace")) {
-        tap(kVkBack);
-    } else if (keyword == QLatin1String("aiocrkey")) {
+        break;
+    case keyfunction::Action::Backspace: tap(kVkBack); break;
+    case keyfunction::Action::ScreenCapture:
         if (m_actions.startCapture)
             m_actions.startCapture();
-    } else if (keyword == QLatin1String("home")) {
+        break;
+    case keyfunction::Action::ShowDesktop:
         qDebug() << "keyDesktop";
         pressVirtualKey(kVkRWin);
         pressVirtualKey(kVkD);
         releaseVirtualKey(kVkRWin);
         releaseVirtualKey(kVkD);
-    } else if (keyword == QLatin1String("baidu")) {
-        QDesktopServices::openUrl(QUrl(searchHomePage()));
-    } else if (keyword == QLatin1String("web")) {
+        break;
+    case keyfunction::Action::SearchHomePage: QDesktopServices::openUrl(QUrl(searchHomePage())); break;
+    case keyfunction::Action::OpenWebAddress:
         QDesktopServices::openUrl(QUrl(webAddress(Options::get(OptionKey::aKeyUrl))));
-    } else if (keyword == QLatin1String("makezuzu") || keyword == QLatin1String("noOp")) {
-        // Nothing bound.
-    } else if (keyword == QLatin1String("voiceInput")) {
-        toggleVoiceInput();
-    } else {
+        break;
+    case keyfunction::Action::Nothing: break;
+    case keyfunction::Action::ToggleVoiceInput: toggleVoiceInput(); break;
+    default:
+        // No short-press keyword: a key sequence.
         sendKeySequence(QKeySequence::fromString(keyword, QKeySequence::PortableText));
+        break;
     }
 }
 

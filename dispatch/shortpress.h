@@ -1,7 +1,7 @@
 #pragma once
 // The short-press functions of the mouse's keys: a short press runs the
-// function bound to the key in the key settings, either a keyword of a fixed
-// table ("enter", "copy", "web", "voiceInput", ...) or a key sequence, which
+// function bound to the key in the key settings, either a keyword of the key
+// function table (base/keyfunctions.h: "enter", "copy", "web", ...) or a key sequence, which
 // is typed into the focused application. Key sequences are stored and read
 // in QKeySequence's portable text ("Ctrl+Shift+A", "Ctrl+K, Ctrl+S").
 #include "dispatch/mouseaccess.h"

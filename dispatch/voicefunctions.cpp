@@ -1,6 +1,7 @@
 // The long-press entry points, the voice functions, the choice of the
 // recogniser and the meeting transcription of the dispatcher.
 #include "dispatch/funcontrolcenter.h"
+#include "base/keyfunctions.h"
 #include "base/mousemodels.h"
 #include "base/options.h"
 
@@ -58,21 +59,25 @@ void FunControlCenter::onTranslationKeyRelease()
 
 void FunControlCenter::dispatchLongPress(const QString& value)
 {
-    if (value == QLatin1String("voiceInput"))
-        startVoiceInput();
-    else if (value == QLatin1String("translationKey"))
-        startVoiceTranslation();
-    else if (value == QLatin1String("aiAssistantKey"))
-        startVoiceSearch();
-    else if (value == QLatin1String("aiGpt"))
-        startAiAssistant();
+    switch (keyfunction::longPressAction(value)) {
+    case keyfunction::Action::VoiceInput: startVoiceInput(); break;
+    case keyfunction::Action::VoiceTranslation: startVoiceTranslation(); break;
+    case keyfunction::Action::VoiceSearch: startVoiceSearch(); break;
+    case keyfunction::Action::AiAssistant: startAiAssistant(); break;
+    default: break;
+    }
 }
 
+// The release of a voice function's key ends its recognition.
 void FunControlCenter::dispatchRelease(const QString& value)
 {
-    if (value == QLatin1String("voiceInput") || value == QLatin1String("translationKey")
-        || value == QLatin1String("aiAssistantKey") || value == QLatin1String("aiGpt"))
-        stopRecognition();
+    switch (keyfunction::longPressAction(value)) {
+    case keyfunction::Action::VoiceInput:
+    case keyfunction::Action::VoiceTranslation:
+    case keyfunction::Action::VoiceSearch:
+    case keyfunction::Action::AiAssistant: stopRecognition(); break;
+    default: break;
+    }
 }
 
 // --- Voice functions ----------------------------------------------------------

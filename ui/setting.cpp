@@ -1,6 +1,7 @@
 #include "ui/setting.h"
 
 #include "base/appdir.h"
+#include "base/keyfunctions.h"
 #include "base/mousemodels.h"
 #include "base/options.h"
 #include "base/startup.h"
@@ -30,7 +31,7 @@ namespace {
 int modeOf(const char* option)
 {
     const QString value = Options::get(option);
-    return value.isEmpty() || value == QLatin1String("noOp") ? 0 : 1;
+    return value.isEmpty() || value == QLatin1String(keyfunction::kNoOp) ? 0 : 1;
 }
 
 QString deviceDir()
