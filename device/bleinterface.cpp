@@ -1,4 +1,5 @@
 #include "device/bleinterface.h"
+#include "base/mousemodels.h"
 
 #include "device/bleqt.h"
 #include "device/frameprotocol.h"
@@ -22,13 +23,6 @@ BLEInterface::BackendFactory& backendFactory()
 
 // Longest piece of one characteristic write (the default ATT payload).
 constexpr int kWritePiece = 20;
-
-const char* const kMouseNames[] = {
-    "ZE08", "T402", "T406", "t402", "t406", "VO09", "vo09", "ZO06", "K3", "k3", "AI MOUSE 01",
-    "AI MOUSE 02", "QZ025 - 01", "QZ025 - 02", "QZ026 - 01", "QZ026 - 02", "QZ021", "QZ022",
-    "ZE08 - 02", "B83", "QZ100", "QZ018", "QZ10 - 01", "QZ10 - 02", "K518", "K260", "K47 - 01",
-    "K47 - 02", "VORY QLD570-1", "VORY QLD570-2", "BT5.2 Mouse",
-};
 
 // What a value is, for the log: audio frames are logged by length only.
 QString valueText(const QByteArray& value)
@@ -99,11 +93,7 @@ QBluetoothUuid BLEInterface::commandServiceUuid()
 
 bool BLEInterface::isMouseName(const QString& name)
 {
-    for (const char* text : kMouseNames) {
-        if (name.contains(QLatin1String(text), Qt::CaseSensitive))
-            return true;
-    }
-    return false;
+    return mousemodel::isBluetoothName(name);
 }
 
 bool BLEInterface::acceptsDevice(const QBluetoothDeviceInfo& device) const

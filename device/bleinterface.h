@@ -74,7 +74,7 @@ public:
     // Data service and command service of the mouse.
     static QBluetoothUuid dataServiceUuid();
     static QBluetoothUuid commandServiceUuid();
-    // The name filter: the name contains one of the maker's model texts
+    // The name filter: the name contains one of the mouse models' Bluetooth names
     // (case-sensitive). The presence search applies it to the product text
     // of Bluetooth HID entries too.
     static bool isMouseName(const QString& name);

@@ -1,4 +1,5 @@
 #include "device/keypressmachine.h"
+#include "base/mousemodels.h"
 #include "device/mousekey.h"
 
 #include <QDebug>
@@ -38,8 +39,8 @@ int KeyPressMachine::keyMode(int key) const
 
 void KeyPressMachine::setModel(const QString& model, const QString& productModel)
 {
-    m_model = model;
     m_productModel = productModel;
+    m_layout = mousemodel::keyLayout(model);
 }
 
 int KeyPressMachine::count(int key) const
@@ -48,38 +49,34 @@ int KeyPressMachine::count(int key) const
     return i >= 0 ? m_keyCount[i] : 0;
 }
 
-bool KeyPressMachine::modelContains(std::initializer_list<const char*> texts) const
+bool KeyPressMachine::hasLayout(unsigned feature) const
 {
-    for (const char* t : texts)
-        if (m_model.contains(QLatin1String(t)))
-            return true;
-    return false;
-}
-
-bool KeyPressMachine::isRemappedProduct() const
-{
-    return m_productModel == QLatin1String("WyK518") || m_productModel == QLatin1String("WyK260")
-        || m_productModel == QLatin1String("WyBT5.2 Mouse");
+    return (m_layout & feature) != 0;
 }
 
 // The logical key whose press and long-release signals a physical key 129
-// to 131 gives, by model.
+// to 131 gives, by the model's key layout; the translation key of an AI key
+// product is the AI key, with keys 129 and 131 swapped.
 int KeyPressMachine::routedKey(int key) const
 {
+    const bool aiKey = mousemodel::hasAiKey(m_productModel);
     if (key == kTranslationKey)
-        return modelContains({"T402", "K3", "ZO06"}) ? kVoiceKey : isRemappedProduct() ? kAssistantKey : kTranslationKey;
+        return hasLayout(mousemodel::VoiceOnTranslationKey) ? kVoiceKey : aiKey ? kAssistantKey : kTranslationKey;
     if (key == kVoiceKey)
-        return modelContains({"K3"}) ? kTranslationKey : kVoiceKey;
+        return hasLayout(mousemodel::TranslationOnVoiceKey) ? kTranslationKey : kVoiceKey;
     if (key == kAssistantKey)
-        return isRemappedProduct() ? kTranslationKey : kAssistantKey;
+        return aiKey ? kTranslationKey : kAssistantKey;
     return key;
 }
 
 // The logical key whose short release a physical key gives; 0 for none.
 int KeyPressMachine::shortReleaseKey(int key) const
 {
-    if (key == kVoiceKey)
-        return modelContains({"ZE08", "T406"}) ? kVoiceKey : modelContains({"K3"}) ? kTranslationKey : 0;
+    if (key == kVoiceKey) {
+        if (hasLayout(mousemodel::ShortVoiceOnVoiceKey))
+            return kVoiceKey;
+        return hasLayout(mousemodel::ShortTranslationOnVoiceKey) ? kTranslationKey : 0;
+    }
     if (key == kTranslationKey || key == kAssistantKey)
         return routedKey(key);
     return 0;

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <initializer_list>
-
 // Turns the repeated key events of the mouse's extra keys into press and
 // release. The keys are 129 (F18 and F13), 130 (F19), 131 (F20) and 132
 // (F17); the mouse repeats a key while it is held and sends no key-up, so a
@@ -50,14 +48,14 @@ signals:
     void shortReleased(int key, int count);
 
 private:
-    bool modelContains(std::initializer_list<const char*> texts) const;
-    bool isRemappedProduct() const;
+    // The model's key layout has the feature (mousemodel::Feature).
+    bool hasLayout(unsigned feature) const;
     int routedKey(int key) const;
     int shortReleaseKey(int key) const;
 
     int m_releaseInterval = 1000;
-    QString m_model = QStringLiteral("unknown");
     QString m_productModel;
+    unsigned m_layout = 0;   // the model's key layout features
     int m_keyMode[3] = {0, 0, 0};   // keys 129, 130, 131
     int m_keyCount[4] = {0, 0, 0, 0};
     QTimer m_releaseTimer[4];

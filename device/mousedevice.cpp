@@ -1,6 +1,7 @@
 #include "device/mousedevice.h"
 
 #include "base/logging.h"
+#include "base/mousemodels.h"
 
 #include "device/bleinterface.h"
 #include "device/frameprotocol.h"
@@ -178,9 +179,7 @@ QString MouseDevice::description()
 
 QString MouseDevice::displayModelName() const
 {
-    if (m_productModel == QLatin1String("WyBT5.2 Mouse"))
-        return QStringLiteral("Y62");
-    return m_model;
+    return mousemodel::displayName(m_productModel, m_model);
 }
 
 QString MouseDevice::linkModeName(int linkModel)
@@ -337,8 +336,9 @@ void MouseDevice::handleResponse(const QByteArray& frame)
         if (r.hasBattery) {
             m_battery = r.battery;
             qDebug() << "获取的电量: " << m_battery;
-            restartBatteryTimer(m_productModel == QLatin1String("WyZE08") ? m_timing.batteryLong
-                                                                          : m_timing.battery);
+            restartBatteryTimer(mousemodel::productHas(m_productModel, mousemodel::LongBatteryInterval)
+                                    ? m_timing.batteryLong
+                                    : m_timing.battery);
         }
         break;
     default:

@@ -35,7 +35,7 @@ public:
         int bleAnswer = 3000;         // answer timer once the Bluetooth LE link is up
         int battery = 5000;           // battery polling
         int batteryVoltage = 3000;    // after the length-9 information answer
-        int batteryLong = 190000;     // after a battery answer of the "WyZE08"
+        int batteryLong = 190000;     // battery answer of a model with the long interval
         int keyRelease = 1000;        // no key event for this long is the release
         int followUp = 200;           // search result to connect, and retry after a failed open
         int arrival = 500;            // device arrival to connect

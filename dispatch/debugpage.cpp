@@ -10,7 +10,7 @@
 #include "device/msbc.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/keydispatch.h"
-#include "dispatch/mousehooks.h"
+#include "dispatch/mouseaccess.h"
 #include "dispatch/shortpress.h"
 #include "dispatch/tradialogue.h"
 
@@ -66,7 +66,7 @@ void Debug::wireKeys()
             [this](const QString& t) { m_recognised->append(t); });
     connect(dialog, &TraDialogue::playbackRequested, this, &Debug::playback);
 
-    m_keys->setMouse(keyDispatchMouseOf(mouse));
+    m_keys->setMouse(MouseAccess::of(mouse));
 
     FunControlCenter* d = dispatcher;
     KeyDispatch::Functions f;
@@ -225,7 +225,7 @@ void Debug::startDiagnosticsDictation()
 {
     if (!diagnosticsDictation) {
         diagnosticsDictation = new DictationRecogniser();
-        diagnosticsDictation->setAudioProvider(mouseHooksOf(mouse).audioSource);
+        diagnosticsDictation->setAudioProvider([access = MouseAccess::of(mouse)] { return access->audioSource(); });
         if (dispatcher)
             dispatcher->applyDictationCredentials(diagnosticsDictation->client());
     }

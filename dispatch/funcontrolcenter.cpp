@@ -141,7 +141,7 @@ void FunControlCenter::bindRecogniser(SpeechRecogniser* recogniser)
 {
     recogniser->setTrace([this](const QString& call) { trace(call); });
     recogniser->setAudioProvider(
-        [this]() -> AudioSource* { return m_mouseHooks.audioSource ? m_mouseHooks.audioSource() : nullptr; });
+        [this]() -> AudioSource* { return m_mouse->audioSource(); });
 }
 
 void FunControlCenter::setTypingQueue(TypingTaskQueue* queue)
@@ -203,21 +203,19 @@ void FunControlCenter::trace(const QString& call) const
 
 QString FunControlCenter::productModel() const
 {
-    return m_mouseHooks.productModel ? m_mouseHooks.productModel() : QString();
+    return m_mouse->productModel();
 }
 
 void FunControlCenter::startMouseRecord()
 {
     trace(QStringLiteral("mouse.startRecord"));
-    if (m_mouseHooks.startRecord)
-        m_mouseHooks.startRecord();
+    m_mouse->startRecord();
 }
 
 void FunControlCenter::stopMouseRecord()
 {
     trace(QStringLiteral("mouse.stopRecord"));
-    if (m_mouseHooks.stopRecord)
-        m_mouseHooks.stopRecord();
+    m_mouse->stopRecord();
 }
 
 void FunControlCenter::startScreenCapture()

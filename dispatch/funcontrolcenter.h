@@ -2,6 +2,7 @@
 #include "dispatch/sencetype.h"
 #include "base/appconfig.h"
 #include "cloud/asrresulttype.h"
+#include "dispatch/mouseaccess.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -82,16 +83,6 @@ public:
         std::function<void()> press;
         std::function<void()> release;
     };
-    // What the dispatcher asks of the mouse. Set when the mouse object
-    // exists; empty members do nothing (product model: empty).
-    struct MouseHooks
-    {
-        std::function<QString()> productModel;
-        std::function<void()> startRecord;
-        std::function<void()> stopRecord;
-        std::function<AudioSource*()> audioSource;   // the mouse's audio
-    };
-
     static QSharedPointer<FunControlCenter> instance(QObject* parent = nullptr);
 
     explicit FunControlCenter(QObject* parent = nullptr);
@@ -176,7 +167,8 @@ public:
 
     void setTiming(const Timing& timing) { m_timing = timing; }
     void setPasteKeys(const PasteKeys& keys) { m_pasteKeys = keys; }
-    void setMouseHooks(const MouseHooks& hooks) { m_mouseHooks = hooks; }
+    // The mouse, once it exists (until then, and for null, no mouse).
+    void setMouse(std::shared_ptr<MouseAccess> mouse) { m_mouse = mouse ? std::move(mouse) : MouseAccess::none(); }
     // The queue that carries out dynamic typing (default: the process's).
     void setTypingQueue(TypingTaskQueue* queue);
     // Receives one line per call the dispatcher makes on a client
@@ -296,7 +288,7 @@ private:
 
     Timing m_timing;
     PasteKeys m_pasteKeys;
-    MouseHooks m_mouseHooks;
+    std::shared_ptr<MouseAccess> m_mouse = MouseAccess::none();
     TypingTaskQueue* m_typingQueue = nullptr;
     QMetaObject::Connection m_typingConnection;
     std::function<void(const QString&)> m_trace;

@@ -29,20 +29,10 @@ QString KeyDispatch::releaseText(int key)
     }
 }
 
-int KeyDispatch::connectionKind() const
-{
-    return m_mouse.connectionKind ? m_mouse.connectionKind() : 0;
-}
-
-int KeyDispatch::linkModel() const
-{
-    return m_mouse.linkModel ? m_mouse.linkModel() : 0;
-}
-
 void KeyDispatch::press(int key, int count)
 {
-    const int kind = connectionKind();
-    const int model = linkModel();
+    const int kind = m_mouse->connectionKind();
+    const int model = m_mouse->linkModel();
     qDebug() << "key" << key << "press; linkModel" << model << "connection" << kind;
     if (!linkUsable(kind, model)) {
         emit hintRequested();
@@ -59,10 +49,8 @@ void KeyDispatch::press(int key, int count)
         if (!m_recording) {
             qInfo() << "key" << key << ": no recogniser started, nothing is recorded";
         } else {
-            if (m_mouse.setWavChunking)
-                m_mouse.setWavChunking(m_functions.isChunkedTranscription && m_functions.isChunkedTranscription());
-            if (m_mouse.startRecord)
-                m_mouse.startRecord();
+            m_mouse->setWavChunking(m_functions.isChunkedTranscription && m_functions.isChunkedTranscription());
+            m_mouse->startRecord();
         }
     }
     m_keyHeld = true;
@@ -83,8 +71,8 @@ void KeyDispatch::longRelease(int key, int count)
     const QString text = releaseText(key) + QString::number(count);
     qDebug().noquote() << text;
     emit keyText(text);
-    if (m_recording && m_mouse.stopRecord)
-        m_mouse.stopRecord();
+    if (m_recording)
+        m_mouse->stopRecord();
     m_recording = false;
     if (m_functions.release)
         m_functions.release(key);

@@ -4,24 +4,18 @@
 // release stops the recording and then runs the key's release function, a
 // short release runs the key's short-press function. Each hold is acted on
 // once (the key-held flag), and only on a usable link.
+#include "dispatch/mouseaccess.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class KeyDispatch : public QObject
 {
     Q_OBJECT
 public:
-    // What the dispatch asks of the mouse.
-    struct Mouse
-    {
-        std::function<int()> connectionKind;  // 1 receiver, 2 Bluetooth LE, else not connected
-        std::function<int()> linkModel;       // 2, 3 Bluetooth LE; 4, 5 receiver
-        std::function<void(bool)> setWavChunking;
-        std::function<void()> startRecord;
-        std::function<void()> stopRecord;
-    };
     // The functions per key (129 to 132).
     struct Functions
     {
@@ -36,7 +30,8 @@ public:
 
     explicit KeyDispatch(QObject* parent = nullptr);
 
-    void setMouse(const Mouse& mouse) { m_mouse = mouse; }
+    // The mouse (null: no mouse).
+    void setMouse(std::shared_ptr<MouseAccess> mouse) { m_mouse = mouse ? std::move(mouse) : MouseAccess::none(); }
     void setFunctions(const Functions& functions) { m_functions = functions; }
 
     // The link is usable for voice: receiver kind with link model 4 or 5, or
@@ -60,10 +55,7 @@ signals:
     void keyText(QString text);
 
 private:
-    int connectionKind() const;
-    int linkModel() const;
-
-    Mouse m_mouse;
+    std::shared_ptr<MouseAccess> m_mouse = MouseAccess::none();
     Functions m_functions;
     bool m_keyHeld = false;
     int m_actedKey = 0;   // the key whose press acted in the current hold; 0 for none

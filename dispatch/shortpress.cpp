@@ -1,13 +1,13 @@
 #include "dispatch/shortpress.h"
 
+#include "base/keyfunctions.h"
+#include "base/mousemodels.h"
 #include "base/options.h"
 #include "base/servicesettings.h"
 #include "device/input/keyinjection.h"
-#include "device/mousedevice.h"
 #include "device/mousekey.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/keydispatch.h"
-#include "dispatch/mousehooks.h"
 #include "platform/win32/win32.h"
 
 #include <QDebug>
@@ -31,13 +31,6 @@ constexpr unsigned int kVkRWin = 0x5C;
 constexpr unsigned int kVkC = 0x43;
 constexpr unsigned int kVkD = 0x44;
 constexpr unsigned int kVkV = 0x56;
-
-// Product models whose translation key is the AI key.
-bool aiKeyModel(const QString& productModel)
-{
-    return productModel == QLatin1String("WyK518") || productModel == QLatin1String("WyK260")
-        || productModel == QLatin1String("WyBT5.2 Mouse");
-}
 
 INPUT keyInput(WORD vk, WORD scan, DWORD flags)
 {
@@ -87,32 +80,26 @@ ShortPress* ShortPress::instance(FunControlCenter* dispatcher, MouseDevice* mous
         return table;
     table = new ShortPress(dispatcher);
     QPointer<FunControlCenter> d = dispatcher;
-    const KeyDispatch::Mouse m = keyDispatchMouseOf(mouse);
-    Hooks h;
-    h.productModel = mouseHooksOf(mouse).productModel;
-    h.connectionKind = m.connectionKind;
-    h.linkModel = m.linkModel;
-    h.isChunkedTranscription = [d] { return d && d->isChunkedTranscription(); };
-    h.setWavChunking = m.setWavChunking;
-    h.startRecord = m.startRecord;
-    h.stopRecord = m.stopRecord;
-    h.startVoiceInput = [d] {
+    Actions a;
+    a.isChunkedTranscription = [d] { return d && d->isChunkedTranscription(); };
+    a.startVoiceInput = [d] {
         if (d)
             d->startVoiceInput();
     };
-    h.stopRecognition = [d] {
+    a.stopRecognition = [d] {
         if (d)
             d->stopRecognition();
     };
-    h.startCapture = [d] {
+    a.startCapture = [d] {
         if (d)
             d->startScreenCapture();
     };
-    h.openAiWindow = [d] {
+    a.openAiWindow = [d] {
         if (d)
             emit d->LongPressAiGpt(6);
     };
-    table->setHooks(h);
+    table->setActions(a);
+    table->setMouse(MouseAccess::of(mouse));
     return table;
 }
 
@@ -139,9 +126,9 @@ void ShortPress::onAssistantKeyShortPress()
 void ShortPress::onTranslationKeyShortPress()
 {
     const QString value = Options::get(OptionKey::translationShort);
-    if (aiKeyModel(m_hooks.productModel ? m_hooks.productModel() : QString())) {
-        if (m_hooks.openAiWindow)
-            m_hooks.openAiWindow();
+    if (mousemodel::hasAiKey(m_mouse->productModel())) {
+        if (m_actions.openAiWindow)
+            m_actions.openAiWindow();
         return;
     }
     runFunction(value);
@@ -172,8 +159,7 @@ bool ShortPress::voiceInputOn() const
 
 bool ShortPress::linkUsable() const
 {
-    return KeyDispatch::linkUsable(m_hooks.connectionKind ? m_hooks.connectionKind() : 0,
-                                   m_hooks.linkModel ? m_hooks.linkModel() : 0);
+    return KeyDispatch::linkUsable(m_mouse->connectionKind(), m_mouse->linkModel());
 }
 
 void ShortPress::sendKeyPair(unsigned int virtualKey)
@@ -190,22 +176,19 @@ void ShortPress::toggleVoiceInput()
     if (!voiceInputToggled) {
         if (!linkUsable()) {
             qInfo() << "voiceInput: the mouse has no usable link";
-            if (m_hooks.linkUnusable)
-                m_hooks.linkUnusable();
+            if (m_actions.linkUnusable)
+                m_actions.linkUnusable();
             return;
         }
-        if (m_hooks.startVoiceInput)
-            m_hooks.startVoiceInput();
-        if (m_hooks.setWavChunking)
-            m_hooks.setWavChunking(m_hooks.isChunkedTranscription && m_hooks.isChunkedTranscription());
-        if (m_hooks.startRecord)
-            m_hooks.startRecord();
+        if (m_actions.startVoiceInput)
+            m_actions.startVoiceInput();
+        m_mouse->setWavChunking(m_actions.isChunkedTranscription && m_actions.isChunkedTranscription());
+        m_mouse->startRecord();
         voiceInputToggled = true;
     } else {
-        if (m_hooks.stopRecord)
-            m_hooks.stopRecord();
-        if (m_hooks.stopRecognition)
-            m_hooks.stopRecognition();
+        m_mouse->stopRecord();
+        if (m_actions.stopRecognition)
+            m_actions.stopRecognition();
         voiceInputToggled = false;
     }
 }
@@ -213,42 +196,39 @@ void ShortPress::toggleVoiceInput()
 void ShortPress::runFunction(const QString& keyword)
 {
     qDebug() << "runFunction" << keyword;
-    if (keyword == QLatin1String("enter")) {
-        sendKeyPair(kVkReturn);
-    } else if (keyword == QLatin1String("delete")) {
-        sendKeyPair(kVkBack);
-    } else if (keyword == QLatin1String("copy")) {
-        tapWith(kVkControl, kVkC);
-    } else if (keyword == QLatin1String("pac")) {
-        tapWith(kVkControl, kVkV);
-    } else if (keyword == QLatin1String("pageUp")) {
-        tap(kVkPrior);
-    } else if (keyword == QLatin1String("pageDown")) {
-        tap(kVkNext);
-    } else if (keyword == QLatin1String("aigpt")) {
-        if (m_hooks.openAiWindow)
-            m_hooks.openAiWindow();
-    } else if (keyword == QLatin1String("backspace")) {
-        tap(kVkBack);
-    } else if (keyword == QLatin1String("aiocrkey")) {
-        if (m_hooks.startCapture)
-            m_hooks.startCapture();
-    } else if (keyword == QLatin1String("home")) {
+    switch (keyfunction::shortPressAction(keyword)) {
+    case keyfunction::Action::Enter: sendKeyPair(kVkReturn); break;
+    case keyfunction::Action::Delete: sendKeyPair(kVkBack); break;
+    case keyfunction::Action::Copy: tapWith(kVkControl, kVkC); break;
+    case keyfunction::Action::Paste: tapWith(kVkControl, kVkV); break;
+    case keyfunction::Action::PageUp: tap(kVkPrior); break;
+    case keyfunction::Action::PageDown: tap(kVkNext); break;
+    case keyfunction::Action::OpenAiWindow:
+        if (m_actions.openAiWindow)
+            m_actions.openAiWindow();
+        break;
+    case keyfunction::Action::Backspace: tap(kVkBack); break;
+    case keyfunction::Action::ScreenCapture:
+        if (m_actions.startCapture)
+            m_actions.startCapture();
+        break;
+    case keyfunction::Action::ShowDesktop:
         qDebug() << "keyDesktop";
         pressVirtualKey(kVkRWin);
         pressVirtualKey(kVkD);
         releaseVirtualKey(kVkRWin);
         releaseVirtualKey(kVkD);
-    } else if (keyword == QLatin1String("baidu")) {
-        QDesktopServices::openUrl(QUrl(searchHomePage()));
-    } else if (keyword == QLatin1String("web")) {
+        break;
+    case keyfunction::Action::SearchHomePage: QDesktopServices::openUrl(QUrl(searchHomePage())); break;
+    case keyfunction::Action::OpenWebAddress:
         QDesktopServices::openUrl(QUrl(webAddress(Options::get(OptionKey::aKeyUrl))));
-    } else if (keyword == QLatin1String("makezuzu") || keyword == QLatin1String("noOp")) {
-        // Nothing bound.
-    } else if (keyword == QLatin1String("voiceInput")) {
-        toggleVoiceInput();
-    } else {
+        break;
+    case keyfunction::Action::Nothing: break;
+    case keyfunction::Action::ToggleVoiceInput: toggleVoiceInput(); break;
+    default:
+        // No short-press keyword: a key sequence.
         sendKeySequence(QKeySequence::fromString(keyword, QKeySequence::PortableText));
+        break;
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The short-press functions of the mouse's keys: a short press runs the
-// function bound to the key in the key settings, either a keyword of a fixed
-// table ("enter", "copy", "web", "voiceInput", ...) or a key sequence, which
+// function bound to the key in the key settings, either a keyword of the key
+// function table (base/keyfunctions.h: "enter", "copy", "web", ...) or a key sequence, which
 // is typed into the focused application. Key sequences are stored and read
 // in QKeySequence's portable text ("Ctrl+Shift+A", "Ctrl+K, Ctrl+S").
+#include "dispatch/mouseaccess.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FunControlCenter;
 class MouseDevice;
@@ -17,17 +20,10 @@ class ShortPress : public QObject
 {
     Q_OBJECT
 public:
-    // What the functions ask of the dispatcher and the mouse; empty members
-    // do nothing (product model: empty, link: not usable).
-    struct Hooks
+    // What the functions ask of the dispatcher; empty members do nothing.
+    struct Actions
     {
-        std::function<QString()> productModel;
-        std::function<int()> connectionKind;   // 1 receiver, 2 Bluetooth LE
-        std::function<int()> linkModel;        // 2, 3 Bluetooth LE; 4, 5 receiver
         std::function<bool()> isChunkedTranscription;
-        std::function<void(bool)> setWavChunking;
-        std::function<void()> startRecord;
-        std::function<void()> stopRecord;
         std::function<void()> startVoiceInput;
         std::function<void()> stopRecognition;
         std::function<void()> startCapture;    // does nothing while the dispatcher is busy
@@ -41,7 +37,9 @@ public:
     // be null), on first use.
     static ShortPress* instance(FunControlCenter* dispatcher = nullptr, MouseDevice* mouse = nullptr);
 
-    void setHooks(const Hooks& hooks) { m_hooks = hooks; }
+    void setActions(const Actions& actions) { m_actions = actions; }
+    // The mouse (null: no mouse, whose link is not usable).
+    void setMouse(std::shared_ptr<MouseAccess> mouse) { m_mouse = mouse ? std::move(mouse) : MouseAccess::none(); }
 
     // The short release of a mouse key (129, 130 or 131; others are ignored).
     void onShortPress(int key);
@@ -72,5 +70,6 @@ private:
     void sendKeyPair(unsigned int virtualKey);
     bool linkUsable() const;
 
-    Hooks m_hooks;
+    Actions m_actions;
+    std::shared_ptr<MouseAccess> m_mouse = MouseAccess::none();
 };

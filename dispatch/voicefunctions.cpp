@@ -1,6 +1,8 @@
 // The long-press entry points, the voice functions, the choice of the
 // recogniser and the meeting transcription of the dispatcher.
 #include "dispatch/funcontrolcenter.h"
+#include "base/keyfunctions.h"
+#include "base/mousemodels.h"
 #include "base/options.h"
 
 #include "cloud/xfyunwebapidomestic.h"
@@ -9,18 +11,6 @@
 #include "dispatch/tradialogue.h"
 
 #include <QDebug>
-
-namespace {
-
-bool isAiOnTranslationKeyModel(const QString& model)
-{
-    return model == QLatin1String("WyK518") || model == QLatin1String("WyK260")
-        || model == QLatin1String("WyBT5.2 Mouse");
-}
-
-const QLatin1String kTranslationOnlyModel("WyVORY QLD570");
-
-} // namespace
 
 void FunControlCenter::onVoiceKeyLongPress()
 {
@@ -38,9 +28,9 @@ void FunControlCenter::onTranslationKeyLongPress()
 {
     m_startFailed = false;
     const QString model = productModel();
-    if (isAiOnTranslationKeyModel(model))
+    if (mousemodel::hasAiKey(model))
         startAiAssistant();
-    else if (model == kTranslationOnlyModel)
+    else if (mousemodel::productHas(model, mousemodel::TranslationKey))
         startVoiceTranslation();
     else
         dispatchLongPress(Options::get(OptionKey::translationLong));
@@ -61,7 +51,7 @@ void FunControlCenter::onTranslationKeyRelease()
     const QString model = productModel();
     // These models started a voice function of their own on the press:
     // stop it whatever tkl says.
-    if (model == kTranslationOnlyModel || isAiOnTranslationKeyModel(model))
+    if (mousemodel::productHas(model, mousemodel::TranslationKey) || mousemodel::hasAiKey(model))
         stopRecognition();
     else
         dispatchRelease(Options::get(OptionKey::translationLong));
@@ -69,21 +59,25 @@ void FunControlCenter::onTranslationKeyRelease()
 
 void FunControlCenter::dispatchLongPress(const QString& value)
 {
-    if (value == QLatin1String("voiceInput"))
-        startVoiceInput();
-    else if (value == QLatin1String("translationKey"))
-        startVoiceTranslation();
-    else if (value == QLatin1String("aiAssistantKey"))
-        startVoiceSearch();
-    else if (value == QLatin1String("aiGpt"))
-        startAiAssistant();
+    switch (keyfunction::longPressAction(value)) {
+    case keyfunction::Action::VoiceInput: startVoiceInput(); break;
+    case keyfunction::Action::VoiceTranslation: startVoiceTranslation(); break;
+    case keyfunction::Action::VoiceSearch: startVoiceSearch(); break;
+    case keyfunction::Action::AiAssistant: startAiAssistant(); break;
+    default: break;
+    }
 }
 
+// The release of a voice function's key ends its recognition.
 void FunControlCenter::dispatchRelease(const QString& value)
 {
-    if (value == QLatin1String("voiceInput") || value == QLatin1String("translationKey")
-        || value == QLatin1String("aiAssistantKey") || value == QLatin1String("aiGpt"))
-        stopRecognition();
+    switch (keyfunction::longPressAction(value)) {
+    case keyfunction::Action::VoiceInput:
+    case keyfunction::Action::VoiceTranslation:
+    case keyfunction::Action::VoiceSearch:
+    case keyfunction::Action::AiAssistant: stopRecognition(); break;
+    default: break;
+    }
 }
 
 // --- Voice functions ----------------------------------------------------------

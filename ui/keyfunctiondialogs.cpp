@@ -1,5 +1,6 @@
 #include "ui/keyfunctiondialogs.h"
 
+#include "base/keyfunctions.h"
 #include "base/options.h"
 #include "device/mousedevice.h"
 #include "device/mousekey.h"
@@ -22,48 +23,6 @@
 
 namespace {
 
-struct Entry
-{
-    const char* text;
-    const char* data;
-};
-
-// Single-click functions of the voice, translation and assistant keys.
-constexpr Entry kShortList[] = {
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "请选择"), "noOp"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "回车"), "enter"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "删除"), "delete"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "复制"), "copy"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "粘贴"), "pac"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "上一页"), "pageUp"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "下一页"), "pageDown"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "显示桌面"), "home"},
-};
-
-constexpr Entry kLongList[] = {
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "请选择"), "noOp"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "语音输入"), "voiceInput"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "语音翻译"), "translationKey"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "语音助手"), "aiAssistantKey"},
-    {QT_TRANSLATE_NOOP("VoiceTraAssSetting", "AI"), "aiGpt"},
-};
-
-constexpr Entry kAKeyLong[] = {
-    {QT_TRANSLATE_NOOP("AKeySetting", "AI大模型"), "aiGpt"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "语音输入"), "voiceInput"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "语音翻译"), "translationKey"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "语音助手"), "aiAssistantKey"},
-};
-
-constexpr Entry kAKeyShort[] = {
-    {QT_TRANSLATE_NOOP("AKeySetting", "截屏翻译"), "aiocrkey"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "回车"), "enter"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "回退"), "backspace"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "返回桌面"), "home"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "一键百度"), "baidu"},
-    {QT_TRANSLATE_NOOP("AKeySetting", "一键打开网页"), "web"},
-};
-
 const char kValueProperty[] = "optionValue";
 
 QString iconFor(const QByteArray& shortKey)
@@ -80,6 +39,16 @@ QString iconFor(const QByteArray& shortKey)
 int findData(const QComboBox* box, const QString& value)
 {
     return box->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+// A list of the keys' dialog: its functions' texts, each with its keyword.
+void fillMenu(QComboBox* box, keyfunction::Menu menu)
+{
+    box->clear();
+    for (int i = 0; i < keyfunction::menuSize(menu); ++i) {
+        const keyfunction::KeyFunction& f = *keyfunction::menuEntry(menu, i);
+        box->addItem(keyfunction::text(f, menu), QString::fromLatin1(f.keyword));
+    }
 }
 
 } // namespace
@@ -222,16 +191,12 @@ QString VoiceTraAssSetting::titleText() const
 
 void VoiceTraAssSetting::fillShortList()
 {
-    m_shortSelect->clear();
-    for (const Entry& e : kShortList)
-        m_shortSelect->addItem(tr(e.text), QString::fromLatin1(e.data));
+    fillMenu(m_shortSelect, keyfunction::KeyShort);
 }
 
 void VoiceTraAssSetting::fillLongList()
 {
-    m_longSelect->clear();
-    for (const Entry& e : kLongList)
-        m_longSelect->addItem(tr(e.text), QString::fromLatin1(e.data));
+    fillMenu(m_longSelect, keyfunction::KeyLong);
 }
 
 void VoiceTraAssSetting::setKeyMode(int mode)
@@ -341,17 +306,18 @@ AKeySetting::AKeySetting(MouseDevice* mouse, QWidget* parent)
     setFixedSize(560, 400);
     auto* content = new QWidget;
     auto* v = new QVBoxLayout(content);
-    const auto section = [&](const Entry* entries, int count, QList<el::Radio*>* buttons, const char* option) {
+    const auto section = [&](keyfunction::Menu menu, QList<el::Radio*>* buttons, const char* option) {
         auto* grid = new QGridLayout;
         grid->setHorizontalSpacing(5);
         grid->setVerticalSpacing(5);
         auto* group = new QButtonGroup(this);
         group->setExclusive(true);
         const QString stored = Options::get(option);
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < keyfunction::menuSize(menu); ++i) {
+            const char* keyword = keyfunction::menuEntry(menu, i)->keyword;
             auto* b = new el::Radio(QString(), 1);
-            b->setProperty(kValueProperty, QString::fromLatin1(entries[i].data));
-            b->setChecked(stored == QLatin1String(entries[i].data));
+            b->setProperty(kValueProperty, QString::fromLatin1(keyword));
+            b->setChecked(stored == QLatin1String(keyword));
             grid->addWidget(b, i / 3, i % 3);
             group->addButton(b);
             buttons->append(b);
@@ -362,10 +328,10 @@ AKeySetting::AKeySetting(MouseDevice* mouse, QWidget* parent)
     };
     m_longLabel = new QLabel;
     v->addWidget(m_longLabel);
-    section(kAKeyLong, int(std::size(kAKeyLong)), &m_longButtons, OptionKey::assistantLong);
+    section(keyfunction::CustomLong, &m_longButtons, OptionKey::assistantLong);
     m_shortLabel = new QLabel;
     v->addWidget(m_shortLabel);
-    section(kAKeyShort, int(std::size(kAKeyShort)), &m_shortButtons, OptionKey::assistantShort);
+    section(keyfunction::CustomShort, &m_shortButtons, OptionKey::assistantShort);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("http://")));
@@ -386,9 +352,11 @@ void AKeySetting::retranslate()
     m_longLabel->setText(tr("长按"));
     m_shortLabel->setText(tr("短按"));
     for (int i = 0; i < m_longButtons.size(); ++i)
-        m_longButtons[i]->setText(tr(kAKeyLong[i].text));
+        m_longButtons[i]->setText(keyfunction::text(*keyfunction::menuEntry(keyfunction::CustomLong, i),
+                                                    keyfunction::CustomLong));
     for (int i = 0; i < m_shortButtons.size(); ++i)
-        m_shortButtons[i]->setText(tr(kAKeyShort[i].text));
+        m_shortButtons[i]->setText(keyfunction::text(*keyfunction::menuEntry(keyfunction::CustomShort, i),
+                                                     keyfunction::CustomShort));
 }
 
 void AKeySetting::onButtonClicked(QAbstractButton* button)

@@ -9,7 +9,7 @@
 #include "device/mousedevice.h"
 #include "dispatch/debugpage.h"
 #include "dispatch/funcontrolcenter.h"
-#include "dispatch/mousehooks.h"
+#include "dispatch/mouseaccess.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/voiceinstructions.h"
 #include "dispatch/waveformwidget.h"
@@ -242,7 +242,7 @@ void MainWindow::wireDispatcher()
     connect(d, &FunControlCenter::LongPressAiGpt, this, &MainWindow::onNavButtonClicked);
 
     if (m_device) {
-        d->setMouseHooks(mouseHooksOf(m_device));
+        d->setMouse(MouseAccess::of(m_device));
         // The result dialog's (hidden) waveform follows the decoded audio,
         // once the dialog has been built (with its first display).
         QPointer<TraDialogue> shown = dialog;

@@ -3,6 +3,7 @@
 #include "ui/mainwindow_p.h"
 
 #include "base/inifileinf.h"
+#include "base/keyfunctions.h"
 #include "base/startup.h"
 #include "device/mousedevice.h"
 #include "ui/webhelp.h"
@@ -146,8 +147,8 @@ void MainWindow::applyDeviceInfo(const DeviceInfo& info)
     if (!model.isEmpty() && model != QLatin1String("unknown") && !modelsDefaulted().contains(model)) {
         modelsDefaulted().insert(model);
         if (checkFirstRunByFile(model + QStringLiteral("ai"))) {
-            if (Options::get(OptionKey::assistantLong) != QLatin1String("aiGpt"))
-                Options::set(OptionKey::assistantLong, QStringLiteral("aiGpt"));
+            if (Options::get(OptionKey::assistantLong) != QLatin1String(keyfunction::kAiGpt))
+                Options::set(OptionKey::assistantLong, QString::fromLatin1(keyfunction::kAiGpt));
         }
     }
     m_webHelp->setModel(info.model);

@@ -1,6 +1,8 @@
 #include "ui/setting.h"
 
 #include "base/appdir.h"
+#include "base/keyfunctions.h"
+#include "base/mousemodels.h"
 #include "base/options.h"
 #include "base/startup.h"
 #include "device/frameprotocol.h"
@@ -25,17 +27,11 @@
 
 namespace {
 
-bool aiKeyProduct(const QString& productModel)
-{
-    return productModel == QLatin1String("WyK518") || productModel == QLatin1String("WyK260")
-        || productModel == QLatin1String("WyBT5.2 Mouse");
-}
-
 // A key has a short-press function when its option holds one.
 int modeOf(const char* option)
 {
     const QString value = Options::get(option);
-    return value.isEmpty() || value == QLatin1String("noOp") ? 0 : 1;
+    return value.isEmpty() || value == QLatin1String(keyfunction::kNoOp) ? 0 : 1;
 }
 
 QString deviceDir()
@@ -260,11 +256,11 @@ void Setting::onConnectState(LinkState state)
 Setting::KeyModes Setting::keyModesFor(const QString& model, const QString& productModel)
 {
     KeyModes m;
-    if (model == QLatin1String("ZE08")) {
+    if (mousemodel::modelHas(model, mousemodel::AllKeysConfigurable)) {
         m.voice = modeOf(OptionKey::voiceShort);
         m.translation = modeOf(OptionKey::translationShort);
         m.assistant = modeOf(OptionKey::assistantShort);
-    } else if (aiKeyProduct(productModel)) {
+    } else if (mousemodel::hasAiKey(productModel)) {
         m.translation = 1;
         m.assistant = 1;
     } else {
@@ -275,8 +271,8 @@ Setting::KeyModes Setting::keyModesFor(const QString& model, const QString& prod
 
 QString Setting::defaultKeysPath(const QString& model, const QString& productModel)
 {
-    const QString name = productModel == QLatin1String("WyZE08") ? QStringLiteral("WyZE08") : model;
-    return deviceDir() + FrameProtocol::safeModelText(name) + QStringLiteral("defaultkey.json");
+    return deviceDir() + FrameProtocol::safeModelText(mousemodel::keyTableName(model, productModel))
+        + QStringLiteral("defaultkey.json");
 }
 
 QString Setting::pictureFile(const QString& model)
@@ -333,12 +329,11 @@ void Setting::onDeviceInfo()
 void Setting::setUpModel(const QString& model, const QString& productModel)
 {
     m_keyPanel->ensureContent();
-    const bool ze08 = model == QLatin1String("ZE08");
-    if (ze08) {
+    if (mousemodel::modelHas(model, mousemodel::AllKeysConfigurable)) {
         m_assistantTile->textButton()->show();
         m_assistantTile->textLabel()->hide();
     }
-    if (model == QLatin1String("QZ022") || model == QLatin1String("K47") || model == QLatin1String("VORY QLD570"))
+    if (mousemodel::modelHas(model, mousemodel::SearchIconOnAssistantKey))
         m_assistantTile->setIconType(IconButton::IBT_O);
     m_currentModel = model;
     m_keyPicture->setPixmap(QPixmap(pictureFile(model)));
@@ -354,14 +349,14 @@ void Setting::setUpModel(const QString& model, const QString& productModel)
     m_assistantTile->setVisible(keys.contains(QStringLiteral("search_key")));
     m_customTile->setVisible(keys.contains(QStringLiteral("A_key")));
 
-    m_aiKeyTile = aiKeyProduct(productModel);
+    m_aiKeyTile = mousemodel::hasAiKey(productModel);
     if (m_aiKeyTile) {
         m_customTile->setIconType(IconButton::IBT_M);
         m_translationTile->setIconType(IconButton::IBT_A);
         m_customIcon = QStringLiteral(":/resources/icons/icon_Mkey.png");
     } else {
         m_translationTile->setIconType(IconButton::IBT_TRA);
-        const bool ai = productModel == QLatin1String("WyVORY QLD570");
+        const bool ai = mousemodel::productHas(productModel, mousemodel::AiCustomKey);
         m_customTile->setIconType(ai ? IconButton::IBT_AI : IconButton::IBT_A);
         m_customIcon = ai ? QStringLiteral(":/resources/icons/icon_AIkey.png")
                           : QStringLiteral(":/resources/icons/icon_Akey.png");

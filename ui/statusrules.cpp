@@ -1,4 +1,5 @@
 #include "ui/statusrules.h"
+#include "base/mousemodels.h"
 
 namespace status {
 
@@ -44,8 +45,9 @@ QString linkModeImage(const QString& productModel, int linkModel)
     case 5: number = 2; break;
     default: return QString();
     }
-    const QString family = productModel == QLatin1String("WyBT5.2 Mouse") ? QStringLiteral("connect_typec_mode")
-                                                                         : QStringLiteral("connect_mode");
+    const QString family = mousemodel::productHas(productModel, mousemodel::TypeCLinkImages)
+        ? QStringLiteral("connect_typec_mode")
+        : QStringLiteral("connect_mode");
     return family + QString::number(number);
 }
 
@@ -56,7 +58,7 @@ QString linkModeStyle(const QString& imageName)
 
 QString modelEntryText(const QString& productModel, const QString& displayName, const QString& modelPrefix)
 {
-    if (productModel == QLatin1String("WyVORY QLD570"))
+    if (mousemodel::productHas(productModel, mousemodel::BareModelEntry))
         return displayName;
     return modelPrefix + displayName;
 }

@@ -27,13 +27,13 @@ struct BatteryWarnings
 };
 
 // The link-mode image for a link model ("connect_mode3" and the like, with
-// the "connect_typec_mode" family for the "WyBT5.2 Mouse"); empty for link
-// models without one.
+// the "connect_typec_mode" family for the models that have it); empty for
+// link models without one.
 QString linkModeImage(const QString& productModel, int linkModel);
 QString linkModeStyle(const QString& imageName);
 
-// Text of the product navigation entry: the bare name for the
-// "WyVORY QLD570", else "Model: " (translated) and the name.
+// Text of the product navigation entry: the bare name for the models that
+// show it so, else "Model: " (translated) and the name.
 QString modelEntryText(const QString& productModel, const QString& displayName, const QString& modelPrefix);
 
 // Top-left corner of the floating translate button of size `size` for a

@@ -7,6 +7,7 @@
 #include "dispatch/keydispatch.h"
 #include "dispatch/tradialogue.h"
 #include "platform/win32/win32sim.h"
+#include "tests/support/fakemouse.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,12 +36,10 @@ private slots:
         m_mouse = new MouseDevice("0x5a51", "0x5654", nullptr, false);
         m_page = new Debug(m_mouse);
         FunControlCenter::instance()->setCallTrace([this](const QString& call) { m_trace << call; });
-        KeyDispatch::Mouse m;
-        m.connectionKind = [this] { return m_kind; };
-        m.linkModel = [this] { return m_link; };
-        m.setWavChunking = [this](bool on) { m_trace << QStringLiteral("mouse.setWavChunking %1").arg(on); };
-        m.startRecord = [this] { m_trace << "mouse.startRecord"; };
-        m.stopRecord = [this] { m_trace << "mouse.stopRecord"; };
+        auto m = std::make_shared<FakeMouse>();
+        m->kind = [this] { return m_kind; };
+        m->link = [this] { return m_link; };
+        m->called = [this](const QString& call) { m_trace << QStringLiteral("mouse.") + call; };
         m_page->keyDispatch()->setMouse(m);
     }
     void cleanupTestCase()

@@ -6,7 +6,7 @@
 #include "device/bleinterface.h"
 #include "device/mousedevice.h"
 #include "dispatch/keydispatch.h"
-#include "dispatch/mousehooks.h"
+#include "dispatch/mouseaccess.h"
 #include "tests/fakes/bleperipheral/fakeperipheral.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/voicefixture.h"
@@ -30,8 +30,8 @@ class TestDispatchBle : public QObject
     // dispatcher's recogniser takes the mouse's audio.
     void wire(FunControlCenter& fcc, KeyDispatch& keys)
     {
-        fcc.setMouseHooks(mouseHooksOf(m_device));
-        keys.setMouse(keyDispatchMouseOf(m_device));
+        fcc.setMouse(MouseAccess::of(m_device));
+        keys.setMouse(MouseAccess::of(m_device));
         KeyDispatch::Functions functions;
         functions.press = [&fcc](int key) {
             if (key == 130)

@@ -7,6 +7,7 @@
 #include "dispatch/typingqueue.h"
 #include "platform/system/windowsversion.h"
 #include "platform/win32/win32sim.h"
+#include "tests/support/fakemouse.h"
 #include "tests/support/logcapture.h"
 
 #include <QApplication>
@@ -268,9 +269,9 @@ private slots:
         QFETCH(int, scene);
         QFETCH(bool, stops);
         setOption("tkl", tkl);
-        FunControlCenter::MouseHooks hooks;
-        hooks.productModel = [model] { return model; };
-        m_fcc->setMouseHooks(hooks);
+        auto mouse = std::make_shared<FakeMouse>();
+        mouse->model = [model] { return model; };
+        m_fcc->setMouse(mouse);
         m_fcc->onTranslationKeyLongPress();
         if (scene >= 0)
             QCOMPARE(int(m_fcc->scene()), scene);

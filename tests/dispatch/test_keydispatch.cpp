@@ -1,4 +1,5 @@
 #include "dispatch/keydispatch.h"
+#include "tests/support/fakemouse.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -15,12 +16,10 @@ public:
 
     Fixture()
     {
-        KeyDispatch::Mouse m;
-        m.connectionKind = [this] { return kind; };
-        m.linkModel = [this] { return link; };
-        m.setWavChunking = [this](bool on) { trace << QStringLiteral("setWavChunking %1").arg(on); };
-        m.startRecord = [this] { trace << QStringLiteral("startRecord"); };
-        m.stopRecord = [this] { trace << QStringLiteral("stopRecord"); };
+        auto m = std::make_shared<FakeMouse>();
+        m->kind = [this] { return kind; };
+        m->link = [this] { return link; };
+        m->called = [this](const QString& call) { trace << call; };
         dispatch.setMouse(m);
         KeyDispatch::Functions f;
         f.isChunkedTranscription = [this] { return chunked; };

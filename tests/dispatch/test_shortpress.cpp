@@ -2,6 +2,7 @@
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/shortpress.h"
 #include "platform/win32/win32sim.h"
+#include "tests/support/fakemouse.h"
 #include "tests/support/optionfile.h"
 
 #include <QDesktopServices>
@@ -30,19 +31,19 @@ struct Fixture
 
     Fixture()
     {
-        ShortPress::Hooks h;
-        h.productModel = [this] { return productModel; };
-        h.connectionKind = [this] { return kind; };
-        h.linkModel = [this] { return link; };
+        auto m = std::make_shared<FakeMouse>();
+        m->model = [this] { return productModel; };
+        m->kind = [this] { return kind; };
+        m->link = [this] { return link; };
+        m->called = [this](const QString& call) { trace << call; };
+        table.setMouse(m);
+        ShortPress::Actions h;
         h.isChunkedTranscription = [] { return true; };
-        h.setWavChunking = [this](bool on) { trace << QStringLiteral("setWavChunking %1").arg(on); };
-        h.startRecord = [this] { trace << QStringLiteral("startRecord"); };
-        h.stopRecord = [this] { trace << QStringLiteral("stopRecord"); };
         h.startVoiceInput = [this] { trace << QStringLiteral("startVoiceInput"); };
         h.stopRecognition = [this] { trace << QStringLiteral("stopRecognition"); };
         h.startCapture = [this] { trace << QStringLiteral("startCapture"); };
         h.openAiWindow = [this] { trace << QStringLiteral("openAiWindow"); };
-        table.setHooks(h);
+        table.setActions(h);
     }
 };
 

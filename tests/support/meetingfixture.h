@@ -44,11 +44,15 @@ struct Mouse
     // The dispatcher takes the mouse's audio and starts and stops its recording.
     void attach(FunControlCenter& fcc)
     {
-        FunControlCenter::MouseHooks hooks;
-        hooks.audioSource = [this] { return &services.mouse; };
-        hooks.startRecord = [this] { ++recordStarts; };
-        hooks.stopRecord = [this] { ++recordStops; };
-        fcc.setMouseHooks(hooks);
+        auto access = std::make_shared<FakeMouse>();
+        access->audio = [this] { return &services.mouse; };
+        access->called = [this](const QString& call) {
+            if (call == QLatin1String("startRecord"))
+                ++recordStarts;
+            else if (call == QLatin1String("stopRecord"))
+                ++recordStops;
+        };
+        fcc.setMouse(access);
     }
 
     // Sends bytes of one value as the mouse's audio, in receiver-sized pieces.

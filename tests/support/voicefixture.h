@@ -6,6 +6,7 @@
 #include "cloud/audiosource.h"
 #include "dispatch/funcontrolcenter.h"
 #include "dispatch/typingqueue.h"
+#include "tests/support/fakemouse.h"
 #include "tests/fakes/iflytek/fakeiatservice.h"
 #include "tests/fakes/maker/fakecredentialservice.h"
 #include "tests/fakes/ocr/fakexfyunocr.h"
@@ -118,9 +119,9 @@ struct Services
     // The mouse's audio reaches the dispatcher's recognisers.
     void attach(FunControlCenter& fcc)
     {
-        FunControlCenter::MouseHooks hooks;
-        hooks.audioSource = [this] { return &mouse; };
-        fcc.setMouseHooks(hooks);
+        auto access = std::make_shared<FakeMouse>();
+        access->audio = [this] { return &mouse; };
+        fcc.setMouse(access);
     }
     // A voice input: the mouse's audio reaches the dispatcher, which types
     // into field.

@@ -7,7 +7,7 @@
 #include "device/audioplayer.h"
 #include "device/mousedevice.h"
 #include "dispatch/meetingrecogniser.h"
-#include "dispatch/mousehooks.h"
+#include "dispatch/mouseaccess.h"
 #include "tests/fakes/aliyun/fakedashscope.h"
 #include "tests/fakes/receiver/fakereceiver.h"
 #include "tests/support/voicefixture.h"
@@ -65,7 +65,7 @@ private slots:
                                  10000);
 
         FunControlCenter fcc;
-        fcc.setMouseHooks(mouseHooksOf(&mouse));
+        fcc.setMouse(MouseAccess::of(&mouse));
         fcc.meetingRecogniser()->client()->setSendInterval(20);
         QSignalSpy shown(&fcc, &FunControlCenter::showMeetingText);
 
