@@ -46,7 +46,10 @@ class TestTextsFitX11 : public QObject
 
     void check(QWidget* w, const QString& name)
     {
+        // Texts set by events handled here get their layouts before the
+        // measure.
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (const QString& c : textfit::cutTexts(w))
             m_cut << name + QStringLiteral(": ") + c;
         w->grab().save(m_shots + QStringLiteral("/%1_%2.png").arg(m_language, name));
@@ -117,6 +120,9 @@ private slots:
         auto* page = static_cast<Setting*>(m_window->page(MainWindow::PageSetting));
         QTRY_VERIFY_WITH_TIMEOUT(page->keyPanel()->isVisible(), 10000);
         QTRY_VERIFY(!m_window->navButton(MainWindow::NavAiModel)->isHidden());
+        // The battery's first report changes the footer's text; measured
+        // before its layout has followed, the label would look cut.
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->batteryPercentLabel()->text(), QStringLiteral("80%"), 10000);
         // The pages build their content when first shown.
         for (int id : {MainWindow::NavVoice, MainWindow::NavTranslation, MainWindow::NavSoftware,
                        MainWindow::NavMouse})
