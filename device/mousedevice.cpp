@@ -62,7 +62,6 @@ MouseDevice::MouseDevice(const QString& vendorId, const QString& productId, QObj
     QObject::connect(m_ble, &BLEInterface::connectbluettoothonoff, this, &MouseDevice::onBleLinkLost);
     QObject::connect(m_ble, &BLEInterface::linkLost, this, [this] {
         qDebug() << "Bluetooth LE link lost";
-        m_bleUp = false;
         emit linkLost();
     });
 
