@@ -235,7 +235,8 @@ void MouseDevice::setWavChunking(bool on)
 // is dropped (a flooding link), everything else is parsed.
 void MouseDevice::onLinkFrame(const QByteArray& frame)
 {
-    if (FrameProtocol::classifyFrame(frame) == FrameProtocol::FrameKind::Audio) {
+    const FrameProtocol::FrameKind kind = FrameProtocol::classifyFrame(frame);
+    if (kind == FrameProtocol::FrameKind::Audio) {
         // What the frame holds when whole: one mSBC frame over the receiver,
         // up to four sub-frames over Bluetooth LE.
         int pcmBytes = kMsbcPcmBytes;
@@ -247,13 +248,17 @@ void MouseDevice::onLinkFrame(const QByteArray& frame)
             return;
         }
     }
-    parseDeviceFrame(frame);
+    handleFrame(frame, kind);
 }
 
 void MouseDevice::parseDeviceFrame(const QByteArray& frame)
 {
+    handleFrame(frame, FrameProtocol::classifyFrame(frame));
+}
+
+void MouseDevice::handleFrame(const QByteArray& frame, FrameProtocol::FrameKind kind)
+{
     m_answerTimer.stop();
-    const FrameProtocol::FrameKind kind = FrameProtocol::classifyFrame(frame);
     // Audio comes about 133 times a second: its lines are packet lines,
     // written only while the log goes to the file.
     if (kind == FrameProtocol::FrameKind::Audio)

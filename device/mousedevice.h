@@ -12,6 +12,7 @@
 
 #include "device/audiorateguard.h"
 #include "device/bleinterface.h"
+#include "device/frameprotocol.h"
 #include "device/keypressmachine.h"
 #include "device/mouselink.h"
 #include "device/recordingfiles.h"
@@ -165,6 +166,8 @@ private:
     void onBleLinkLost();
     void onReceiverLost();
     void onLinkFrame(const QByteArray& frame);
+    // A frame of the given kind (classified once, by the caller).
+    void handleFrame(const QByteArray& frame, FrameProtocol::FrameKind kind);
     void resetAudioGuard();
     void endOfAudio();
     void handleResponse(const QByteArray& frame);
