@@ -12,10 +12,16 @@
 #include <QDebug>
 
 #include <array>
+#include <utility>
 
 namespace {
 
-MouseDevice* s_instance = nullptr;
+// The process's device: made by instance(), ended by releaseInstance().
+MouseDevice*& sharedDevice()
+{
+    static MouseDevice* device = nullptr;
+    return device;
+}
 
 } // namespace
 
@@ -23,22 +29,22 @@ MouseDevice* s_instance = nullptr;
 
 MouseDevice* MouseDevice::instance(const QString& vendorId, const QString& productId)
 {
-    if (!s_instance) {
-        s_instance = new MouseDevice(vendorId, productId);
+    MouseDevice*& device = sharedDevice();
+    if (!device) {
+        device = new MouseDevice(vendorId, productId);
         // Released while the application object still exists: the hotkeys
         // it owns remove their native event filters from the application.
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, &MouseDevice::releaseInstance);
     }
-    return s_instance;
+    return device;
 }
 
 void MouseDevice::releaseInstance()
 {
-    MouseDevice* device = s_instance;
+    MouseDevice* device = std::exchange(sharedDevice(), nullptr);
     if (!device)
         return;
-    s_instance = nullptr;
     device->shutdown();
     delete device;
 }

@@ -21,25 +21,14 @@
 
 #include <QDebug>
 
-namespace {
-QSharedPointer<FunControlCenter>& holder()
-{
-    static QSharedPointer<FunControlCenter> center;
-    return center;
-}
-// Released with the application object, before the widgets it uses go.
-void releaseCenter()
-{
-    holder().reset();
-}
-} // namespace
-
 QSharedPointer<FunControlCenter> FunControlCenter::instance(QObject* parent)
 {
-    QSharedPointer<FunControlCenter>& center = holder();
+    static QSharedPointer<FunControlCenter> center;
     if (!center) {
         center.reset(new FunControlCenter(parent));
-        qAddPostRoutine(releaseCenter);
+        // Released with the application object (its post routines run first
+        // in its destructor), before the widgets the dispatcher uses go.
+        qAddPostRoutine([] { center.reset(); });
     }
     return center;
 }
