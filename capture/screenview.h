@@ -46,9 +46,7 @@ public:
     QRectF selection() const { return m_selection; }
     capture::ToolKind tool() const { return m_tool; }
     const capture::AnnotationLayer& annotations() const { return m_annotations; }
-    QPixmap resultImage() const { return m_result; }
     QColor currentColor() const { return m_color; }
-    int penWidth() const { return m_penWidth; }
     QBrush fillBrush() const { return m_fillBrush; }
     int hoverRegion() const { return m_hover; }
     bool isUploading() const;

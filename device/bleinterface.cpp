@@ -9,12 +9,6 @@
 
 namespace {
 
-QPointer<BLEInterface>& sharedInstance()
-{
-    static QPointer<BLEInterface> pointer;
-    return pointer;
-}
-
 BLEInterface::BackendFactory& backendFactory()
 {
     static BLEInterface::BackendFactory factory;
@@ -36,14 +30,16 @@ QString valueText(const QByteArray& value)
 
 BLEInterface* BLEInterface::instance(MouseDevice* parent)
 {
-    QPointer<BLEInterface>& p = sharedInstance();
-    if (!p) {
+    static QPointer<BLEInterface> transport;
+    if (!transport) {
         std::unique_ptr<Ble::Backend> backend = backendFactory() ? backendFactory()() : nullptr;
         if (!backend)
             backend = std::make_unique<Ble::QtBackend>();
-        p = new BLEInterface(std::move(backend), parent);
+        // Owned by the device that asked first, and made again (with the
+        // factory's backend then) for the next device once that one is gone.
+        transport = new BLEInterface(std::move(backend), parent);
     }
-    return p;
+    return transport;
 }
 
 void BLEInterface::setBackendFactory(BackendFactory factory)

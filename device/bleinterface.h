@@ -86,7 +86,6 @@ public:
     // The mouse's address when it is known (e.g. from its Bluetooth HID
     // entry); a null address clears it.
     void setExpectedAddress(const QBluetoothAddress& address) { m_expectedAddress = address; }
-    QBluetoothAddress expectedAddress() const { return m_expectedAddress; }
 
     bool isAvailable() const { return m_status != Unavailable; }
     LinkStatus linkStatus() const { return m_status; }

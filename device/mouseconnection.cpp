@@ -143,7 +143,6 @@ void MouseDevice::onBleConnect()
         return;   // a link that comes up after closing is not taken
     qDebug() << "onBleConnect 3000";
     m_link->setKind(MouseLink::BluetoothLe);
-    m_bleUp = true;
     emit onConnectState(LinkBluetoothLe);
     m_answerTimer.start(m_timing.bleAnswer);
     requestInfo();
@@ -204,7 +203,6 @@ void MouseDevice::closeLink()
         qDebug() << "关闭设备，发出信号2";
     m_link->closeReceiver();
     m_link->setKind(MouseLink::None);
-    m_bleUp = false;
     m_receiverOpen = false;
     m_serialNumber = QStringLiteral("unknown");
     m_model = QStringLiteral("unknown");

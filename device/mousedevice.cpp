@@ -13,10 +13,16 @@
 #include <QDebug>
 
 #include <array>
+#include <utility>
 
 namespace {
 
-MouseDevice* s_instance = nullptr;
+// The process's device: made by instance(), ended by releaseInstance().
+MouseDevice*& sharedDevice()
+{
+    static MouseDevice* device = nullptr;
+    return device;
+}
 
 } // namespace
 
@@ -24,22 +30,22 @@ MouseDevice* s_instance = nullptr;
 
 MouseDevice* MouseDevice::instance(const QString& vendorId, const QString& productId)
 {
-    if (!s_instance) {
-        s_instance = new MouseDevice(vendorId, productId);
+    MouseDevice*& device = sharedDevice();
+    if (!device) {
+        device = new MouseDevice(vendorId, productId);
         // Released while the application object still exists: the hotkeys
         // it owns remove their native event filters from the application.
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, &MouseDevice::releaseInstance);
     }
-    return s_instance;
+    return device;
 }
 
 void MouseDevice::releaseInstance()
 {
-    MouseDevice* device = s_instance;
+    MouseDevice* device = std::exchange(sharedDevice(), nullptr);
     if (!device)
         return;
-    s_instance = nullptr;
     device->shutdown();
     delete device;
 }
@@ -63,7 +69,6 @@ MouseDevice::MouseDevice(const QString& vendorId, const QString& productId, QObj
     QObject::connect(m_ble, &BLEInterface::connectbluettoothonoff, this, &MouseDevice::onBleLinkLost);
     QObject::connect(m_ble, &BLEInterface::linkLost, this, [this] {
         qDebug() << "Bluetooth LE link lost";
-        m_bleUp = false;
         emit linkLost();
     });
 
@@ -235,7 +240,8 @@ void MouseDevice::setWavChunking(bool on)
 // is dropped (a flooding link), everything else is parsed.
 void MouseDevice::onLinkFrame(const QByteArray& frame)
 {
-    if (FrameProtocol::classifyFrame(frame) == FrameProtocol::FrameKind::Audio) {
+    const FrameProtocol::FrameKind kind = FrameProtocol::classifyFrame(frame);
+    if (kind == FrameProtocol::FrameKind::Audio) {
         // What the frame holds when whole: one mSBC frame over the receiver,
         // up to four sub-frames over Bluetooth LE.
         int pcmBytes = kMsbcPcmBytes;
@@ -247,13 +253,17 @@ void MouseDevice::onLinkFrame(const QByteArray& frame)
             return;
         }
     }
-    parseDeviceFrame(frame);
+    handleFrame(frame, kind);
 }
 
 void MouseDevice::parseDeviceFrame(const QByteArray& frame)
 {
+    handleFrame(frame, FrameProtocol::classifyFrame(frame));
+}
+
+void MouseDevice::handleFrame(const QByteArray& frame, FrameProtocol::FrameKind kind)
+{
     m_answerTimer.stop();
-    const FrameProtocol::FrameKind kind = FrameProtocol::classifyFrame(frame);
     // Audio comes about 133 times a second: its lines are packet lines,
     // written only while the log goes to the file.
     if (kind == FrameProtocol::FrameKind::Audio)

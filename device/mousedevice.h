@@ -12,6 +12,7 @@
 
 #include "device/audiorateguard.h"
 #include "device/bleinterface.h"
+#include "device/frameprotocol.h"
 #include "device/keypressmachine.h"
 #include "device/mouselink.h"
 #include "device/recordingfiles.h"
@@ -101,7 +102,6 @@ public:
     quint16 dpi() const { return m_dpi; }
     int wheel() const { return m_wheel; }
     bool isReceiverOpen() const { return m_receiverOpen; }
-    bool isBleUp() const { return m_bleUp; }
     QString lastRecordFile() const { return m_files->lastRecordFile(); }
     QStringList chunkNames() const { return m_files->chunkNames(); }
     QString chunkFolder() const { return m_files->chunkFolder(); }
@@ -111,10 +111,7 @@ public:
 
     QTimer* answerTimer() { return &m_answerTimer; }
     QTimer* batteryTimer() { return m_batteryTimer; }
-    BLEInterface* bleInterface() const { return m_ble; }
     bool isSearching() const { return m_searching; }
-    RecordingFiles* recordingFiles() const { return m_files; }
-    KeyPressMachine* keyPressMachine() const { return m_keys; }
     MouseLink* link() const { return m_link; }
 
 signals:
@@ -169,6 +166,8 @@ private:
     void onBleLinkLost();
     void onReceiverLost();
     void onLinkFrame(const QByteArray& frame);
+    // A frame of the given kind (classified once, by the caller).
+    void handleFrame(const QByteArray& frame, FrameProtocol::FrameKind kind);
     void resetAudioGuard();
     void endOfAudio();
     void handleResponse(const QByteArray& frame);
@@ -188,7 +187,6 @@ private:
     QString m_productModel;
     QString m_firmware = QStringLiteral("unknown");
     int m_linkModel = 0;
-    bool m_bleUp = false;
     bool m_receiverOpen = false;
 
     QTimer m_answerTimer;

@@ -28,6 +28,9 @@
 
 namespace {
 Debug* s_current = nullptr;
+// Delay of the close after "not answering" and of the close from the
+// connect button.
+constexpr int kCloseDelayMs = 1000;
 }
 
 Debug* Debug::current()
@@ -160,7 +163,7 @@ void Debug::buildPanel()
             m->connect();
         } else {
             m_stateLabel->setText(tr("设备已经连接，自动断开当前模式"));
-            QTimer::singleShot(m_closeDelay, this, [this] {
+            QTimer::singleShot(kCloseDelayMs, this, [this] {
                 if (mouse)
                     mouse->closeDevice();
             });
@@ -262,7 +265,7 @@ void Debug::updateConnectState(LinkState state)
     switch (state) {
     case LinkNotAnswering:
         m_stateLabel->setText(tr("设备未答复，请重新连接"));
-        QTimer::singleShot(m_closeDelay, this, [this] {
+        QTimer::singleShot(kCloseDelayMs, this, [this] {
             if (mouse)
                 mouse->closeDevice();
         });

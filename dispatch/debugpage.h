@@ -39,14 +39,9 @@ public:
     QLabel* keyLabel() const { return m_keyLabel; }
     QLabel* infoLabel() const { return m_infoLabel; }
     QPushButton* connectButton() const { return m_connectButton; }
-    // Delay of the close after "not answering" and of the close from the
-    // connect button (ms).
-    void setCloseDelay(int ms) { m_closeDelay = ms; }
 
 signals:
     void receiveMouseInfo(QString sn, QString ver);
-    void voiceAssCallback(QString txt);
-    void voiceAiCallback(QString txt);
 
 public slots:
     void logSwitch(bool checked);
@@ -78,5 +73,4 @@ private:
     QLabel* m_stateLabel = nullptr;
     QTextEdit* m_recognised = nullptr;
     QPushButton* m_connectButton = nullptr;
-    int m_closeDelay = 1000;
 };

@@ -21,25 +21,14 @@
 
 #include <QDebug>
 
-namespace {
-QSharedPointer<FunControlCenter>& holder()
-{
-    static QSharedPointer<FunControlCenter> center;
-    return center;
-}
-// Released with the application object, before the widgets it uses go.
-void releaseCenter()
-{
-    holder().reset();
-}
-} // namespace
-
 QSharedPointer<FunControlCenter> FunControlCenter::instance(QObject* parent)
 {
-    QSharedPointer<FunControlCenter>& center = holder();
+    static QSharedPointer<FunControlCenter> center;
     if (!center) {
         center.reset(new FunControlCenter(parent));
-        qAddPostRoutine(releaseCenter);
+        // Released with the application object (its post routines run first
+        // in its destructor), before the widgets the dispatcher uses go.
+        qAddPostRoutine([] { center.reset(); });
     }
     return center;
 }
@@ -83,20 +72,18 @@ FunControlCenter::FunControlCenter(QObject* parent)
     m_pasteKeys.press = desktop.pressPaste;
     m_pasteKeys.release = desktop.releasePaste;
 
-    connect(xfTranslator, &XunFeiTranslator::translationFinished, xfTranslator,
-            [this](const QString& text) { onTranslationFinished(text); }, Qt::DirectConnection);
-    connect(xfTranslator, &XunFeiTranslator::errorOccurred, xfTranslator,
-            [this](const QString& message) { onTranslationError(message); }, Qt::DirectConnection);
-    connect(msTranslator, &MicrosoftTranslator::translationFinished, msTranslator,
-            [this](const QString& text) { onTranslationFinished(text); }, Qt::DirectConnection);
-    connect(msTranslator, &MicrosoftTranslator::errorOccurred, msTranslator,
-            [this](const QString& message) { onTranslationError(message); }, Qt::DirectConnection);
+    connect(xfTranslator, &XunFeiTranslator::translationFinished, this, &FunControlCenter::onTranslationFinished,
+            Qt::DirectConnection);
+    connect(xfTranslator, &XunFeiTranslator::errorOccurred, this, &FunControlCenter::onTranslationError,
+            Qt::DirectConnection);
+    connect(msTranslator, &MicrosoftTranslator::translationFinished, this, &FunControlCenter::onTranslationFinished,
+            Qt::DirectConnection);
+    connect(msTranslator, &MicrosoftTranslator::errorOccurred, this, &FunControlCenter::onTranslationError,
+            Qt::DirectConnection);
     setTypingQueue(TypingTaskQueue::instance());
     for (OcrClient* ocr : {static_cast<OcrClient*>(xfOcr), static_cast<OcrClient*>(msOcr)}) {
-        connect(ocr, &OcrClient::ocrFinished, ocr, [this](const QString& text) { onOcrResult(text); },
-                Qt::DirectConnection);
-        connect(ocr, &OcrClient::ocrError, ocr, [this](const QString& message) { onOcrError(message); },
-                Qt::DirectConnection);
+        connect(ocr, &OcrClient::ocrFinished, this, &FunControlCenter::onOcrResult, Qt::DirectConnection);
+        connect(ocr, &OcrClient::ocrError, this, &FunControlCenter::onOcrError, Qt::DirectConnection);
     }
 
     // Fetches made after the start (a retry after a failure, or because a

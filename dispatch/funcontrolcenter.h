@@ -162,8 +162,6 @@ public:
     // The recogniser for a language and whether the Azure engine is chosen
     // (Options::azureEngine).
     static Recogniser chooseRecogniser(const QString& language, bool azureEngine);
-    // The log name of a result kind.
-    static QString kindName(int type);
 
     void setTiming(const Timing& timing) { m_timing = timing; }
     void setPasteKeys(const PasteKeys& keys) { m_pasteKeys = keys; }

@@ -11,17 +11,6 @@
 #include <QJsonDocument>
 #include <QTimer>
 
-QString FunControlCenter::kindName(int type)
-{
-    static const char* const names[] = {"None", "Continue", "Confirm", "Finish", "Complete",
-                                        "Cancel", "ShowText", "ShowTextMicrosoft", "ShowTextEmpty"};
-    if (type >= 0 && type <= 8)
-        return QString::fromLatin1(names[type]);
-    if (type == 10)
-        return QStringLiteral("Error");
-    return QStringLiteral("Unknown");
-}
-
 void FunControlCenter::finishTaskLater()
 {
     // A superseded utterance's late result never ends the task that runs now.
@@ -48,7 +37,7 @@ void FunControlCenter::meetProcessingRecognitionResults(bool check, const QStrin
 {
     if (mSence == MEETING) {
         qDebug() << "FunControlCenter::meetProcessingRecognitionResults" << check
-                 << " textResult: length" << textResult.size() << kindName(int(type));
+                 << " textResult: length" << textResult.size() << asrResultTypeName(type);
         emit showMeetingText(check, textResult, type);
         return;
     }
@@ -106,7 +95,7 @@ void FunControlCenter::routeResult(bool check, const QString& textResult, QZASRR
 
 void FunControlCenter::pasteWithText(const QString& text, QZASRResultType type)
 {
-    qDebug() << "FunControlCenter::pasteWithText" << "; state: " << kindName(int(type));
+    qDebug() << "FunControlCenter::pasteWithText" << "; state: " << asrResultTypeName(type);
     if (type != QZASRResultType::Finish)
         return;
     m_pastes.enqueue({text, m_routingPrevious});

@@ -10,15 +10,15 @@
 
 TypingTaskQueue* TypingTaskQueue::instance()
 {
-    static TypingTaskQueue* queue = [] {
-        auto* q = new TypingTaskQueue();
-        q->setActions(desktopTypingActions());
-        // Stop the worker while the application object still exists.
-        if (QCoreApplication::instance())
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, q,
-                             [q] { q->shutdown(); });
-        return q;
-    }();
+    static TypingTaskQueue* queue = nullptr;
+    if (!queue) {
+        queue = new TypingTaskQueue();
+        queue->setActions(desktopTypingActions());
+        // Never deleted; its worker stops while the application object
+        // still exists.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, queue, [] { queue->shutdown(); });
+    }
     return queue;
 }
 

@@ -17,9 +17,6 @@
 #include "ui/aiwindow.h"
 #include "ui/inssetting.h"
 #include "ui/meetinglist.h"
-#include "cloud/aliyunmeetingapi.h"
-#include "device/audioplayer.h"
-
 #include "ui/setting.h"
 #include "ui/systemsetting.h"
 #include "ui/trasetting.h"
@@ -305,11 +302,6 @@ bool MainWindow::event(QEvent* e)
     if (e->type() == QEvent::LanguageChange)
         retranslateUi();
     return FramelessWindow<QMainWindow>::event(e);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* e)
-{
-    FramelessWindow<QMainWindow>::resizeEvent(e);
 }
 
 // --- Links to the device and the dispatcher --------------------------------

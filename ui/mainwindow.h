@@ -208,7 +208,6 @@ private slots:
 protected:
     bool event(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The selection read on the thread pool, and the button for its text.
@@ -246,7 +245,7 @@ private:
     CustomMenu* m_trayMenu = nullptr;
     QAction* m_showAction = nullptr;
     QAction* m_openDirAction = nullptr;
-    QAction* m_quitAction_ = nullptr;
+    QAction* m_trayQuitAction = nullptr;
 
     // Pages, in construction order; the stack shows nine of them, the
     // meeting list is made but never shown. Only the mouse page and the web

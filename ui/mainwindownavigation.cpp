@@ -71,10 +71,10 @@ void MainWindow::initTray()
     m_showAction = m_trayMenu->addAction(awesome->icon(fa::fa_solid, 0xf1de, opts), tr("打开设置面板"));
     m_openDirAction = m_trayMenu->addAction(awesome->icon(fa::fa_solid, 0xf07c, opts), tr("打开日志目录"));
     m_trayMenu->addSeparator();
-    m_quitAction_ = m_trayMenu->addAction(awesome->icon(fa::fa_solid, 0xf2f5, opts), tr("退出程序"));
+    m_trayQuitAction = m_trayMenu->addAction(awesome->icon(fa::fa_solid, 0xf2f5, opts), tr("退出程序"));
     connect(m_showAction, &QAction::triggered, this, &MainWindow::windowShow);
     connect(m_openDirAction, &QAction::triggered, this, &MainWindow::openAppDir);
-    connect(m_quitAction_, &QAction::triggered, this, &MainWindow::quit);
+    connect(m_trayQuitAction, &QAction::triggered, this, &MainWindow::quit);
 
     m_trayIcon->setIcon(QIcon(QStringLiteral(":/resources/data/logo/Tavrik.ico")));
     m_trayIcon->setToolTip(QStringLiteral("Tavrik"));
@@ -386,7 +386,7 @@ void MainWindow::retranslateUi()
     m_modeTitle->setText(tr("连接模式"));
     m_batteryTitle->setText(tr("电池电量:"));
     m_versionTitle->setText(tr("版本号"));
-    m_quitAction_->setText(tr("退出程序"));
+    m_trayQuitAction->setText(tr("退出程序"));
     m_showAction->setText(tr("打开设置面板"));
     m_openDirAction->setText(tr("打开日志目录"));
     m_nav[NavAiClient]->setButtonText(tr("AI Client"));

@@ -37,7 +37,6 @@ public:
     QTextBrowser* summaryBox() const { return m_summaryBox; }
     QTextBrowser* transcriptBox() const { return m_transcriptBox; }
     QTextBrowser* translationBox() const { return m_translationBox; }
-    QDateTime startTime() const { return m_startTime; }
     QString startTimeText() const { return m_startTime.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }
     QString durationText() const { return m_durationText; }
     bool isRecording() const { return m_recording; }

@@ -27,14 +27,11 @@ public:
 
     el::Switch* selectionSwitch() const { return m_selectionSwitch; }
     el::Switch* screenshotSwitch() const { return m_screenshotSwitch; }
-    // The six language buttons: voice, selection and screenshot, source and
-    // target each.
-    SearchButton* voiceSourceButton() const { return m_voiceSourceButton; }
+    // Language buttons: the voice translation's target, the selection's
+    // target and the screenshot's source.
     SearchButton* voiceTargetButton() const { return m_voiceTargetButton; }
-    SearchButton* selectionSourceButton() const { return m_selectionSourceButton; }
     SearchButton* selectionTargetButton() const { return m_selectionTargetButton; }
     SearchButton* screenshotSourceButton() const { return m_screenshotSourceButton; }
-    SearchButton* screenshotTargetButton() const { return m_screenshotTargetButton; }
 
 protected:
     bool event(QEvent* e) override;

@@ -17,7 +17,9 @@ std::atomic<bool> s_running{false};
 EngineThread& EngineThread::instance()
 {
     // Never destroyed: recognisers held in static objects are released at
-    // exit and still need the thread's answer.
+    // exit and still need the thread's answer. Made in the static's own
+    // initialisation rather than when the pointer is found empty, since
+    // recognisers ask for it from any thread and only that is thread-safe.
     static EngineThread* engine = new EngineThread;
     return *engine;
 }

@@ -68,8 +68,7 @@ bool parseBinary(const QByteArray& data, Message* out)
 
 QByteArray wavHeader(uint32_t rate, uint8_t bits, uint8_t channels)
 {
-    QByteArray h(44, '\0');
-    char* p = h.data();
+    char p[44] = {};
     const uint16_t blockAlign = uint16_t(channels * bits / 8);
     memcpy(p, "RIFF", 4);
     qToLittleEndian<quint32>(0, p + 4); // length unknown: a stream
@@ -83,7 +82,7 @@ QByteArray wavHeader(uint32_t rate, uint8_t bits, uint8_t channels)
     qToLittleEndian<quint16>(bits, p + 34);
     memcpy(p + 36, "data", 4);
     qToLittleEndian<quint32>(0, p + 40);
-    return h;
+    return QByteArray(p, sizeof p);
 }
 
 QByteArray newId()

@@ -155,7 +155,7 @@ private slots:
         info.setCoreConfigurations(lowEnergy ? QBluetoothDeviceInfo::LowEnergyCoreConfiguration
                                              : QBluetoothDeviceInfo::BaseRateCoreConfiguration);
         if (advertises)
-            info.setServiceUuids({BLEInterface::commandServiceUuid()}, QBluetoothDeviceInfo::DataIncomplete);
+            info.setServiceUuids(QVector<QBluetoothUuid>{BLEInterface::commandServiceUuid()});
         QCOMPARE(m_ble->acceptsDevice(info), accepted);
     }
 

@@ -483,6 +483,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("mine"));
     }
 
+    // The names of result kinds in the dispatcher's log lines.
     void kindNames_data()
     {
         QTest::addColumn<int>("kind");
@@ -490,7 +491,7 @@ private slots:
         QTest::newRow("0") << 0 << "None";
         QTest::newRow("3") << 3 << "Finish";
         QTest::newRow("8") << 8 << "ShowTextEmpty";
-        QTest::newRow("9") << 9 << "Unknown";
+        QTest::newRow("9") << 9 << "EndOfAudio";
         QTest::newRow("10") << 10 << "Error";
         QTest::newRow("11") << 11 << "Unknown";
     }
@@ -498,7 +499,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, name);
-        QCOMPARE(FunControlCenter::kindName(kind), name);
+        QCOMPARE(QString::fromLatin1(asrResultTypeName(QZASRResultType(kind))), name);
     }
 
     void emptyAndErrorResults()

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <utility>
+
 namespace {
 using Fault = FakeUpdateService::Fault;
 
@@ -30,10 +32,14 @@ struct QueryFault
 // How the installer's download goes wrong.
 struct DownloadFault
 {
-    Fault fault = Fault::None;
+    DownloadFault(Fault f = Fault::None, QByteArray file = {}, int status = 200, bool refusedFile = false)
+        : fault(f), installer(std::move(file)), httpStatus(status), refused(refusedFile)
+    {
+    }
+    Fault fault;
     QByteArray installer;   // empty: the one signed by the pinned publisher
-    int httpStatus = 200;
-    bool refused = false;   // the signature check refuses the file
+    int httpStatus;
+    bool refused;           // the signature check refuses the file
 };
 
 // The dialog's bounds in this test (15 s and 30 s in the program).

@@ -29,12 +29,6 @@ unsigned X11Client::keycodeOf(const char* keysymName) const
     return XKeysymToKeycode(dpy(m_display), XStringToKeysym(keysymName));
 }
 
-bool X11Client::windowManagerRunning() const
-{
-    Display* d = dpy(m_display);
-    return XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None;
-}
-
 void X11Client::key(unsigned keycode, bool down)
 {
     XTestFakeKeyEvent(dpy(m_display), keycode, down ? True : False, CurrentTime);

@@ -17,8 +17,6 @@ public:
     void tap(unsigned keycode);
     void button(int button, bool down);
     void moveTo(int x, int y);
-    // A window manager holds the screen's manager selection (WM_S0).
-    bool windowManagerRunning() const;
     // A grab of the key with any modifiers on the root window.
     bool grabKey(unsigned keycode);
     void ungrabKey(unsigned keycode);

@@ -1,13 +1,15 @@
 // Alt+X and the header's capture button under a window manager (openbox on
-// the test's X display): the main window is minimised first, and the screen
-// is grabbed only once the window has left it, so the capture shows what is
-// beneath. The grabbed screens go to <build>/screenshots/ for review.
+// an Xvfb display of the test's own): the main window is minimised first,
+// and the screen is grabbed only once the window has left it, so the
+// capture shows what is beneath. The grabbed screens go to
+// <build>/screenshots/ for review.
 #include "base/inifileinf.h"
-#include "tests/support/windowmanager.h"
+#include "tests/support/openboxdisplay.h"
 #include "tests/support/x11client.h"
 #include "ui/mainwindow.h"
 #include "widgets/el/awesome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +17,8 @@
 #include <QtTest>
 
 namespace {
+
+OpenboxDisplay* g_display = nullptr;
 
 const QColor kBackdrop(0, 170, 0);
 
@@ -40,15 +44,13 @@ class TestCaptureWmX11 : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_home;
-    WindowManager m_wm;
     X11Client m_x;
     QString m_outDir;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X display");
+        QVERIFY2(g_display && g_display->isRunning(), g_display ? qPrintable(g_display->error()) : "no display");
         QVERIFY(m_x.isOpen());
         QVERIFY(m_home.isValid());
         qputenv("TAVRIK_HOME", m_home.path().toLocal8Bit());
@@ -57,9 +59,7 @@ private slots:
         const QByteArray bin = qgetenv("TAVRIK_BINARY_DIR");
         m_outDir = (bin.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(bin)) + "/screenshots";
         QVERIFY(QDir().mkpath(m_outDir));
-        QVERIFY2(m_wm.start(), "openbox did not start");
     }
-    void cleanupTestCase() { m_wm.stop(); }
 
     void windowLeavesBeforeTheGrab_data()
     {
@@ -116,5 +116,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCaptureWmX11)
+int main(int argc, char** argv)
+{
+    OpenboxDisplay display;
+    g_display = &display;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestCaptureWmX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_capture_wm_x11.moc"

@@ -89,9 +89,9 @@ class TestVoicePages : public QObject
         queue.setTiming({1, 1, 1, 1});
         d->setTypingQueue(&queue);
         d->meetProcessingRecognitionResults(true, QStringLiteral("probe %1").arg(++probe), QZASRResultType::ShowText);
-        QTest::qWaitFor([&typed] { return typed > 0; }, 300);
+        const bool typedSoon = QTest::qWaitFor([&typed] { return typed > 0; }, 300);
         d->setTypingQueue(TypingTaskQueue::instance());
-        return typed > 0;
+        return typedSoon;
     }
 
 private slots:

@@ -4,8 +4,10 @@
 #include <QStringList>
 
 // Which language list a picker shows; each type has its option key, its
-// titles and its pair of language tables.
-enum LanguageListWidgetType {
+// titles and its pair of language tables. The fixed underlying type makes
+// every int a valid value, so one outside the list reaches the defaults of
+// the switches over it instead of being undefined.
+enum LanguageListWidgetType : int {
     VI = 0, // voice recognition
     VT = 1, // voice translation target
     OI = 2, // screenshot OCR source

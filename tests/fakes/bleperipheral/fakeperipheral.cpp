@@ -51,7 +51,7 @@ public:
                 info.setCoreConfigurations(p.lowEnergy ? QBluetoothDeviceInfo::LowEnergyCoreConfiguration
                                                        : QBluetoothDeviceInfo::BaseRateCoreConfiguration);
                 if (p.advertisesService)
-                    info.setServiceUuids({BLEInterface::dataServiceUuid()}, QBluetoothDeviceInfo::DataIncomplete);
+                    info.setServiceUuids(QVector<QBluetoothUuid>{BLEInterface::dataServiceUuid()});
                 emit deviceDiscovered(info);
             }
             if (m_active) {
