@@ -1,6 +1,7 @@
 #include "dispatch/meetingtranslation.h"
 
 #include "cloud/microsofttranslator.h"
+#include "cloud/streamingsession.h"
 #include "cloud/xunfeitranslator.h"
 
 #include <QDebug>
@@ -16,17 +17,6 @@ bool isSentenceEnd(const QString& text, int i)
         return true;
     // A full stop ends a sentence only before white space ("3.5" does not).
     return text.at(i) == QLatin1Char('.') && i + 1 < text.size() && text.at(i + 1).isSpace();
-}
-
-// Characters of the writing systems that put no space between sentences.
-bool joinsWithoutSpace(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 0x3000 && u <= 0x30ff)      // CJK punctuation, kana
-        || (u >= 0x3400 && u <= 0x9fff)      // CJK ideographs
-        || (u >= 0xf900 && u <= 0xfaff)      // CJK compatibility ideographs
-        || (u >= 0xff00 && u <= 0xffef)      // full-width forms
-        || c.isLowSurrogate();               // ideographs beyond the BMP
 }
 
 } // namespace
@@ -79,16 +69,12 @@ QString MeetingTranslation::join(const QStringList& pieces, const QStringList& t
     QString out;
     for (int i = 0; i < translations.size(); ++i) {
         const QString& t = translations.at(i);
-        if (i > 0 && !out.isEmpty() && !t.isEmpty()) {
-            const QString& previous = pieces.value(i - 1);
-            if (previous.endsWith(QLatin1Char('\n'))) {
-                if (!out.endsWith(QLatin1Char('\n')))
-                    out += QLatin1Char('\n');
-            } else if (!out.back().isSpace() && !t.front().isSpace() && !joinsWithoutSpace(out.back())) {
-                out += QLatin1Char(' ');
-            }
-        }
-        out += t;
+        // A piece cut after a line end keeps it; others join as recognised
+        // sentences do.
+        if (i > 0 && pieces.value(i - 1).endsWith(QLatin1Char('\n')) && !out.isEmpty() && !t.isEmpty()
+            && !out.endsWith(QLatin1Char('\n')))
+            out += QLatin1Char('\n');
+        out += streaming::joinedTail(out, t);
     }
     return out;
 }
