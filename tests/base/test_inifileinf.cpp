@@ -1,6 +1,8 @@
 #include "base/inifileinf.h"
 #include "tests/support/logcapture.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -178,6 +180,36 @@ private slots:
         f.write(file);
         f.close();
         QCOMPARE(IniFileInf::getCmdKey(), QStringLiteral("1|打开记事本|/usr/bin/gedit||2|百度|www.baidu.com"));
+    }
+
+    // A program killed while it created a write's lock file leaves the lock
+    // empty; the next writes go on at once instead of waiting out the lock's
+    // 30 s stale time each.
+    void emptyLockOfAKilledWriterIsTakenOver_data()
+    {
+        QTest::addColumn<bool>("cmdKey");
+        QTest::newRow("option.ini") << false;
+        QTest::newRow("cmdkey.ini") << true;
+    }
+    void emptyLockOfAKilledWriterIsTakenOver()
+    {
+        QFETCH(bool, cmdKey);
+        const QString file = cmdKey ? IniFileInf::cmdKeyFilePath() : IniFileInf::optionFilePath();
+        QFile lock(file + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+        lock.close();
+
+        QElapsedTimer waited;
+        waited.start();
+        if (cmdKey)
+            IniFileInf::setCmdKey(QStringLiteral("1|a|b"));
+        else
+            IniFileInf::saveAll({{QStringLiteral("a"), QStringLiteral("1")}});
+        QVERIFY2(waited.elapsed() < 15000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(cmdKey ? IniFileInf::getCmdKey() : IniFileInf::getValue(QStringLiteral("a")),
+                 cmdKey ? QStringLiteral("1|a|b") : QStringLiteral("1"));
+        QVERIFY(!lock.exists());
     }
 
     void handEditedListReadsAsText()

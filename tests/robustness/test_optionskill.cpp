@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -42,12 +43,19 @@ int generationOf(const QString& value, QString (*expectedFor)(int))
 
 // The child: continues from the generation already stored and writes every
 // key of each generation, then the voice instructions, until it is killed.
+// It says on its output when its first write has landed, so the parent's
+// random kill falls among the writes however slowly the child started.
 int runWriter()
 {
     const int start = IniFileInf::getValue(optionKey(0)).section(QLatin1Char('-'), 0, 0).mid(1).toInt();
     for (int g = start + 1;; ++g) {
-        for (int k = 0; k < kKeys; ++k)
+        for (int k = 0; k < kKeys; ++k) {
             IniFileInf::setValue(optionKey(k), optionValue(g, k));
+            if (g == start + 1 && k == 0) {
+                std::fputs("writing\n", stdout);
+                std::fflush(stdout);
+            }
+        }
         IniFileInf::setCmdKey(cmdKeyValue(g));
     }
 }
@@ -78,11 +86,14 @@ private slots:
             QProcess child;
             child.setProgram(QCoreApplication::applicationFilePath());
             child.setArguments({QStringLiteral("--writer")});
-            child.setStandardOutputFile(QProcess::nullDevice());
             child.setStandardErrorFile(QProcess::nullDevice());
             child.start();
             QVERIFY(child.waitForStarted());
-            QTest::qWait(40 + QRandomGenerator::global()->bounded(200));
+            // A child slow to start (a loaded machine, a sanitizer build)
+            // still gets to write before the kill; and nothing a killed
+            // writer left behind (an empty lock file) holds it up for long.
+            QVERIFY2(child.waitForReadyRead(15000), qPrintable(QStringLiteral("round %1: no write").arg(round)));
+            QTest::qWait(QRandomGenerator::global()->bounded(200));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished());
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
