@@ -39,6 +39,20 @@ double ringAlpha(const QImage& img, int radius)
     return sum / 255.0;
 }
 
+// Counts the timer and paint events a widget receives.
+class EventCounter : public QObject
+{
+public:
+    int timers = 0;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        timers += event->type() == QEvent::Timer ? 1 : 0;
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 QImage renderRipple(double angle)
 {
     RippleWave wave;
@@ -110,6 +124,40 @@ private slots:
         QCOMPARE(ae.currentIndex(), 1);
         ae.start();
         QVERIFY(ae.isRunning());
+    }
+
+    // A frame falls due every 50 ms. While something else wakes the thread
+    // (a 15 ms timer here, as the receiver's audio does while recording),
+    // the frames are drawn at those wake-ups and the animation's own timer
+    // stays quiet; alone, its own timer keeps the rate.
+    void framesRideOtherWakeUps_data()
+    {
+        QTest::addColumn<bool>("others");
+        QTest::newRow("alone") << false;
+        QTest::newRow("other wake-ups") << true;
+    }
+    void framesRideOtherWakeUps()
+    {
+        QFETCH(bool, others);
+        CWidgetAE ae(m_three);
+        ae.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ae));
+        QTimer wake;
+        wake.setTimerType(Qt::PreciseTimer);
+        if (others)
+            wake.start(15);
+        EventCounter counter;
+        ae.installEventFilter(&counter);
+        // The event loop proper: it sleeps between wake-ups.
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QString figures = QStringLiteral("frames %1, own timer %2").arg(counter.paints).arg(counter.timers);
+        QVERIFY2(counter.paints >= 30 && counter.paints <= 44, qPrintable(figures));
+        if (others)
+            QVERIFY2(counter.timers <= 6, qPrintable(figures));
+        else
+            QVERIFY2(counter.timers >= 30, qPrintable(figures));
     }
 
     void emptyFolderKeepsFrames_data()

@@ -1,5 +1,6 @@
 #include "widgets/anim/cwidgetae.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDebug>
 #include <QDir>
 #include <QImage>
@@ -8,6 +9,9 @@
 
 CWidgetAE::CWidgetAE(const QString& folder, QWidget* parent) : QWidget(parent)
 {
+    m_clock.start();
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CWidgetAE::frameIfDueSoon);
     setDir(folder);
 }
 
@@ -43,8 +47,34 @@ void CWidgetAE::setFrameSize(const QSize& size)
 
 void CWidgetAE::start()
 {
-    if (m_timerId == 0)
-        m_timerId = startTimer(50, Qt::CoarseTimer);
+    if (m_timerId != 0)
+        return;
+    m_nextDue = m_clock.elapsed() + kFrameMs;
+    armTimer();
+}
+
+void CWidgetAE::armTimer()
+{
+    if (m_timerId != 0)
+        killTimer(m_timerId);
+    m_timerId = startTimer(int(qMax<qint64>(0, m_nextDue - m_clock.elapsed())), Qt::CoarseTimer);
+}
+
+void CWidgetAE::nextFrame()
+{
+    update();
+    m_nextDue += kFrameMs;
+    // After a stall the frames go on from now, without a burst.
+    const qint64 now = m_clock.elapsed();
+    if (m_nextDue <= now)
+        m_nextDue = now + kFrameMs;
+    armTimer();
+}
+
+void CWidgetAE::frameIfDueSoon()
+{
+    if (m_timerId != 0 && isVisible() && m_nextDue - m_clock.elapsed() <= kEarlyMs)
+        nextFrame();
 }
 
 void CWidgetAE::stop()
@@ -58,7 +88,7 @@ void CWidgetAE::stop()
 void CWidgetAE::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_timerId)
-        update();
+        nextFrame();
     else
         QWidget::timerEvent(event);
 }

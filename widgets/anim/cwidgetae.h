@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
@@ -6,8 +7,14 @@
 #include <QWidget>
 
 // Plays the pictures of a folder, in the name order of their files, as a
-// looping animation: each repaint shows the next frame; a 50 ms timer
-// repaints. A frame is read and scaled at its first showing and kept.
+// looping animation: each repaint shows the next frame; a frame is due every
+// 50 ms. A frame is read and scaled at its first showing and kept.
+//
+// The frame timer wakes the thread only when nothing else does: while the
+// widget is shown, a frame due within kEarlyMs is drawn when the thread's
+// event loop is about to sleep anyway (during a recording the receiver's
+// audio wakes it every 15 ms). The next frame stays due 50 ms after the
+// last one was due, so the rate holds at 20 frames a second.
 class CWidgetAE : public QWidget
 {
     Q_OBJECT
@@ -18,6 +25,9 @@ public:
     void setFrameSize(const QSize& size);
     void start();
     void stop();
+
+    static constexpr int kFrameMs = 50;
+    static constexpr int kEarlyMs = 16;
 
     bool isRunning() const { return m_timerId != 0; }
     int timerId() const { return m_timerId; }
@@ -31,6 +41,9 @@ protected:
 
 private:
     const QImage& scaledFrame(int index);
+    void frameIfDueSoon();
+    void nextFrame();
+    void armTimer();
 
     QSize m_frameSize;
     QString m_folder;
@@ -40,4 +53,6 @@ private:
     QSize m_scaledSize;
     int m_index = 0;
     int m_timerId = 0;
+    QElapsedTimer m_clock;
+    qint64 m_nextDue = 0; // on m_clock
 };
