@@ -2,7 +2,7 @@
 
 #include "base/logging.h"
 #include "device/bleinterface.h"
-
+#include "device/deliveryscope.h"
 #include "device/frameprotocol.h"
 
 #include <QDebug>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -165,6 +166,7 @@ void HIDWorker::deliver(const std::shared_ptr<Reader>& reader)
         QMutexLocker lock(&reader->mutex);
         count = reader->reports.size();
     }
+    std::optional<DeliveryScope> audioRun;
     for (int i = 0; i < count; ++i) {
         QByteArray report;
         {
@@ -173,9 +175,19 @@ void HIDWorker::deliver(const std::shared_ptr<Reader>& reader)
                 break;
             report = reader->reports.takeFirst();
         }
+        // A run of audio reports reaches the capture files with one write
+        // per file; any other report (an answer may end the recording, and
+        // the files be read) finds them written.
+        if (FrameProtocol::isAudioFrame(report)) {
+            if (!audioRun)
+                audioRun.emplace();
+        } else {
+            audioRun.reset();
+        }
         if (!reader->stopped)
             emit dataReceived(report);
     }
+    audioRun.reset();
     QMutexLocker lock(&reader->mutex);
     if (reader->reports.isEmpty())
         reader->deliveryAsked = false;

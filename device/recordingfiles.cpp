@@ -1,5 +1,6 @@
 #include "device/recordingfiles.h"
 
+#include "device/deliveryscope.h"
 #include "device/frameprotocol.h"
 #include "device/msbc.h"
 
@@ -16,10 +17,11 @@ namespace {
 const QString kSoundBin = QStringLiteral("sound.bin");
 const QString kSoundPcm = QStringLiteral("sound.pcm");
 
-// Appends bytes to a capture file, opened and closed for each packet.
-// The capture files stay open while audio comes (about 133 packets a
-// second); each packet is handed to the system at once, so the file on disk
-// is whole after every packet, as when it was opened for each one.
+// Appends bytes to a capture file. The capture files stay open while audio
+// comes (about 133 packets a second); the bytes of the packets handed over
+// together reach the system with one write per file, before the thread goes
+// back to its event loop, so whoever reads the files (all on this thread)
+// finds them whole after every packet, as when they were opened for each.
 void appendToFile(QFile& file, const QByteArray& bytes)
 {
     if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -27,7 +29,6 @@ void appendToFile(QFile& file, const QByteArray& bytes)
         return;
     }
     file.write(bytes);
-    file.flush();
 }
 
 } // namespace
@@ -95,6 +96,10 @@ void RecordingFiles::appendAudio(const QByteArray& frame, const QByteArray& pcm)
     m_audioSinceResponse = true;
     appendToFile(m_soundBin, frame);
     appendToFile(m_soundPcm, pcm);
+    DeliveryScope::atEnd(this, [this] {
+        m_soundBin.flush();
+        m_soundPcm.flush();
+    });
 
     if (m_chunkActive) {
         const int n = pcm.size();

@@ -1,3 +1,4 @@
+#include "device/deliveryscope.h"
 #include "device/msbc.h"
 #include "device/recordingfiles.h"
 #include "tests/support/logcapture.h"
@@ -240,6 +241,39 @@ private slots:
         // A packet after the end still joins the recording's files.
         files.appendAudio(frameOf(5), packetPcm(5, 240));
         QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm + packetPcm(5, 240));
+    }
+
+    // Packets handed over together reach the files with one write per file
+    // at the end of the run (the system sees whole packets only); every
+    // packet is there when the run ends, and a run inside a run waits for
+    // the outer one. Files gone with their owner are left alone.
+    void packetsHandedOverTogetherWrittenAtTheEnd()
+    {
+        RecordingFiles files;
+        files.begin();
+        QByteArray pcm;
+        {
+            const DeliveryScope outer;
+            for (int i = 0; i < 3; ++i) {
+                const DeliveryScope inner;
+                files.appendAudio(frameOf(i), packetPcm(i, 240));
+                pcm += packetPcm(i, 240);
+            }
+            QCOMPARE(QFileInfo(QStringLiteral("sound.pcm")).size(), 0);
+            QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), 0);
+        }
+        QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm);
+        QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), 3 * 64);
+        files.end();
+
+        auto gone = std::make_unique<RecordingFiles>();
+        gone->begin();
+        {
+            const DeliveryScope run;
+            gone->appendAudio(frameOf(0), packetPcm(0, 240));
+            gone.reset();   // closes its files; the scope's end must not touch them
+        }
+        QCOMPARE(readAll(QStringLiteral("sound.pcm")), packetPcm(0, 240));
     }
 
     // A file that cannot be written is logged; the other files and the chunk
