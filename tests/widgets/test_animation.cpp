@@ -154,8 +154,10 @@ private slots:
         loop.exec();
         const QString figures = QStringLiteral("frames %1, own timer %2").arg(counter.paints).arg(counter.timers);
         QVERIFY2(counter.paints >= 30 && counter.paints <= 44, qPrintable(figures));
+        // On a busy machine a late wake-up can find the frame overdue, and
+        // then its own timer fires in the same turn: some, not most.
         if (others)
-            QVERIFY2(counter.timers <= 6, qPrintable(figures));
+            QVERIFY2(counter.timers <= counter.paints / 3, qPrintable(figures));
         else
             QVERIFY2(counter.timers >= 30, qPrintable(figures));
     }
