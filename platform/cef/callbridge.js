@@ -78,9 +78,15 @@
           else if (typeof q.onFailure === "function") q.onFailure(error, response);
         } catch (e) { console.error(e); }
       });
-      host.ready();
       var now = waiting; waiting = [];
       now.forEach(function (fn) { fn(); });
+      // The events the program kept for the page go once the page's own
+      // scripts (inline, deferred, modules) have run and registered their
+      // listeners: the channel can come up before the page has been read.
+      if (document.readyState === "loading")
+        document.addEventListener("DOMContentLoaded", function () { host.ready(); });
+      else
+        host.ready();
       scheduleRegions();
       new MutationObserver(scheduleRegions).observe(document, { subtree: true, childList: true, attributes: true });
       window.addEventListener("resize", scheduleRegions);

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QtTest>
 
@@ -156,6 +158,47 @@ private slots:
         QVERIFY(end.wait(15000));
         QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 10000);
         QCOMPARE(calls.first().at(3).toList(), QVariantList{QStringLiteral("vier")});
+    }
+
+    // The bridge can come up before the page has been read: a server that
+    // sends the top of the page at once and its script later. Events kept
+    // for the page wait until its own scripts have registered their
+    // listeners.
+    void eventsWaitForThePageScripts()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QByteArray top = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                               "Connection: close\r\n\r\n<!doctype html><html><head><title>slow</title></head>"
+                               "<body><!--" + QByteArray(4096, 'x') + "--><p>top</p>\n";
+        const QByteArray rest = "<script>CallBridge.addEventListener('voiceChange',"
+                                " function (t) { CallBridge.invokeMethod('echo', t); });</script></body></html>";
+        connect(&server, &QTcpServer::newConnection, &server, [&server, top, rest] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [s, top, rest] {
+                    s->readAll();
+                    if (s->property("answered").toBool())
+                        return;
+                    s->setProperty("answered", true);
+                    s->write(top);
+                    QTimer::singleShot(2000, s, [s, rest] {
+                        s->write(rest);
+                        s->disconnectFromHost();
+                    });
+                });
+            }
+        });
+        QCefView view(QString(), nullptr);
+        QSignalSpy calls(&view, &QCefView::invokeMethod);
+        QSignalSpy end(&view, &QCefView::loadEnd);
+        view.navigateToUrl(QStringLiteral("http://127.0.0.1:%1/slow").arg(server.serverPort()));
+        view.createBrowser();
+        QVERIFY(view.broadcastEvent(QCefEvent(QStringLiteral("voiceChange"), {QStringLiteral("früh")})));
+        QVERIFY(end.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(calls.size(), 1, 10000);
+        QCOMPARE(calls.first().at(2).toString(), QStringLiteral("echo"));
+        QCOMPARE(calls.first().at(3).toList(), QVariantList{QStringLiteral("früh")});
     }
 
     void pagesOpenNoModalBoxes()
