@@ -3,14 +3,13 @@
 // application and one browser context for the whole run.
 #include "platform/cef/qcefcontext.h"
 #include "platform/cef/qcefview.h"
+#include "tests/support/localwebserver.h"
 #include "tests/support/logcapture.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QtTest>
 
@@ -166,33 +165,17 @@ private slots:
     // listeners.
     void eventsWaitForThePageScripts()
     {
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        const QByteArray top = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                               "Connection: close\r\n\r\n<!doctype html><html><head><title>slow</title></head>"
-                               "<body><!--" + QByteArray(4096, 'x') + "--><p>top</p>\n";
-        const QByteArray rest = "<script>CallBridge.addEventListener('voiceChange',"
-                                " function (t) { CallBridge.invokeMethod('echo', t); });</script></body></html>";
-        connect(&server, &QTcpServer::newConnection, &server, [&server, top, rest] {
-            while (QTcpSocket* s = server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QTcpSocket::readyRead, s, [s, top, rest] {
-                    s->readAll();
-                    if (s->property("answered").toBool())
-                        return;
-                    s->setProperty("answered", true);
-                    s->write(top);
-                    QTimer::singleShot(2000, s, [s, rest] {
-                        s->write(rest);
-                        s->disconnectFromHost();
-                    });
-                });
-            }
-        });
+        LocalWebServer server;
+        server.setSlowPage(QStringLiteral("/slow"),
+                           "<!doctype html><html><head><title>slow</title></head><body><!--"
+                               + QByteArray(4096, 'x') + "--><p>top</p>\n",
+                           "<script>CallBridge.addEventListener('voiceChange',"
+                           " function (t) { CallBridge.invokeMethod('echo', t); });</script></body></html>",
+                           2000);
         QCefView view(QString(), nullptr);
         QSignalSpy calls(&view, &QCefView::invokeMethod);
         QSignalSpy end(&view, &QCefView::loadEnd);
-        view.navigateToUrl(QStringLiteral("http://127.0.0.1:%1/slow").arg(server.serverPort()));
+        view.navigateToUrl(server.base() + QStringLiteral("/slow"));
         view.createBrowser();
         QVERIFY(view.broadcastEvent(QCefEvent(QStringLiteral("voiceChange"), {QStringLiteral("früh")})));
         QVERIFY(end.wait(30000));

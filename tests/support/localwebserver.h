@@ -1,9 +1,11 @@
 #pragma once
 // A small HTTP/1.0 server on 127.0.0.1 for web view tests: answers GET with
 // the page registered for the path (fragment and query ignored), 404 else.
+// A slow page sends its top at once and the rest after a delay.
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 class LocalWebServer : public QTcpServer
@@ -23,7 +25,12 @@ public:
     void setPage(const QString& path, const QByteArray& body,
                  const QByteArray& type = "text/html; charset=utf-8")
     {
-        m_pages.insert(path, {body, type});
+        m_pages.insert(path, {body, type, QByteArray(), 0});
+    }
+    void setSlowPage(const QString& path, const QByteArray& top, const QByteArray& rest, int delayMs,
+                     const QByteArray& type = "text/html; charset=utf-8")
+    {
+        m_pages.insert(path, {top, type, rest, delayMs});
     }
     QStringList requested;
 
@@ -39,16 +46,30 @@ private:
         const QString path = first.size() > 1 ? QUrl(QString::fromLatin1(first.at(1))).path() : QString();
         requested << path;
         const auto it = m_pages.constFind(path);
-        QByteArray reply;
         if (it == m_pages.constEnd()) {
-            reply = "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        } else {
-            reply = "HTTP/1.0 200 OK\r\nContent-Type: " + it->second + "\r\nContent-Length: "
-                + QByteArray::number(it->first.size()) + "\r\nConnection: close\r\n\r\n" + it->first;
+            s->write("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
         }
-        s->write(reply);
-        s->disconnectFromHost();
+        s->write("HTTP/1.0 200 OK\r\nContent-Type: " + it->type + "\r\nContent-Length: "
+                 + QByteArray::number(it->body.size() + it->rest.size()) + "\r\nConnection: close\r\n\r\n"
+                 + it->body);
+        if (it->rest.isEmpty()) {
+            s->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(it->delayMs, s, [s, rest = it->rest] {
+            s->write(rest);
+            s->disconnectFromHost();
+        });
     }
-    QHash<QString, QPair<QByteArray, QByteArray>> m_pages;
+    struct Page
+    {
+        QByteArray body; // all of it, or the top of a slow page
+        QByteArray type;
+        QByteArray rest; // a slow page's rest
+        int delayMs;
+    };
+    QHash<QString, Page> m_pages;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
