@@ -3,8 +3,10 @@
 #include "base/appdir.h"
 #include "base/stringini.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSettings>
 #include <QSslCertificate>
 
@@ -51,6 +53,42 @@ QString caFile()
     return filePathValue(QStringLiteral("tls/caFile"));
 }
 
+namespace {
+// The system's CAs plus the extra CA file's certificates. Reading and parsing
+// the system's CAs takes a good part of a second's CPU on a slow machine, and
+// every connection asks for the configuration (a voice hold opens one on the
+// GUI thread), so the list is made once and again only when the extra file
+// changes. Empty when the file holds no certificate.
+QList<QSslCertificate> caCertificatesWith(const QString& extraPath)
+{
+    struct Cache {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QList<QSslCertificate> certificates;
+    };
+    static QMutex mutex;
+    static Cache cache;
+    static QList<QSslCertificate> system;
+    static bool systemRead = false;
+
+    const QFileInfo info(extraPath);
+    QMutexLocker lock(&mutex);
+    if (cache.path == extraPath && cache.modified == info.lastModified() && cache.size == info.size())
+        return cache.certificates;
+    cache = Cache{extraPath, info.lastModified(), info.size(), {}};
+    const auto extra = QSslCertificate::fromPath(extraPath, QSsl::Pem);
+    if (extra.isEmpty())
+        return {};
+    if (!systemRead) {
+        system = QSslConfiguration::systemCaCertificates();
+        systemRead = true;
+    }
+    cache.certificates = system + extra;
+    return cache.certificates;
+}
+} // namespace
+
 QSslConfiguration sslConfiguration()
 {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
@@ -58,12 +96,9 @@ QSslConfiguration sslConfiguration()
     conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
     const QString ca = caFile();
     if (!ca.isEmpty()) {
-        const auto extra = QSslCertificate::fromPath(ca, QSsl::Pem);
-        if (!extra.isEmpty()) {
-            auto cas = QSslConfiguration::systemCaCertificates();
-            cas += extra;
+        const auto cas = caCertificatesWith(ca);
+        if (!cas.isEmpty())
             conf.setCaCertificates(cas);
-        }
     }
     return conf;
 }

@@ -67,6 +67,37 @@ private slots:
         QCOMPARE(conf.peerVerifyMode(), QSslSocket::VerifyPeer);
         QCOMPARE(conf.protocol(), QSsl::TlsV1_2OrLater);
     }
+
+    // The certificate list is kept between calls; a CA file replaced or
+    // removed while the program runs is read again.
+    void extraCaChangesAreSeen()
+    {
+        const QString crt = m_dir.path() + QStringLiteral("/ca.pem");
+        auto makeCa = [&](const QString& name) {
+            return QProcess::execute(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", m_dir.path() + "/ca.key",
+                 "-out", crt, "-days", "1", "-subj", "/CN=" + name}) == 0;
+        };
+        if (!makeCa(QStringLiteral("First CA")))
+            QSKIP("openssl not available");
+        writeIni("[tls]\ncaFile=ca.pem\n");
+        const QSslCertificate first = QSslCertificate::fromPath(crt).value(0);
+        const int systemCount = QSslConfiguration::systemCaCertificates().size();
+        QList<QSslCertificate> cas = ServiceSettings::sslConfiguration().caCertificates();
+        QVERIFY(cas.contains(first));
+        QCOMPARE(cas.size(), systemCount + 1);
+        QCOMPARE(ServiceSettings::sslConfiguration().caCertificates(), cas);
+
+        QVERIFY(makeCa(QStringLiteral("Second CA")));
+        const QSslCertificate second = QSslCertificate::fromPath(crt).value(0);
+        cas = ServiceSettings::sslConfiguration().caCertificates();
+        QVERIFY(cas.contains(second));
+        QVERIFY(!cas.contains(first));
+
+        QVERIFY(QFile::remove(crt));
+        cas = ServiceSettings::sslConfiguration().caCertificates();
+        QVERIFY(!cas.contains(second));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServiceSettings)
