@@ -86,14 +86,24 @@ qint64 Connection::sendBinary(const QByteArray& data)
 {
     if (!m_socket || !isOpen())
         return -1;
-    return m_socket->sendBinaryMessage(data);
+    return flushed(m_socket->sendBinaryMessage(data));
 }
 
 qint64 Connection::sendText(const QString& text)
 {
     if (!m_socket || !isOpen())
         return -1;
-    return m_socket->sendTextMessage(text);
+    return flushed(m_socket->sendTextMessage(text));
+}
+
+// A message goes to the network now rather than at the next turn of the
+// event loop, which would take one more wake-up of the thread per message
+// (the audio's messages go 25 to 40 times a second).
+qint64 Connection::flushed(qint64 sent)
+{
+    if (sent > 0)
+        m_socket->flush();
+    return sent;
 }
 
 void Connection::expectReply()

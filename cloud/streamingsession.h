@@ -112,6 +112,7 @@ signals:
     void ended();
 
 private:
+    qint64 flushed(qint64 sent);
     void fail(Failure failure, const QString& detail, const QString& why = QString());
     void onConnected();
     void onDisconnected();

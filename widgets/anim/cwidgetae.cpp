@@ -60,9 +60,14 @@ void CWidgetAE::armTimer()
     m_timerId = startTimer(int(qMax<qint64>(0, m_nextDue - m_clock.elapsed())), Qt::CoarseTimer);
 }
 
-void CWidgetAE::nextFrame()
+void CWidgetAE::nextFrame(bool paintNow)
 {
-    update();
+    // Painted at once when the thread is up anyway: a posted repaint would
+    // take one more turn of the event loop.
+    if (paintNow)
+        repaint();
+    else
+        update();
     m_nextDue += kFrameMs;
     // After a stall the frames go on from now, without a burst.
     const qint64 now = m_clock.elapsed();
@@ -74,7 +79,7 @@ void CWidgetAE::nextFrame()
 void CWidgetAE::frameIfDueSoon()
 {
     if (m_timerId != 0 && isVisible() && m_nextDue - m_clock.elapsed() <= kEarlyMs)
-        nextFrame();
+        nextFrame(true);
 }
 
 void CWidgetAE::stop()

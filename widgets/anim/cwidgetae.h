@@ -42,7 +42,7 @@ protected:
 private:
     const QImage& scaledFrame(int index);
     void frameIfDueSoon();
-    void nextFrame();
+    void nextFrame(bool paintNow = false);
     void armTimer();
 
     QSize m_frameSize;
