@@ -18,10 +18,7 @@ const QString kSoundBin = QStringLiteral("sound.bin");
 const QString kSoundPcm = QStringLiteral("sound.pcm");
 
 // Appends bytes to a capture file. The capture files stay open while audio
-// comes (about 133 packets a second); the bytes of the packets handed over
-// together reach the system with one write per file, before the thread goes
-// back to its event loop, so whoever reads the files (all on this thread)
-// finds them whole after every packet, as when they were opened for each.
+// comes; the bytes wait in the file's buffer until the next flush.
 void appendToFile(QFile& file, const QByteArray& bytes)
 {
     if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -38,6 +35,9 @@ RecordingFiles::RecordingFiles(QObject* parent) : QObject(parent)
     m_chunk = QByteArray(m_chunkBytes, '\0');
     m_soundBin.setFileName(kSoundBin);
     m_soundPcm.setFileName(kSoundPcm);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_flushTimer, &QTimer::timeout, this, &RecordingFiles::flushCaptureFiles);
 }
 
 RecordingFiles::~RecordingFiles()
@@ -82,8 +82,32 @@ void RecordingFiles::begin()
     m_recording = true;
 }
 
+void RecordingFiles::flushCaptureFiles()
+{
+    m_flushTimer.stop();
+    m_sinceFlush.invalidate();
+    if (m_soundBin.isOpen())
+        m_soundBin.flush();
+    if (m_soundPcm.isOpen())
+        m_soundPcm.flush();
+}
+
+// At the end of a delivery: the first packets after a flush are written at
+// once, the next ones when kFlushMs have passed since, or by the timer when
+// no packet comes by then.
+void RecordingFiles::flushIfDue()
+{
+    if (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= kFlushMs) {
+        flushCaptureFiles();
+        m_sinceFlush.start();
+        // Rides on the packets; fires only when they stop.
+        m_flushTimer.start(kFlushMs + kFlushMs / 4);
+    }
+}
+
 void RecordingFiles::end()
 {
+    flushCaptureFiles();
     if (m_chunkActive)
         finishChunk(-1);
     m_chunkActive = false;
@@ -96,10 +120,7 @@ void RecordingFiles::appendAudio(const QByteArray& frame, const QByteArray& pcm)
     m_audioSinceResponse = true;
     appendToFile(m_soundBin, frame);
     appendToFile(m_soundPcm, pcm);
-    DeliveryScope::atEnd(this, [this] {
-        m_soundBin.flush();
-        m_soundPcm.flush();
-    });
+    DeliveryScope::atEnd(this, [this] { flushIfDue(); });
 
     if (m_chunkActive) {
         const int n = pcm.size();
@@ -117,6 +138,7 @@ void RecordingFiles::appendAudio(const QByteArray& frame, const QByteArray& pcm)
 
 void RecordingFiles::answerArrived(const QString& model, int linkModel)
 {
+    flushCaptureFiles();
     // Answers during a recording (battery polling over the receiver goes on)
     // leave the file to the first answer after it, instead of rewriting the
     // whole recording every few seconds.

@@ -1,20 +1,29 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 // The files a recording leaves in the working directory: "sound.bin" (the
 // audio frames as received), "sound.pcm" (their PCM), WAV chunks of six
 // seconds in "wavfileTmp" when chunking is on, and the record WAV of the last
 // recording, written at the mouse's first answer after its audio. A file that
 // cannot be written is logged; the audio path goes on.
+//
+// While audio comes (about 133 packets a second) the capture files' bytes
+// reach the system at most kFlushMs apart, not at every packet: the files
+// are whole when the recording ends, at every answer of the mouse (the
+// record WAV is made from them then), when the link goes and kFlushMs after
+// the last packet; while a recording runs they are at most kFlushMs behind.
 class RecordingFiles : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kChunkBytes = 192000;   // six seconds of PCM
+    static constexpr int kFlushMs = 200;
 
     explicit RecordingFiles(QObject* parent = nullptr);
     ~RecordingFiles() override;
@@ -56,6 +65,8 @@ signals:
 
 private:
     void writeRecordFile(const QString& model, int linkModel);
+    void flushCaptureFiles();
+    void flushIfDue();
     bool openChunkFile(int index);
     void finishChunk(int num);
     QString chunkName(int index) const;
@@ -74,4 +85,6 @@ private:
     QString m_lastRecordFile;
     QFile m_soundBin;
     QFile m_soundPcm;
+    QElapsedTimer m_sinceFlush;  // invalid: nothing written since the last flush
+    QTimer m_flushTimer;         // the bytes of the last packets
 };

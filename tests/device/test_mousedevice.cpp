@@ -592,10 +592,11 @@ private slots:
         QCOMPARE(first.read(44), wavHeader(192000, 1, 16000, 16));
         QCOMPARE(audio.size(), 801);
         QCOMPARE(audio.at(0).at(0).toByteArray().size(), 240);
+
+        // The capture files are whole once the recording stops.
+        d->stopRecord();
         QCOMPARE(QFileInfo(QStringLiteral("sound.pcm")).size(), 801 * 240);
         QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), 801 * 64);
-
-        d->stopRecord();
         QCOMPARE(chunks.size(), 2);
         QCOMPARE(chunks.at(1).at(0).toString(), QStringLiteral("wavfileTmp/soundTmp1.wav"));
         QCOMPARE(chunks.at(1).at(1).toInt(), -1);

@@ -226,21 +226,81 @@ private slots:
 
     // While audio comes the capture files are whole after every packet, as
     // another reader sees them (playback, log upload), not only at the end.
-    void filesWholeAfterEveryPacket()
+    // While packets come the capture files are written at most kFlushMs
+    // apart: the first packet at once, the next ones later. They are whole
+    // at the end of the recording, at an answer (the record WAV is made from
+    // them) and kFlushMs after the last packet.
+    void filesWholeWhenRead_data()
     {
+        QTest::addColumn<QString>("made");
+        QTest::newRow("recording ends") << "end";
+        QTest::newRow("mouse answers") << "answer";
+        QTest::newRow("link lost") << "link lost";
+        QTest::newRow("no packet for a while") << "wait";
+    }
+    void filesWholeWhenRead()
+    {
+        QFETCH(QString, made);
         RecordingFiles files;
         files.begin();
         QByteArray pcm;
         for (int i = 0; i < 5; ++i) {
+            const DeliveryScope delivery;
             files.appendAudio(frameOf(i), packetPcm(i, 240));
             pcm += packetPcm(i, 240);
-            QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm);
-            QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), (i + 1) * 64);
         }
+        QCOMPARE(readAll(QStringLiteral("sound.pcm")), packetPcm(0, 240));
+        QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), 64);
+        if (made == "end") {
+            files.end();
+        } else if (made == "answer") {
+            files.answerArrived(QStringLiteral("WyK518"), 4);
+        } else if (made == "link lost") {
+            files.linkLost(QStringLiteral("WyK518"), 4);
+        } else {
+            QTest::qWait(RecordingFiles::kFlushMs / 2);
+            QCOMPARE(readAll(QStringLiteral("sound.pcm")), packetPcm(0, 240));
+            QTRY_COMPARE_WITH_TIMEOUT(readAll(QStringLiteral("sound.pcm")), pcm, RecordingFiles::kFlushMs * 2);
+        }
+        QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm);
+        QCOMPARE(QFileInfo(QStringLiteral("sound.bin")).size(), 5 * 64);
+        if (made == "link lost")
+            QCOMPARE(readAll(recordFiles().value(0)).mid(44), pcm);
+    }
+
+    // Packets that keep coming are written at least kFlushMs apart, each
+    // write with all the packets before it.
+    void filesFollowARecording()
+    {
+        RecordingFiles files;
+        files.begin();
+        QByteArray pcm;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastWrite = -1;
+        int writes = 0;
+        QByteArray seen;
+        for (int i = 0; clock.elapsed() < RecordingFiles::kFlushMs * 3; ++i) {
+            {
+                const DeliveryScope delivery;
+                files.appendAudio(frameOf(i), packetPcm(i, 240));
+                pcm += packetPcm(i, 240);
+            }
+            const QByteArray now = readAll(QStringLiteral("sound.pcm"));
+            if (now != seen) {
+                QCOMPARE(now, pcm);
+                // (less the time between a write and its reading here)
+                if (lastWrite >= 0)
+                    QVERIFY(clock.elapsed() - lastWrite >= RecordingFiles::kFlushMs - 20);
+                lastWrite = clock.elapsed();
+                seen = now;
+                ++writes;
+            }
+            QTest::qWait(15);
+        }
+        QVERIFY(writes >= 2);
         files.end();
-        // A packet after the end still joins the recording's files.
-        files.appendAudio(frameOf(5), packetPcm(5, 240));
-        QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm + packetPcm(5, 240));
+        QCOMPARE(readAll(QStringLiteral("sound.pcm")), pcm);
     }
 
     // Packets handed over together reach the files with one write per file
