@@ -24,8 +24,10 @@ private:
     }
     // Runs the program until its log shows the event loop is near, then ends
     // it. The web engine is not part of the start: it is loaded with the
-    // first web page only; nor is OpenSSL's libcrypto, loaded with the
-    // first signature check of an update.
+    // first web page only; nor is the signature check's module, loaded with
+    // the first check of an update. (Qt's TLS loads OpenSSL with the first
+    // turn of the event loop, which may come before the log is read here;
+    // that the program itself does not link it is checked below.)
     void runOnce(int expectedStarts)
     {
         QProcess p;
@@ -42,7 +44,7 @@ private:
         const QByteArray mapped = maps.readAll();
         QVERIFY(mapped.contains("libQt5Core"));
         QVERIFY(!mapped.contains("libQt5WebEngine"));
-        QVERIFY(!mapped.contains("libcrypto.so"));
+        QVERIFY(!mapped.contains("libtavrik-signatureblock"));
         p.terminate();
         QVERIFY(p.waitForFinished(10000));
     }
@@ -90,6 +92,18 @@ private slots:
         }
         runOnce(2);
         QCOMPARE(option(QStringLiteral("listenlangstr")), QStringLiteral("ja_jp"));
+    }
+
+    // OpenSSL's libcrypto is not among the libraries the program is linked
+    // with: it comes with Qt's TLS or the signature check's module.
+    void libcryptoNotLinked()
+    {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QString::fromLocal8Bit(qgetenv("TAVRIK_BIN"))});
+        QVERIFY(ldd.waitForFinished(30000));
+        const QByteArray libraries = ldd.readAllStandardOutput();
+        QVERIFY(libraries.contains("libQt5Core"));
+        QVERIFY2(!libraries.contains("libcrypto"), libraries.constData());
     }
 };
 
