@@ -69,8 +69,6 @@ QList<QSslCertificate> caCertificatesWith(const QString& extraPath)
     };
     static QMutex mutex;
     static Cache cache;
-    static QList<QSslCertificate> system;
-    static bool systemRead = false;
 
     const QFileInfo info(extraPath);
     QMutexLocker lock(&mutex);
@@ -80,10 +78,7 @@ QList<QSslCertificate> caCertificatesWith(const QString& extraPath)
     const auto extra = QSslCertificate::fromPath(extraPath, QSsl::Pem);
     if (extra.isEmpty())
         return {};
-    if (!systemRead) {
-        system = QSslConfiguration::systemCaCertificates();
-        systemRead = true;
-    }
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
     cache.certificates = system + extra;
     return cache.certificates;
 }

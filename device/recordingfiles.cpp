@@ -85,7 +85,6 @@ void RecordingFiles::begin()
 void RecordingFiles::flushCaptureFiles()
 {
     m_flushTimer.stop();
-    m_sinceFlush.invalidate();
     if (m_soundBin.isOpen())
         m_soundBin.flush();
     if (m_soundPcm.isOpen())
@@ -97,12 +96,13 @@ void RecordingFiles::flushCaptureFiles()
 // no packet comes by then.
 void RecordingFiles::flushIfDue()
 {
-    if (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= kFlushMs) {
-        flushCaptureFiles();
-        m_sinceFlush.start();
-        // Rides on the packets; fires only when they stop.
-        m_flushTimer.start(kFlushMs + kFlushMs / 4);
-    }
+    // The timer runs from a write until the files are written again.
+    if (m_flushTimer.isActive() && m_sinceFlush.elapsed() < kFlushMs)
+        return;
+    flushCaptureFiles();
+    m_sinceFlush.start();
+    // Rides on the packets; fires only when they stop.
+    m_flushTimer.start(kFlushMs + kFlushMs / 4);
 }
 
 void RecordingFiles::end()

@@ -85,6 +85,6 @@ private:
     QString m_lastRecordFile;
     QFile m_soundBin;
     QFile m_soundPcm;
-    QElapsedTimer m_sinceFlush;  // since the last write; invalid: the next packets go at once
+    QElapsedTimer m_sinceFlush;  // since the last write at the end of a delivery
     QTimer m_flushTimer;         // writes the last packets when no more come
 };
