@@ -5,9 +5,10 @@
 #include <QStringList>
 
 // The cloud-service credentials and service addresses handed out by the
-// maker's web service: 27 strings, all empty until the first successful
-// credential fetch. The values are secrets: never write them to a file or to
-// the log.
+// maker's web service: 27 strings, all empty after construction. The
+// dispatcher's record starts with the translation and OCR credentials a
+// deployment ships in service.ini; a credential fetch fills it. The values
+// are secrets: never write them to a file or to the log.
 class AppConfig : public QObject
 {
     Q_OBJECT

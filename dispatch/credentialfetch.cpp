@@ -12,6 +12,23 @@ namespace {
 
 const char kKeyPath[] = "/api/system/v3/getKey";
 
+// The credentials a deployment may ship in service.ini, with the record's
+// key of each.
+const struct
+{
+    const char* setting;
+    const char* key;
+} kShipped[] = {
+    {"iflytek/otsAppId", "ots_appid"},
+    {"iflytek/otsApiKey", "ots_appkey"},
+    {"iflytek/otsApiSecret", "ots_appsecret"},
+    {"iflytek/ocrAppId", "ocr_appid"},
+    {"iflytek/ocrApiKey", "ocr_appkey"},
+    {"iflytek/ocrApiSecret", "ocr_appsecret"},
+    {"azure/translatorKey", "azure_translate_key"},
+    {"azure/visionKey", "azure_ocr_key"},
+};
+
 } // namespace
 
 CredentialFetch::CredentialFetch(AppConfig& config, CredentialSetters setters)
@@ -163,6 +180,17 @@ void CredentialFetch::pushStored() const
         if (!m_config.value(key).isEmpty())
             present << key;
     push(present);
+}
+
+QStringList CredentialFetch::readShipped(AppConfig& config)
+{
+    QJsonObject values;
+    for (const auto& s : kShipped)
+        values.insert(QLatin1String(s.key), ServiceSettings::value(QLatin1String(s.setting)));
+    // The record takes values by their JSON keys.
+    AppConfig shipped;
+    shipped.fromJson(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    return config.mergeNonEmpty(shipped);
 }
 
 void CredentialFetch::push(const QStringList& received) const

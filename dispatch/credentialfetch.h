@@ -128,6 +128,14 @@ public:
     // the clients: for a client made after the fetch.
     void pushStored() const;
 
+    // Puts the credentials a deployment ships in service.ini into the
+    // record: the iFlytek translation and OCR sets (iflytek/otsAppId,
+    // otsApiKey, otsApiSecret, ocrAppId, ocrApiKey, ocrApiSecret) and the
+    // Azure Translator and Computer Vision keys (azure/translatorKey,
+    // azure/visionKey). Values not set leave the record's. Returns the JSON
+    // keys of the members taken.
+    static QStringList readShipped(AppConfig& config);
+
     // The address of the credential endpoint; empty when no admin server is set.
     static QString url();
     // The unscramble key of maker/credentialKey: decimal or 0x-prefixed

@@ -59,8 +59,10 @@ FunControlCenter::FunControlCenter(QObject* parent)
     connect(m_meetingTranslation, &MeetingTranslation::finished, this, &FunControlCenter::meetingTraCallback);
     connect(m_meetingTranslation, &MeetingTranslation::failed, this, &FunControlCenter::meetingTraFailed);
 
-    // Translation and OCR clients, with the deployment's start credentials
-    // (empty until the credential fetch fills the record).
+    // Translation and OCR clients, with the credentials the deployment
+    // ships in service.ini; the credential fetch replaces those it brings.
+    const int shipped = CredentialFetch::readShipped(config).size();
+    qInfo() << "credentials in service.ini:" << shipped;
     xfTranslator = new XunFeiTranslator(config.otsAppId(), config.otsAppKey(), config.otsAppSecret());
     msTranslator = new MicrosoftTranslator(QString(), config.azureTranslateKey(), QString());
     xfOcr = new XunfeiOCR();
