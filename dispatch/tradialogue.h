@@ -50,8 +50,8 @@ public:
     int autoHideDelay() const;
     void setCopiedCaptionDelay(int ms);
 
-    // The hidden live waveform, null until the content is built; the owner
-    // of the mouse hands its decoded audio to WaveformWidget::appendChunk.
+    // The hidden live waveform, null until the content is built; it follows
+    // the mouse's decoded audio by itself from then on.
     WaveformWidget* waveform() const { return m_waveform; }
 
 public slots:

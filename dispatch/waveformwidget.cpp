@@ -33,7 +33,7 @@ void appendSamples(std::deque<qint16>& out, const QByteArray& pcm)
 WaveformWidget::WaveformWidget(QWidget* parent) : QWidget(parent), d(new Private)
 {
     // The widget follows the mouse's audio from its construction on, shown
-    // or not.
+    // or not; this connection is the only way the audio reaches it.
     if (auto* mouse = qobject_cast<MouseDevice*>(
             HIDDevice::createDevice(QStringLiteral("0x5a51"), QStringLiteral("0x5654"))))
         connect(mouse, &MouseDevice::onAudioData, this, &WaveformWidget::appendChunk);

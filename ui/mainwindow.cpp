@@ -12,7 +12,6 @@
 #include "dispatch/mouseaccess.h"
 #include "dispatch/tradialogue.h"
 #include "dispatch/voiceinstructions.h"
-#include "dispatch/waveformwidget.h"
 #include "ui/aisetting.h"
 #include "ui/aiwindow.h"
 #include "ui/inssetting.h"
@@ -238,16 +237,8 @@ void MainWindow::wireDispatcher()
     connect(instructions, &VoiceInstructions::instructionOutcome, dialog, &TraDialogue::setShowTargetSearchResult);
     connect(d, &FunControlCenter::LongPressAiGpt, this, &MainWindow::onNavButtonClicked);
 
-    if (m_device) {
+    if (m_device)
         d->setMouse(MouseAccess::of(m_device));
-        // The result dialog's (hidden) waveform follows the decoded audio,
-        // once the dialog has been built (with its first display).
-        QPointer<TraDialogue> shown = dialog;
-        connect(m_device, &MouseDevice::onAudioData, this, [shown](const QByteArray& chunk) {
-            if (WaveformWidget* waveform = shown ? shown->waveform() : nullptr)
-                waveform->appendChunk(chunk);
-        });
-    }
 
     wireMeetings();
 
