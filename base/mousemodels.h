@@ -1,8 +1,9 @@
 #pragma once
 // The mouse models and what the program does differently for each, one row
 // per model. A model without a row gets the common behaviour everywhere.
-// Adding a model is one row here and its files in the program directory's
-// device/ folder: <model>defaultkey.json (its keys and DPI steps) and
+// Adding a model is one row here and its files in resources/device and
+// resources/images/device, which the build ships in the device/ folder
+// beside the program: <model>defaultkey.json (its keys and DPI steps) and
 // <model>-1.png (its picture on the key settings page).
 //
 // A row is found three ways, each feature by one of them (see Feature):

@@ -34,9 +34,11 @@ int modeOf(const char* option)
     return value.isEmpty() || value == QLatin1String(keyfunction::kNoOp) ? 0 : 1;
 }
 
-QString deviceDir()
+// A file of the device folder: the key tables and pictures ship with the
+// program (see shippedFile).
+QString deviceFile(const QString& name)
 {
-    return appDir() + QStringLiteral("/device/");
+    return shippedFile(QStringLiteral("device/") + name);
 }
 
 } // namespace
@@ -143,7 +145,7 @@ void Setting::fillKeyPanel()
     leftLayout->setContentsMargins(50, 50, 50, 50);
     m_keyPicture = new AspectRatioPixmapLabel;
     m_keyPicture->setObjectName(QStringLiteral("keyPicture"));
-    m_keyPicture->setPixmap(QPixmap(deviceDir() + QStringLiteral("ZE08-1.png")));
+    m_keyPicture->setPixmap(QPixmap(deviceFile(QStringLiteral("ZE08-1.png"))));
     leftLayout->addWidget(m_keyPicture);
 
     auto* right = new QWidget;
@@ -271,13 +273,13 @@ Setting::KeyModes Setting::keyModesFor(const QString& model, const QString& prod
 
 QString Setting::defaultKeysPath(const QString& model, const QString& productModel)
 {
-    return deviceDir() + FrameProtocol::safeModelText(mousemodel::keyTableName(model, productModel))
-        + QStringLiteral("defaultkey.json");
+    return deviceFile(FrameProtocol::safeModelText(mousemodel::keyTableName(model, productModel))
+                      + QStringLiteral("defaultkey.json"));
 }
 
 QString Setting::pictureFile(const QString& model)
 {
-    return deviceDir() + FrameProtocol::safeModelText(model) + QStringLiteral("-1.png");
+    return deviceFile(FrameProtocol::safeModelText(model) + QStringLiteral("-1.png"));
 }
 
 QJsonObject Setting::loadDefaultKeys(const QString& model, const QString& productModel)

@@ -25,9 +25,11 @@ class Select;
 // to connect it; once a mouse reports its information, its picture, one tile
 // per configurable key (each opening that key's dialog) and its DPI
 // selector. A model connected for the first time gets the default functions
-// of its key table, <program dir>/device/<model>defaultkey.json. The key
-// panel's content is built when the panel is first shown or a mouse first
-// reports; until then its tiles, picture and DPI selector are null.
+// of its key table, device/<model>defaultkey.json, read like its picture
+// from the program directory when it has one, else from beside the
+// executable (shippedFile). The key panel's content is built when the panel
+// is first shown or a mouse first reports; until then its tiles, picture and
+// DPI selector are null.
 class Setting : public StackedWidgetBase
 {
     Q_OBJECT
