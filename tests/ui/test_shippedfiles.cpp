@@ -117,8 +117,10 @@ private slots:
         page.resize(760, 520);
         page.show();
         mouse.connect();
-        QTRY_VERIFY(page.keyPanel()->isVisible());
-        QCOMPARE(page.currentModel(), QStringLiteral("K518"));
+        // The first report, before the product model is known, sets up the
+        // default model; the K518 follows.
+        QTRY_COMPARE(page.currentModel(), QStringLiteral("K518"));
+        QVERIFY(page.keyPanel()->isVisible());
 
         for (const QString& line : log.lines()) {
             for (const char* failure :
