@@ -38,6 +38,11 @@ const char kVersion[] = "5.0.54";
 
 int main(int argc, char** argv)
 {
+    // Messages before the handler is chosen in step 4 (the read of isLog may
+    // warn about option.ini) go to standard error as always and, with file
+    // logging on, to Log.txt once it is chosen.
+    keepEarlyMessages();
+
     // 0. fontconfig reads its configuration and font caches (milliseconds)
     // at the first font lookup, which the main window's layout makes before
     // the window shows. That first step runs on a thread of its own while

@@ -6,8 +6,10 @@
 #include <QDebug>
 #include <QFile>
 #include <QMutex>
+#include <QVector>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -57,6 +59,70 @@ void rotateIfNeeded(const QString& path)
         fresh.write(tail);
 }
 
+// Appends one line to Log.txt and hands it to the sink. The caller holds the
+// log lock.
+void appendLine(const QString& line)
+{
+    const QString path = logFilePath();
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        file.write((line + QStringLiteral("\r\n")).toUtf8());
+        file.close();
+        rotateIfNeeded(path);
+    }
+    if (g_sink)
+        g_sink(line);
+}
+
+// A message logged before the handler was chosen, with what formatLogLine
+// needs of its context (copied: the context's texts may not outlive it).
+struct EarlyMessage
+{
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QString message;
+    QDateTime time;
+};
+
+struct EarlyMessages
+{
+    QMutex mutex;
+    bool keeping = false;
+    QtMessageHandler passOn = nullptr;   // the handler in force before
+    QtMessageHandler chosen = nullptr;   // once keeping has ended
+    QVector<EarlyMessage> kept;
+    int notKept = 0;
+};
+
+EarlyMessages& earlyMessages()
+{
+    static EarlyMessages early;
+    return early;
+}
+
+void earlyMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    EarlyMessages& early = earlyMessages();
+    QtMessageHandler handler;
+    {
+        QMutexLocker lock(&early.mutex);
+        if (early.keeping) {
+            handler = early.passOn;
+            if (early.kept.size() < kEarlyMessagesKept)
+                early.kept.append(
+                    {type, QByteArray(context.file), context.line, message, QDateTime::currentDateTime()});
+            else
+                ++early.notKept;
+        } else {
+            // Reached here on another thread just as the handler was chosen.
+            handler = early.chosen ? early.chosen : early.passOn;
+        }
+    }
+    if (handler)
+        handler(type, context, message);
+}
+
 } // namespace
 
 QString logFilePath()
@@ -75,14 +141,15 @@ bool copyLogFile(const QString& target)
     return QFile::copy(path, target);
 }
 
-QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message,
+                      const QDateTime& time)
 {
     QString fileName = context.file ? QString::fromLocal8Bit(context.file) : QString();
     const int slash = fileName.lastIndexOf(QLatin1Char('\\'));
     if (slash >= 0)
         fileName = fileName.mid(slash + 1);
     const QString where = QStringLiteral("%1 %2 ").arg(fileName).arg(context.line);
-    return QDateTime::currentDateTime().toString(QStringLiteral("[yyyy-MM-dd hh:mm:ss.zzz]"))
+    return time.toString(QStringLiteral("[yyyy-MM-dd hh:mm:ss.zzz]"))
         + QLatin1Char(' ') + QLatin1String(fileTag(type))
         + QLatin1Char(' ') + where
         + QLatin1Char(' ') + message;
@@ -115,16 +182,7 @@ void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     t_inFileHandler = true;
     {
         QMutexLocker lock(&logMutex());
-        const QString path = logFilePath();
-        QFile file(path);
-        const QString line = formatLogLine(type, context, message);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            file.write((line + QStringLiteral("\r\n")).toUtf8());
-            file.close();
-            rotateIfNeeded(path);
-        }
-        if (g_sink)
-            g_sink(line);
+        appendLine(formatLogLine(type, context, message));
     }
     t_inFileHandler = false;
 }
@@ -150,8 +208,51 @@ const QLoggingCategory& lcPacket()
 
 void installMessageHandler(QtMessageHandler handler)
 {
-    qInstallMessageHandler(handler);
+    {
+        // Under the log lock, lines of other threads that already reach the
+        // chosen handler wait until the kept ones are written before them.
+        QMutexLocker lock(&logMutex());
+        qInstallMessageHandler(handler);
+        EarlyMessages& early = earlyMessages();
+        QVector<EarlyMessage> kept;
+        int notKept = 0;
+        {
+            QMutexLocker earlyLock(&early.mutex);
+            early.keeping = false;
+            early.chosen = handler;
+            kept.swap(early.kept);
+            std::swap(notKept, early.notKept);
+        }
+        if (handler == fileMessageHandler && (!kept.isEmpty() || notKept > 0)) {
+            // A message raised while writing goes to standard error.
+            t_inFileHandler = true;
+            for (const EarlyMessage& m : kept) {
+                const char* file = m.file.isEmpty() ? nullptr : m.file.constData();
+                const QMessageLogContext context(file, m.line, nullptr, nullptr);
+                appendLine(formatLogLine(m.type, context, m.message, m.time));
+            }
+            if (notKept > 0) {
+                appendLine(formatLogLine(QtWarningMsg, QMessageLogContext(),
+                                         QStringLiteral("%1 more messages before the log was chosen went to "
+                                                        "standard error only").arg(notKept)));
+            }
+            t_inFileHandler = false;
+        }
+    }
     setPacketLogging(handler == fileMessageHandler);
+}
+
+void keepEarlyMessages()
+{
+    EarlyMessages& early = earlyMessages();
+    QMutexLocker lock(&early.mutex);
+    early.kept.clear();
+    early.notKept = 0;
+    early.keeping = true;
+    early.chosen = nullptr;
+    const QtMessageHandler before = qInstallMessageHandler(earlyMessageHandler);
+    if (before != earlyMessageHandler)
+        early.passOn = before;
 }
 
 void setPacketLogging(bool on)

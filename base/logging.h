@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
@@ -11,8 +12,10 @@ void consoleMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 // rotates the file at 10 MiB, keeping its last 1 MiB.
 void fileMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
-// Builds the Log.txt line (without its line end) for one message.
-QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message);
+// Builds the Log.txt line (without its line end) for one message logged at
+// time.
+QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message,
+                      const QDateTime& time = QDateTime::currentDateTime());
 QString logFilePath();
 // Copies Log.txt as it stands to target, between two lines of the file
 // handler, so that an upload reads a whole file whatever logs meanwhile.
@@ -33,7 +36,17 @@ void setLogLineSink(LogLineSink sink);
 Q_DECLARE_LOGGING_CATEGORY(lcPacket)
 
 // Installs the handler (fileMessageHandler, consoleMessageHandler or null)
-// and switches the per-packet lines on exactly for the file handler.
+// and switches the per-packet lines on exactly for the file handler. The
+// first choice after keepEarlyMessages() ends the keeping: the file handler
+// first writes the kept messages to Log.txt, any other handler drops them.
 void installMessageHandler(QtMessageHandler handler);
 // Switches the per-packet lines on or off without changing the handler.
 void setPacketLogging(bool on);
+
+// Until a handler is chosen with installMessageHandler, passes every message
+// on to the handler in force (Qt's own writes to standard error) and keeps
+// a copy with its time, so that messages logged before the log file is
+// chosen (the read of isLog itself may warn) still reach Log.txt. At most
+// kEarlyMessagesKept are kept; the log counts the rest.
+void keepEarlyMessages();
+constexpr int kEarlyMessagesKept = 100;

@@ -20,6 +20,28 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Stands for standard error: the handler in force before the early
+// messages are kept.
+QMutex g_passedOnMutex;
+QStringList g_passedOn;
+void passedOnHandler(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QMutexLocker lock(&g_passedOnMutex);
+    g_passedOn << message;
+}
+
+QStringList logLines()
+{
+    QStringList lines = QString::fromUtf8(readAll(logFilePath())).split(QStringLiteral("\r\n"));
+    lines.removeLast();   // after the last line end
+    return lines;
+}
+
+QDateTime lineTime(const QString& line)
+{
+    return QDateTime::fromString(line.mid(1, 23), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -45,7 +67,10 @@ private slots:
     {
         QFile::remove(logFilePath());
         QFile::remove(logFilePath() + QStringLiteral(".bak"));
+        QMutexLocker lock(&g_passedOnMutex);
+        g_passedOn.clear();
     }
+    void cleanup() { installMessageHandler(nullptr); }
 
     void lineFormat_data()
     {
@@ -145,6 +170,107 @@ private slots:
         const QByteArray log = readAll(logFilePath());
         QVERIFY(log.contains("packet line"));
         QVERIFY(!log.contains("not written"));
+    }
+
+    // Messages logged before the handler is chosen go on to the handler in
+    // force as before. Choosing the file handler writes them to Log.txt
+    // first, in order, with their own levels and times, once each; choosing
+    // the console handler drops them, also for a later switch to the file.
+    void earlyMessagesFollowTheChoice_data()
+    {
+        QTest::addColumn<bool>("consoleFirst");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("file chosen") << false
+                                     << QStringList{QStringLiteral("<<Warning>>  0  early warning"),
+                                                    QStringLiteral("<<Debug>>  0  early debug"),
+                                                    QStringLiteral("<<Debug>>  0  after the choice")};
+        QTest::newRow("console chosen") << true << QStringList{QStringLiteral("<<Debug>>  0  after the choice")};
+    }
+    void earlyMessagesFollowTheChoice()
+    {
+        QFETCH(bool, consoleFirst);
+        QFETCH(QStringList, expected);
+        qInstallMessageHandler(passedOnHandler);
+        keepEarlyMessages();
+        const QDateTime beforeWarning = QDateTime::currentDateTime();
+        qWarning("early warning");
+        QThread::msleep(50);
+        qDebug("early debug");
+        if (consoleFirst) {
+            installMessageHandler(consoleMessageHandler);
+            QVERIFY(!QFile::exists(logFilePath()));
+        }
+        installMessageHandler(fileMessageHandler);
+        qDebug("after the choice");
+        installMessageHandler(nullptr);
+        {
+            QMutexLocker lock(&g_passedOnMutex);
+            QCOMPARE(g_passedOn, (QStringList{QStringLiteral("early warning"), QStringLiteral("early debug")}));
+        }
+
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), expected.size());
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines[i].mid(26), expected[i]);
+        if (!consoleFirst) {
+            // The warning's own time, not the time it was written.
+            QVERIFY2(lineTime(lines[0]) >= beforeWarning.addMSecs(-1) && lineTime(lines[0]).msecsTo(lineTime(lines[2])) >= 50,
+                     qPrintable(lines.join('\n')));
+        }
+    }
+
+    // A modest number is kept: the first ones, and a line counting the rest.
+    void earlyMessagesAreBounded()
+    {
+        qInstallMessageHandler(passedOnHandler);
+        keepEarlyMessages();
+        for (int i = 0; i < kEarlyMessagesKept + 7; ++i)
+            qDebug("early %d", i);
+        installMessageHandler(fileMessageHandler);
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), kEarlyMessagesKept + 1);
+        QVERIFY(lines.first().endsWith(QStringLiteral("  early 0")));
+        QVERIFY(lines[kEarlyMessagesKept - 1].endsWith(QStringLiteral("  early %1").arg(kEarlyMessagesKept - 1)));
+        QVERIFY2(lines.last().contains(QStringLiteral("7 more messages")), qPrintable(lines.last()));
+        QMutexLocker lock(&g_passedOnMutex);
+        QCOMPARE(g_passedOn.size(), kEarlyMessagesKept + 7);
+    }
+
+    // Threads that log while the file handler is chosen lose no line to the
+    // switch and write none twice; each thread's lines stay in order.
+    void choiceWhileThreadsLog()
+    {
+        qInstallMessageHandler(passedOnHandler);
+        keepEarlyMessages();
+        const int threads = 4, perThread = 20;
+        QAtomicInt started;
+        QVector<QFuture<void>> futures;
+        for (int t = 0; t < threads; ++t)
+            futures << QtConcurrent::run([t, &started] {
+                started.fetchAndAddOrdered(1);
+                for (int i = 0; i < perThread; ++i) {
+                    qDebug("thread %d line %d", t, i);
+                    QThread::usleep(200);
+                }
+            });
+        while (started.loadAcquire() < threads)
+            QThread::yieldCurrentThread();
+        QThread::usleep(1000);
+        installMessageHandler(fileMessageHandler);
+        for (auto& f : futures)
+            f.waitForFinished();
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), threads * perThread);
+        for (int t = 0; t < threads; ++t) {
+            int next = 0;
+            for (const QString& line : lines) {
+                if (line.contains(QStringLiteral("thread %1 ").arg(t))) {
+                    QVERIFY2(line.endsWith(QStringLiteral("thread %1 line %2").arg(t).arg(next)), qPrintable(line));
+                    ++next;
+                }
+            }
+            QCOMPARE(next, perThread);
+        }
     }
 };
 
