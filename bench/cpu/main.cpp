@@ -9,8 +9,11 @@
 //    on).
 // CPU time is the threads' time on a processor (schedstat); a wake-up is a
 // voluntary context switch (a thread slept and was woken), summed over the
-// threads. Goals: at rest CPU time and wake-ups each at most 2x the bare
-// window's; while recording at most 3% of one core, and no audio report lost.
+// threads. Goals: at rest at most kRestCorePercent of one core and
+// kRestWakeupsPerSecond wake-ups a second (the bare window's figures are
+// printed beside them: on an X server of its own it sleeps through, so it
+// gives nothing to compare with); while recording at most 3% of one core,
+// and no audio report lost.
 // Returns 1 when a goal is missed or the program could not be measured.
 // $BENCH_PROGRAM_OUTPUT names a file for the program's output (else it is
 // thrown away).
@@ -31,6 +34,14 @@
 #include <string>
 
 namespace {
+
+// The ceilings at rest. The program wakes about twice a second (the
+// receiver's one-second read time-out, the battery query every 5 s, the X
+// connection) whatever the load, and uses 0.08% of one core on a quiet
+// machine, up to 0.5% with others' builds running beside it; a timer of a
+// few hertz, or work of several milliseconds a second, goes over them.
+constexpr double kRestCorePercent = 1.0;
+constexpr double kRestWakeupsPerSecond = 5.0;
 
 // Runs the event loop (the fake services answer in it) for ms milliseconds.
 void runFor(int ms)
@@ -181,19 +192,9 @@ int main(int argc, char** argv)
     printLine("bare window", bareRest);
     printLine("program", progRest);
     printThreads(progRest, 6);
-    // A bare window on a quiet X server may not wake at all: a ratio to
-    // nothing is no figure.
-    auto ratio = [](double program, double bareFigure, const char* what) {
-        if (bareFigure > 0) {
-            std::printf("  %s: ratio %.2f (goal <= 2)\n", what, program / bareFigure);
-            return program / bareFigure <= 2;
-        }
-        std::printf("  %s: the bare window had none, the program %.3g (no ratio)\n", what, program);
-        return program == 0;
-    };
-    const bool cpuMet = ratio(progRest.usage.cpuMs, bareRest.usage.cpuMs, "CPU time (ms)");
-    const bool wakeMet = ratio(double(progRest.usage.wakeups), double(bareRest.usage.wakeups), "wake-ups");
-    if (!cpuMet || !wakeMet)
+    std::printf("  program: %.3f%% of one core (goal <= %.2g%%), %.1f wake-ups a second (goal <= %.2g)\n",
+                progRest.corePercent(), kRestCorePercent, progRest.wakeupsPerSecond(), kRestWakeupsPerSecond);
+    if (progRest.corePercent() > kRestCorePercent || progRest.wakeupsPerSecond() > kRestWakeupsPerSecond)
         status = 1;
 
     // The voice key held: the mouse repeats F19 (keycode 197).
