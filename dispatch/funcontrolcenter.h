@@ -226,10 +226,12 @@ private:
     void endMeetingRecording();
     // The recogniser the options choose for language.
     SpeechRecogniser* chosenRecogniser(const QString& language) const;
-    // Starts the recogniser the options choose; false when it cannot run.
-    bool startRecogniser(const QString& language);
-    // Tells the recogniser the options choose that the audio has ended.
-    void endRecogniser();
+    // Starts the recogniser the options choose and keeps it in started;
+    // false when it cannot run.
+    bool startRecogniser(const QString& language, SpeechRecogniser*& started);
+    // Tells the recogniser kept in started that the audio has ended, and
+    // forgets it; without one (no start before), the one the options choose.
+    void endRecogniser(SpeechRecogniser*& started);
     // Types the edit from what dynamic typing has typed to text.
     void typeRunningText(const QString& text);
     void routeResult(bool check, const QString& textResult, QZASRResultType type);
@@ -247,6 +249,10 @@ private:
     QString previousText;
     // One recogniser per kind, children of the dispatcher.
     std::map<Recogniser, SpeechRecogniser*> m_recognisers;
+    // The recogniser the running voice function and the running meeting
+    // started: their ends go there whatever the options say by then.
+    SpeechRecogniser* m_holdRecogniser = nullptr;
+    SpeechRecogniser* m_meetingRecogniser = nullptr;
     XFYunWebApiDomestic* dictationClient = nullptr;   // the iFlytek recogniser's client
     QSharedPointer<TraDialogue> resultDialog;
     XunFeiTranslator* xfTranslator = nullptr;

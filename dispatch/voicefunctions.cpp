@@ -123,11 +123,11 @@ void FunControlCenter::startVoiceFunction(const VoiceStart& start)
     chunkedTranscription = false;
 
     setDictationOptions(start.forcePttZero ? 0 : Options::ptt(), start.setRegion);
-    m_startFailed = !startRecogniser(language);
+    m_startFailed = !startRecogniser(language, m_holdRecogniser);
     // When the previous utterance still waits for its final reply, what it
     // typed stays the base of that reply's edit; it is cleared once that
     // utterance has ended, before the new one's results arrive.
-    if (chosenRecogniser(language)->keepsPreviousUtterance()) {
+    if (m_holdRecogniser->keepsPreviousUtterance()) {
         m_previousScene = before;
     } else {
         m_previousScene.reset();
@@ -151,21 +151,27 @@ SpeechRecogniser* FunControlCenter::chosenRecogniser(const QString& language) co
     return m_recognisers.at(chooseRecogniser(language, Options::azureEngine()));
 }
 
-bool FunControlCenter::startRecogniser(const QString& language)
+bool FunControlCenter::startRecogniser(const QString& language, SpeechRecogniser*& started)
 {
-    return chosenRecogniser(language)->start(language, mSence);
+    started = chosenRecogniser(language);
+    return started->start(language, mSence);
 }
 
-void FunControlCenter::endRecogniser()
+// The options may have changed since the start (on the voice settings page
+// while the key was held): the end goes to the recogniser that started, which
+// holds the audio hook and the connection, not to the one chosen now.
+void FunControlCenter::endRecogniser(SpeechRecogniser*& started)
 {
-    chosenRecogniser(Options::get(OptionKey::listenLang))->end();
+    SpeechRecogniser* recogniser = started ? started : chosenRecogniser(Options::get(OptionKey::listenLang));
+    started = nullptr;
+    recogniser->end();
 }
 
 void FunControlCenter::stopRecognition()
 {
     if (resultDialog)
         resultDialog->stopMicAnimation();
-    endRecogniser();
+    endRecogniser(m_holdRecogniser);
 }
 
 // --- Meeting transcription ------------------------------------------------------
@@ -181,7 +187,7 @@ void FunControlCenter::startMeetingRecognition()
     previousText.clear();
     setDictationOptions(Options::ptt(), true);
     emit meetingStarted();
-    if (!startRecogniser(language))
+    if (!startRecogniser(language, m_meetingRecogniser))
         return;
     startMouseRecord();
 }
@@ -193,7 +199,7 @@ void FunControlCenter::stopMeetingRecognition()
         return;
     }
     stopMouseRecord();
-    endRecogniser();
+    endRecogniser(m_meetingRecogniser);
 }
 
 void FunControlCenter::startAliyunMeeting(const QJsonObject& customParameters)

@@ -135,18 +135,22 @@ struct Services
         return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
     }
 
-    // Holds the voice key, speaks for ms milliseconds in receiver-sized
-    // chunks, releases the key.
+    // Holds the voice key, speaks for ms milliseconds, releases the key.
     void speak(FunControlCenter& fcc, int ms)
     {
         fcc.onVoiceKeyLongPress();
+        sendVoice(ms);
+        fcc.onVoiceKeyRelease();
+    }
+    // The mouse's audio of ms milliseconds of speech, in receiver-sized chunks.
+    void sendVoice(int ms)
+    {
         const QByteArray pcm = voicePcm(ms);
         for (int i = 0; i < pcm.size(); i += 240) {
             emit mouse.onAudioData(pcm.mid(i, 240));
             if (i % 4800 == 0)
                 QTest::qWait(2);
         }
-        fcc.onVoiceKeyRelease();
     }
 };
 
