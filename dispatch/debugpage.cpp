@@ -95,6 +95,8 @@ void Debug::wireKeys()
     f.shortPress = [d, dev](int key) { ShortPress::instance(d, dev)->onShortPress(key); };
     m_keys->setFunctions(f);
     connect(m_keys, &KeyDispatch::hintRequested, this, &Debug::showHint);
+    // A short press bound to voice input needs the link as a hold does.
+    connect(ShortPress::instance(d, dev), &ShortPress::hintRequested, this, &Debug::showHint);
     connect(m_keys, &KeyDispatch::keyText, m_keyLabel, &QLabel::setText);
 
     if (!mouse)

@@ -98,6 +98,7 @@ ShortPress* ShortPress::instance(FunControlCenter* dispatcher, MouseDevice* mous
         if (d)
             emit d->LongPressAiGpt(6);
     };
+    a.linkUnusable = [t = table.data()] { emit t->hintRequested(); };
     table->setActions(a);
     table->setMouse(MouseAccess::of(mouse));
     return table;

@@ -65,6 +65,11 @@ public:
 
     bool voiceInputOn() const;
 
+signals:
+    // Voice input found no usable link: the hint of a press without one is
+    // to be shown (emitted by the process's table, instance()).
+    void hintRequested();
+
 private:
     void toggleVoiceInput();
     void sendKeyPair(unsigned int virtualKey);

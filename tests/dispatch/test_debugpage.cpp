@@ -19,6 +19,17 @@
 class TestDebugPage : public QObject
 {
     Q_OBJECT
+
+    // The mouse's short release of key 129, 130 or 131.
+    void shortRelease(int key)
+    {
+        switch (key) {
+        case 129: emit m_mouse->signalsKeyOne129ShortOver(1); break;
+        case 130: emit m_mouse->signalsKeyOne130ShortOver(1); break;
+        case 131: emit m_mouse->signalsKeyOne131ShortOver(1); break;
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -115,15 +126,35 @@ private slots:
         IniFileInf::setValue("tks", "backspace");
         IniFileInf::setValue("aas", "pageUp");
         win32sim::reset();
-        switch (key) {
-        case 129: emit m_mouse->signalsKeyOne129ShortOver(1); break;
-        case 130: emit m_mouse->signalsKeyOne130ShortOver(1); break;
-        case 131: emit m_mouse->signalsKeyOne131ShortOver(1); break;
-        }
+        shortRelease(key);
         QCOMPARE(win32sim::injectedKeyTrace(), typed);
         QVERIFY(!m_trace.contains("mouse.startRecord"));
         for (const char* option : {"vks", "tks", "aas"})
             IniFileInf::setValue(option, "");
+    }
+
+    // A short press bound to voice input on a mouse without a usable link
+    // (the page's mouse is not connected) shows the hint of a hold and
+    // starts nothing.
+    void voiceInputShortPressWithoutLinkShowsTheHint_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("option");
+        QTest::newRow("voice key") << 130 << "vks";
+        QTest::newRow("translation key") << 129 << "tks";
+        QTest::newRow("assistant key") << 131 << "aas";
+    }
+    void voiceInputShortPressWithoutLinkShowsTheHint()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, option);
+        IniFileInf::setValue(option, "voiceInput");
+        m_page->hint()->hide();
+        shortRelease(key);
+        IniFileInf::setValue(option, "");
+        QVERIFY(m_page->hint()->isVisible());
+        QVERIFY(!voiceInputToggled);
+        QVERIFY2(m_trace.filter("startRecognition").isEmpty(), qPrintable(m_trace.join(", ")));
     }
 
     // A hold whose recogniser client is missing records nothing; the next
