@@ -276,6 +276,8 @@ private:
     bool chunkedTranscription = false;
     bool m_ocrFailed = false;
     bool m_startFailed = false;
+    // The long press being held started a voice function (dispatchLongPress).
+    bool m_pressStarted = false;
     // While a superseded utterance still delivers its late results: the
     // scene it was started for. Its results go there and end no task.
     std::optional<SENCE_TYPE> m_previousScene;

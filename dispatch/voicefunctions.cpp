@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 void FunControlCenter::onVoiceKeyLongPress()
 {
     m_startFailed = false;
@@ -59,24 +61,33 @@ void FunControlCenter::onTranslationKeyRelease()
 
 void FunControlCenter::dispatchLongPress(const QString& value)
 {
+    m_pressStarted = true;
     switch (keyfunction::longPressAction(value)) {
     case keyfunction::Action::VoiceInput: startVoiceInput(); break;
     case keyfunction::Action::VoiceTranslation: startVoiceTranslation(); break;
     case keyfunction::Action::VoiceSearch: startVoiceSearch(); break;
     case keyfunction::Action::AiAssistant: startAiAssistant(); break;
-    default: break;
+    default: m_pressStarted = false; break;
     }
 }
 
-// The release of a voice function's key ends its recognition.
+// The release of a voice function's key ends its recognition. The key's
+// long-press function may have been changed while it was held (in its key
+// dialog): what the press started ends all the same.
 void FunControlCenter::dispatchRelease(const QString& value)
 {
+    const bool pressStarted = std::exchange(m_pressStarted, false);
     switch (keyfunction::longPressAction(value)) {
     case keyfunction::Action::VoiceInput:
     case keyfunction::Action::VoiceTranslation:
     case keyfunction::Action::VoiceSearch:
     case keyfunction::Action::AiAssistant: stopRecognition(); break;
-    default: break;
+    default:
+        if (pressStarted) {
+            qInfo() << "release: the long-press function changed while the key was held; what it started ends";
+            stopRecognition();
+        }
+        break;
     }
 }
 

@@ -203,6 +203,64 @@ private slots:
         QVERIFY(!second->isHooked());
         QThreadPool::globalInstance()->waitForDone(10000);
     }
+
+    // The key's long-press function is changed (in its key dialog) while
+    // the key is held: its release still ends the voice function the press
+    // started, and the next press works with the new function.
+    void releaseEndsWhatThePressStarted_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("key");
+        QTest::newRow("voice key") << "vkl" << 130;
+        QTest::newRow("translation key") << "tkl" << 129;
+        QTest::newRow("assistant key") << "aal" << 131;
+    }
+    void releaseEndsWhatThePressStarted()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, key);
+        choose(QStringLiteral("zh_cn"), QString());
+        IniFileInf::setValue(option, QStringLiteral("voiceInput"));
+        FunControlCenter fcc;
+        m_services.attach(fcc);
+        QStringList keys;
+        recordPastes(fcc, keys);
+        const auto press = [&] {
+            if (key == 130)
+                fcc.onVoiceKeyLongPress();
+            else if (key == 129)
+                fcc.onTranslationKeyLongPress();
+            else
+                fcc.onAssistantKeyLongPress();
+        };
+        const auto release = [&] {
+            if (key == 130)
+                fcc.onVoiceKeyRelease();
+            else if (key == 129)
+                fcc.onTranslationKeyRelease();
+            else
+                fcc.onAssistantKeyRelease();
+        };
+        SpeechRecogniser* dictation = recogniserOf(fcc, QStringLiteral("iflytek"));
+
+        press();
+        QVERIFY(dictation->isHooked());
+        m_services.sendVoice(kHoldMs / 2);
+        IniFileInf::setValue(option, QString());
+        m_services.sendVoice(kHoldMs / 2);
+        release();
+        QVERIFY(!dictation->isHooked());
+        QTRY_VERIFY_WITH_TIMEOUT(endReceived(QStringLiteral("iflytek")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pasted(keys), QStringList{kSentence}, 10000);
+
+        // Now the press starts nothing, and its release ends nothing.
+        const int sessions = m_services.iat->sessions().size();
+        press();
+        QVERIFY(!dictation->isHooked());
+        release();
+        QCOMPARE(m_services.iat->sessions().size(), sessions);
+        QThreadPool::globalInstance()->waitForDone(10000);
+    }
 };
 
 QTEST_MAIN(TestDispatchChoiceChange)
