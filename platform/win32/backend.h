@@ -27,6 +27,9 @@ public:
     virtual bool watchMouse(bool on) = 0;
     virtual bool cursorPos(POINT* p) = 0;
     virtual HWND foregroundWindow() = 0;
+    // Both parts of the class of the window or of its nearest ancestor that
+    // has one; false when none has.
+    virtual bool windowClass(HWND window, QString* instance, QString* className) = 0;
     virtual SelectionRead readNewSelection(QString* text, int timeoutMs, int maxChars) = 0;
     virtual void forgetSelection() = 0;
     // Device-change source (udev for the real desktop).

@@ -4,7 +4,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutex>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 
@@ -90,6 +92,16 @@ public:
         return true;
     }
     HWND foregroundWindow() override { return foreground; }
+    bool windowClass(HWND window, QString* instance, QString* className) override
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = classes.constFind(window);
+        if (it == classes.constEnd())
+            return false;
+        *instance = it->first;
+        *className = it->second;
+        return true;
+    }
 
     // Any thread: the reads of the selected text may run off the GUI thread.
     SelectionRead readNewSelection(QString* text, int, int maxChars) override
@@ -128,6 +140,7 @@ public:
     int failInjections = 0;
     QPoint cursor;
     HWND foreground = nullptr;
+    QHash<HWND, QPair<QString, QString>> classes;   // instance and class
     QString selection;
     quint64 selectionChanges = 0;
     quint64 selectionSeen = 0;
@@ -179,6 +192,7 @@ void reset()
         s->injected.clear();
         s->failInjections = 0;
         s->foreground = nullptr;
+        s->classes.clear();
         s->selection.clear();
         s->selectionSeen = s->selectionChanges;
         s->failSelectionReads = 0;
@@ -330,6 +344,14 @@ void setForegroundWindow(HWND window)
 {
     if (SimBackend* s = sim())
         s->foreground = window;
+}
+
+void setWindowClass(HWND window, const QString& instance, const QString& className)
+{
+    if (SimBackend* s = sim()) {
+        QMutexLocker lock(&s->mutex);
+        s->classes.insert(window, qMakePair(instance, className));
+    }
 }
 
 void deviceArrived(quint16 vendorId, quint16 productId, const QString& node)

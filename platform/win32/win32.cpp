@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 using namespace win32::detail;
 
@@ -249,6 +250,15 @@ void forgetSelection()
         b->forgetSelection();
 }
 
+QString windowInstanceName(HWND window)
+{
+    Backend* b = usableBackend();
+    QString instance, className;
+    if (!window || !b || !b->windowClass(window, &instance, &className))
+        return QString();
+    return instance;
+}
+
 } // namespace win32
 
 namespace win32sim {
@@ -463,6 +473,29 @@ HWND GetForegroundWindow()
 {
     Backend* b = usableBackend();
     return b ? b->foregroundWindow() : nullptr;
+}
+
+int GetClassNameW(HWND hWnd, wchar_t* lpClassName, int nMaxCount)
+{
+    if (!lpClassName || nMaxCount <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    lpClassName[0] = 0;
+    Backend* b = usableBackend();
+    if (!b)
+        return 0;
+    QString instance, className;
+    if (!hWnd || !b->windowClass(hWnd, &instance, &className) || className.isEmpty()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    const std::wstring name = className.left(nMaxCount - 1).toStdWString();
+    const int n = int(qMin<size_t>(name.size(), size_t(nMaxCount - 1)));
+    std::copy(name.begin(), name.begin() + n, lpClassName);
+    lpClassName[n] = 0;
+    SetLastError(ERROR_SUCCESS);
+    return n;
 }
 
 HDEVNOTIFY RegisterDeviceNotificationW(HANDLE hRecipient, const void* filter, DWORD)

@@ -7,10 +7,10 @@
 //  - X11 (the default): hotkeys are passive key grabs on the root window
 //    (with the NumLock and CapsLock variants), injection goes through XTest,
 //    hooks observe XInput2 raw events, the foreground window is
-//    _NET_ACTIVE_WINDOW, device changes come from a libudev monitor of hidraw
-//    devices. Without an X display, or in a Wayland session, hotkeys, hooks
-//    and injection fail (ERROR_NOT_SUPPORTED) and say so once in the log;
-//    device changes still work.
+//    _NET_ACTIVE_WINDOW and its class is its WM_CLASS, device changes come
+//    from a libudev monitor of hidraw devices. Without an X display, or in a
+//    Wayland session, hotkeys, hooks and injection fail (ERROR_NOT_SUPPORTED)
+//    and say so once in the log; device changes still work.
 //  - Simulated: an in-process desktop for tests (platform/win32/win32sim.h),
 //    selected by win32sim::install() before the first call or by the
 //    environment variable TAVRIK_WIN32_BACKEND=sim.
@@ -128,6 +128,7 @@ constexpr DWORD ERROR_INVALID_HOOK_HANDLE = 1404;
 constexpr DWORD ERROR_HOTKEY_ALREADY_REGISTERED = 1409;
 constexpr DWORD ERROR_HOTKEY_NOT_REGISTERED = 1419;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 // Key injection.
 constexpr DWORD KEYEVENTF_EXTENDEDKEY = 0x0001;
@@ -249,6 +250,13 @@ HMODULE GetModuleHandleW(const wchar_t* moduleName);
 BOOL GetCursorPos(POINT* point);
 // The active window (_NET_ACTIVE_WINDOW, else the input focus); 0 when none.
 HWND GetForegroundWindow();
+// The window's class name into lpClassName (cut to nMaxCount - 1 characters
+// and terminated); returns the characters copied, 0 with
+// ERROR_INVALID_WINDOW_HANDLE for a window without a class. On X11 it is the
+// class part of WM_CLASS (e.g. "XTerm"), of the window or of the nearest
+// window above it that has one: the input focus may be a child window of an
+// application's top-level window.
+int GetClassNameW(HWND hWnd, wchar_t* lpClassName, int nMaxCount);
 
 // Device-change notifications for hRecipient (its MSG.hwnd). filter points
 // to a DEV_BROADCAST_DEVICEINTERFACE_W whose class id is one of the two
@@ -281,5 +289,10 @@ enum class SelectionRead { NewText, NoNewSelection, Failed };
 SelectionRead readNewSelection(QString* text, int timeoutMs = 300, int maxChars = 4096);
 // Takes the current selection as already seen.
 void forgetSelection();
+
+// The instance part of the window's WM_CLASS (e.g. "xterm"), found as
+// GetClassNameW finds the class; empty when there is none. X11 names a
+// window's class by both parts.
+QString windowInstanceName(HWND window);
 
 } // namespace win32

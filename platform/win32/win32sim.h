@@ -16,8 +16,9 @@ namespace win32sim {
 // Selects the simulated desktop; false when another backend is in force.
 bool install();
 bool isInstalled();
-// Forgets injected keys, taken hotkeys, the selection, the foreground window
-// and the availability switch (registrations and hooks stay).
+// Forgets injected keys, taken hotkeys, the selection, the foreground window,
+// the windows' classes and the availability switch (registrations and hooks
+// stay).
 void reset();
 
 // Behaves like a desktop without X11: hotkeys, hooks and injection fail with
@@ -74,6 +75,9 @@ void setSelection(const QString& text);
 void failNextSelectionReads(int count);
 int selectionReadCount();
 void setForegroundWindow(HWND window);
+// The window's class, both parts of WM_CLASS (GetClassNameW gives className,
+// win32::windowInstanceName the instance).
+void setWindowClass(HWND window, const QString& instance, const QString& className);
 // A hidraw device appears or goes: WM_DEVICECHANGE to the registrations of
 // the USB device class, with win32::deviceInterfacePath(vendor, product, node).
 void deviceArrived(quint16 vendorId, quint16 productId, const QString& node);

@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -58,6 +59,7 @@ public:
     bool watchMouse(bool on) override;
     bool cursorPos(POINT* p) override;
     HWND foregroundWindow() override;
+    bool windowClass(HWND window, QString* instance, QString* className) override;
     SelectionRead readNewSelection(QString* text, int timeoutMs, int maxChars) override;
     void forgetSelection() override;
     bool watchDevices(bool on) override;

@@ -93,6 +93,39 @@ HWND X11Backend::foregroundWindow()
     return reinterpret_cast<HWND>(result);
 }
 
+bool X11Backend::windowClass(HWND window, QString* instance, QString* className)
+{
+    QMutexLocker lock(&m_lock);
+    if (!m_dpy)
+        return false;
+    // The input focus may be a child of the application's top-level window,
+    // which is the one that carries WM_CLASS. A window gone meanwhile ends
+    // the walk (its errors are only recorded).
+    Window w = Window(reinterpret_cast<quintptr>(window));
+    bool found = false;
+    while (w && w != m_root && !found) {
+        XClassHint hint{};
+        if (XGetClassHint(m_dpy, w, &hint)) {
+            *instance = QString::fromLocal8Bit(hint.res_name);
+            *className = QString::fromLocal8Bit(hint.res_class);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            found = true;
+            break;
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_dpy, w, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        w = parent;
+    }
+    scheduleDrain();
+    return found;
+}
+
 bool X11Backend::watchDevices(bool on)
 {
     if (!on) {

@@ -210,6 +210,34 @@ private slots:
         QTRY_COMPARE(edit.text(), text.left(text.size() - 1));
     }
 
+    // A window's class is its WM_CLASS, or that of the nearest window above
+    // it that has one: without a window manager the focus may be a child of
+    // the application's top-level window.
+    void windowClassOfTheFocusedWindow()
+    {
+        const unsigned long top = x.createWindow(0, "xterm", "XTerm");
+        const unsigned long child = x.createWindow(top, nullptr, nullptr);
+        x.focus(child);
+        const HWND focused = GetForegroundWindow();
+        QCOMPARE(focused, reinterpret_cast<HWND>(child));
+        wchar_t name[64] = {};
+        QCOMPARE(GetClassNameW(focused, name, 64), 5);
+        QCOMPARE(QString::fromWCharArray(name), QStringLiteral("XTerm"));
+        QCOMPARE(win32::windowInstanceName(focused), QStringLiteral("xterm"));
+        QCOMPARE(GetClassNameW(focused, name, 3), 2);
+        QCOMPARE(QString::fromWCharArray(name), QStringLiteral("XT"));
+
+        // A window without a class, and one that is gone.
+        const unsigned long bare = x.createWindow(0, nullptr, nullptr);
+        QCOMPARE(GetClassNameW(reinterpret_cast<HWND>(bare), name, 64), 0);
+        QCOMPARE(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        QCOMPARE(QString::fromWCharArray(name), QString());
+        x.destroyWindow(bare);
+        x.destroyWindow(top);
+        QCOMPARE(GetClassNameW(reinterpret_cast<HWND>(child), name, 64), 0);
+        QCOMPARE(win32::windowInstanceName(reinterpret_cast<HWND>(child)), QString());
+    }
+
     void mouseHookSeesDrag()
     {
         GlobalMouse* m = GlobalMouse::instance();

@@ -293,6 +293,29 @@ private slots:
         QVERIFY(!GetCursorPos(nullptr));
     }
 
+    void windowClasses()
+    {
+        const HWND terminal = reinterpret_cast<HWND>(quintptr(0x42));
+        win32sim::setWindowClass(terminal, QStringLiteral("gnome-terminal-server"), QStringLiteral("Gnome-terminal"));
+        win32sim::setForegroundWindow(terminal);
+        wchar_t name[32] = {};
+        QCOMPARE(GetClassNameW(GetForegroundWindow(), name, 32), 14);
+        QCOMPARE(QString::fromWCharArray(name), QStringLiteral("Gnome-terminal"));
+        QCOMPARE(win32::windowInstanceName(terminal), QStringLiteral("gnome-terminal-server"));
+        QCOMPARE(GetClassNameW(terminal, name, 6), 5);
+        QCOMPARE(QString::fromWCharArray(name), QStringLiteral("Gnome"));
+        QCOMPARE(GetClassNameW(terminal, nullptr, 32), 0);
+        QCOMPARE(GetLastError(), ERROR_INVALID_PARAMETER);
+
+        const HWND other = reinterpret_cast<HWND>(quintptr(0x43));
+        QCOMPARE(GetClassNameW(other, name, 32), 0);
+        QCOMPARE(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        QCOMPARE(win32::windowInstanceName(other), QString());
+        QCOMPARE(GetClassNameW(nullptr, name, 32), 0);
+        win32sim::reset();
+        QCOMPARE(GetClassNameW(terminal, name, 32), 0);
+    }
+
     void unavailableDesktopFailsEverything()
     {
         win32sim::setUnavailable(true);

@@ -1,6 +1,7 @@
 #include "tests/support/x11client.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -66,6 +67,39 @@ void X11Client::ungrabKey(unsigned keycode)
     Display* d = dpy(m_display);
     XUngrabKey(d, int(keycode), AnyModifier, DefaultRootWindow(d));
     XSync(d, False);
+}
+
+void X11Client::focus(unsigned long window)
+{
+    XSetInputFocus(dpy(m_display), window, RevertToParent, CurrentTime);
+    XSync(dpy(m_display), False);
+}
+
+unsigned long X11Client::inputFocus() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy(m_display), &focus, &revert);
+    return focus;
+}
+
+unsigned long X11Client::createWindow(unsigned long parent, const char* instance, const char* className)
+{
+    Display* d = dpy(m_display);
+    const Window w = XCreateSimpleWindow(d, parent ? parent : DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    if (instance) {
+        XClassHint hint{const_cast<char*>(instance), const_cast<char*>(className)};
+        XSetClassHint(d, w, &hint);
+    }
+    XMapWindow(d, w);
+    XSync(d, False);
+    return w;
+}
+
+void X11Client::destroyWindow(unsigned long window)
+{
+    XDestroyWindow(dpy(m_display), window);
+    XSync(dpy(m_display), False);
 }
 
 PrimaryOwner::PrimaryOwner()

@@ -20,6 +20,13 @@ public:
     // A grab of the key with any modifiers on the root window.
     bool grabKey(unsigned keycode);
     void ungrabKey(unsigned keycode);
+    // Gives the window the keyboard focus; the window that has it now.
+    void focus(unsigned long window);
+    unsigned long inputFocus() const;
+    // A mapped 10x10 window, a child of parent (0: the root window), with
+    // that WM_CLASS (none when instance is null); destroyed with the client.
+    unsigned long createWindow(unsigned long parent, const char* instance, const char* className);
+    void destroyWindow(unsigned long window);
 
 private:
     void* m_display = nullptr;
