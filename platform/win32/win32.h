@@ -287,7 +287,8 @@ QString deviceInterfacePath(quint16 vendorId, quint16 productId, const QString& 
 // or is empty; Failed when its owner did not answer within timeoutMs.
 enum class SelectionRead { NewText, NoNewSelection, Failed };
 SelectionRead readNewSelection(QString* text, int timeoutMs = 300, int maxChars = 4096);
-// Takes the current selection as already seen.
+// Takes the current selection as already seen, and a read of it under way
+// as well: after the program has put text of its own there.
 void forgetSelection();
 
 // The instance part of the window's WM_CLASS (e.g. "xterm"), found as

@@ -112,7 +112,8 @@ private:
 
     // PRIMARY selection (x11selection.cpp).
     void countSelectionChanges();
-    void markSelectionSeen(quint64 changes);
+    // False when the selection was forgotten since forgets was read.
+    bool markSelectionSeen(quint64 changes, quint64 forgets);
     // The connection that conversions of the selection wait on; with
     // m_converterLock held.
     bool openConverter();
@@ -158,6 +159,7 @@ private:
     Atom m_netActiveWindow = 0;
     quint64 m_selectionChanges = 0;
     quint64 m_selectionSeen = 0;
+    quint64 m_selectionForgets = 0;
     // Reads of the selection wait for its owner on a connection of their
     // own, under a lock of their own, so that they never hold m_lock while
     // they wait.

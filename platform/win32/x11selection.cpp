@@ -19,6 +19,7 @@ namespace detail {
 SelectionRead X11Backend::readNewSelection(QString* text, int timeoutMs, int maxChars)
 {
     quint64 changes = 0;
+    quint64 forgets = 0;
     {
         QMutexLocker lock(&m_lock);
         if (!m_dpy || !m_hasFixes)
@@ -33,13 +34,14 @@ SelectionRead X11Backend::readNewSelection(QString* text, int timeoutMs, int max
             return SelectionRead::NoNewSelection;
         }
         changes = m_selectionChanges;
+        forgets = m_selectionForgets;
     }
     // Our own application answers from its own connection on this
     // thread; ask Qt instead of waiting for ourselves.
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (gui && QThread::currentThread() == gui->thread() && QGuiApplication::clipboard()->ownsSelection()) {
         *text = QGuiApplication::clipboard()->text(QClipboard::Selection).left(maxChars);
-        markSelectionSeen(changes);
+        markSelectionSeen(changes, forgets);
         return SelectionRead::NewText;
     }
     // The owner's answer is awaited on a connection of its own: the
@@ -66,18 +68,19 @@ SelectionRead X11Backend::readNewSelection(QString* text, int timeoutMs, int max
                 qDebug() << "selection too large to read";
         }
     }
-    // A selection made while this one was read stays new.
-    markSelectionSeen(changes);
-    if (!done)
+    // A selection made while this one was read stays new; one forgotten
+    // meanwhile (the program put its own text there) is not offered.
+    if (!markSelectionSeen(changes, forgets) || !done)
         return SelectionRead::NoNewSelection;
     *text = (target == XA_STRING ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes)).left(maxChars);
     return SelectionRead::NewText;
 }
 
-void X11Backend::markSelectionSeen(quint64 changes)
+bool X11Backend::markSelectionSeen(quint64 changes, quint64 forgets)
 {
     QMutexLocker lock(&m_lock);
     m_selectionSeen = qMax(m_selectionSeen, changes);
+    return m_selectionForgets == forgets;
 }
 
 bool X11Backend::openConverter()
@@ -123,6 +126,7 @@ void X11Backend::forgetSelection()
         return;
     countSelectionChanges();
     m_selectionSeen = m_selectionChanges;
+    ++m_selectionForgets;
     scheduleDrain();
 }
 

@@ -323,6 +323,30 @@ private slots:
         QCOMPARE(owner.requestsIgnored(), 3);
     }
 
+    // A read of the selection under way when the program puts text of its
+    // own there (which forgets the selection) offers nothing: what it reads
+    // may already be that text.
+    void selectionForgottenWhileReadIsNotOffered()
+    {
+        PrimaryOwner owner;
+        owner.start();
+        win32::forgetSelection();
+        owner.setHolding(true);
+        QVERIFY(owner.own(QStringLiteral("随后被替换")));
+        QAtomicInt result{-1};
+        std::unique_ptr<QThread> reader(QThread::create([&result] {
+            QString text;
+            result.storeRelease(int(win32::readNewSelection(&text, 5000)));
+        }));
+        reader->start();
+        QTRY_COMPARE(owner.requestsHeld(), 1);
+        win32::forgetSelection();
+        owner.setHolding(false);
+        QVERIFY(reader->wait(5000));
+        QCOMPARE(result.loadAcquire(), int(win32::SelectionRead::NoNewSelection));
+        QCOMPARE(owner.requestsAnswered(), 1);
+    }
+
     void deviceNotificationsFromUdev()
     {
         DEV_BROADCAST_DEVICEINTERFACE_W filter{};

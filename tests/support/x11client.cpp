@@ -7,6 +7,8 @@
 
 #include <poll.h>
 
+#include <QVector>
+
 namespace {
 Display* dpy(void* d)
 {
@@ -140,6 +142,7 @@ void PrimaryOwner::run()
         return;
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     const Atom targets = XInternAtom(d, "TARGETS", False);
+    QVector<XSelectionRequestEvent> held;
     while (!m_stop.loadAcquire()) {
         bool ownNow = false;
         QByteArray utf8Text;
@@ -165,7 +168,12 @@ void PrimaryOwner::run()
                 m_ignored.fetchAndAddRelease(1);
                 continue;
             }
-            const XSelectionRequestEvent& req = ev.xselectionrequest;
+            held.append(ev.xselectionrequest);
+            if (m_holding.loadAcquire())
+                m_held.fetchAndAddRelease(1);
+        }
+        while (!m_holding.loadAcquire() && !held.isEmpty()) {
+            const XSelectionRequestEvent req = held.takeFirst();
             XEvent reply{};
             reply.xselection.type = SelectionNotify;
             reply.xselection.display = d;

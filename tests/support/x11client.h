@@ -46,6 +46,9 @@ public:
     // that hangs).
     void setAnswering(bool answering) { m_answering.storeRelease(answering ? 1 : 0); }
     int requestsIgnored() const { return m_ignored.loadAcquire(); }
+    // true: requests wait, and are answered once holding ends (a busy owner).
+    void setHolding(bool holding) { m_holding.storeRelease(holding ? 1 : 0); }
+    int requestsHeld() const { return m_held.loadAcquire(); }
 
 protected:
     void run() override;
@@ -62,4 +65,6 @@ private:
     QAtomicInt m_answered{0};
     QAtomicInt m_answering{1};
     QAtomicInt m_ignored{0};
+    QAtomicInt m_holding{0};
+    QAtomicInt m_held{0};
 };
