@@ -1,15 +1,12 @@
 #include "dispatch/desktoptyping.h"
 
-#include "device/input/keyinjection.h"
 #include "dispatch/pasteboard.h"
 #include "platform/win32/win32.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include <atomic>
+#include <memory>
 
 namespace {
-constexpr unsigned kControl = 0x11;
-constexpr unsigned kV = 0x56;
 constexpr WORD kBackspace = 0x08;
 } // namespace
 
@@ -17,19 +14,22 @@ TypingTaskQueue::Actions desktopTypingActions()
 {
     TypingTaskQueue::Actions actions;
     PasteBoard* board = PasteBoard::instance();   // made on the GUI thread
-    actions.setClipboard = [board](const QString& text) { board->put(text); };
+    actions.setClipboard = [board](const QString& text) {
+        board->put(text);
+        // Its keys follow at once, to the window that has the focus now.
+        board->preparePaste();
+    };
     actions.waitPasted = [board](int ms, const std::function<bool()>& keepWaiting) {
         return board->waitFetched(ms, keepWaiting);
     };
-    actions.pressPaste = [board] {
-        board->pasted();
-        pressVirtualKey(kControl);
-        pressVirtualKey(kV);
+    // The keys released are the ones pressed.
+    auto sent = std::make_shared<std::atomic<PasteKey>>(PasteKey::ControlV);
+    actions.pressPaste = [board, sent] {
+        const PasteKey key = board->pasted();
+        sent->store(key);
+        pressPasteKey(key);
     };
-    actions.releasePaste = [] {
-        releaseVirtualKey(kV);
-        releaseVirtualKey(kControl);
-    };
+    actions.releasePaste = [sent] { releasePasteKey(sent->load()); };
     actions.backspace = [] {
         INPUT inputs[2] = {};
         inputs[0].type = inputs[1].type = INPUT_KEYBOARD;

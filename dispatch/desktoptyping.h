@@ -2,6 +2,7 @@
 #include "dispatch/typingqueue.h"
 
 // The typing queue's actions on the desktop: the clipboard of the GUI
-// application, Ctrl+V and Backspace injected into the focused window.
+// application, the paste keys of the focused window (Ctrl+V, or a
+// terminal's) and Backspace injected into it.
 // Install them with TypingTaskQueue::setActions.
 TypingTaskQueue::Actions desktopTypingActions();

@@ -77,7 +77,8 @@ public:
         int fetchWaitMs = 2000;   // longest wait for the text pasted before to be read
     };
     // The keystrokes of the whole-sentence paste: Ctrl then V down, V then
-    // Ctrl up. Defaults to key injection.
+    // Ctrl up (or the keys a terminal pastes with). Defaults to key
+    // injection.
     struct PasteKeys
     {
         std::function<void()> press;

@@ -1,5 +1,7 @@
 #include "dispatch/pasteboard.h"
 
+#include "platform/win32/win32.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,8 +14,9 @@
 
 #include <memory>
 
-// The text of one put(): tells the board whenever someone asks for it (on
-// X11, an application that pastes; the clipboard's TARGETS are not the text).
+// The text of one put(), on the CLIPBOARD or PRIMARY: tells the board
+// whenever someone asks for it (on X11, an application that pastes; the
+// selection's TARGETS are not the text).
 class ServedText : public QMimeData
 {
 public:
@@ -57,6 +60,7 @@ void PasteBoard::put(const QString& text)
         QMutexLocker lock(&m_mutex);
         put = ++m_put;
     }
+    m_text = text;
     auto* data = new ServedText(this, put);
     data->setText(text);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -65,10 +69,32 @@ void PasteBoard::put(const QString& text)
         delete data;
 }
 
-void PasteBoard::pasted()
+PasteKey PasteBoard::preparePaste()
+{
+    const PasteKey key = pasteKeyForForegroundWindow();
+    quint64 put = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        put = m_put;
+        m_keyPut = put;
+        m_key = key;
+    }
+    if (key == PasteKey::ShiftInsert && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        auto* data = new ServedText(this, put);
+        data->setText(m_text);
+        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Selection);
+        // Our own text is no selection of the user's: the selected text
+        // offered for translation must not take it for one.
+        win32::forgetSelection();
+    }
+    return key;
+}
+
+PasteKey PasteBoard::pasted()
 {
     QMutexLocker lock(&m_mutex);
     m_pasted = m_put;
+    return m_keyPut == m_put ? m_key : PasteKey::ControlV;
 }
 
 void PasteBoard::served(quint64 put)

@@ -128,8 +128,11 @@ void FunControlCenter::pasteHead()
             m_pastes.dequeue();
             pasteNext();
         };
-        if (paste && m_pasteKeys.press)
+        if (paste && m_pasteKeys.press) {
+            // The keys go to the window that has the focus now, as it pastes.
+            PasteBoard::instance()->preparePaste();
             m_pasteKeys.press();
+        }
         if (!next.previous)
             finishTaskLater();
         if (!paste) {

@@ -38,12 +38,13 @@ public:
     // set by whoever owns key injection (setActions); tests record them.
     struct Actions
     {
-        std::function<void(const QString&)> setClipboard;   // called on the GUI thread
+        // Called on the GUI thread, right before the paste keys.
+        std::function<void(const QString&)> setClipboard;
         // Waits (at most ms, while keepWaiting) until the text pasted last
         // has been read by the application; false when it has not.
         std::function<bool(int ms, const std::function<bool()>& keepWaiting)> waitPasted;
-        std::function<void()> pressPaste;                    // Ctrl down, V down
-        std::function<void()> releasePaste;                  // V up, Ctrl up
+        std::function<void()> pressPaste;                    // e.g. Ctrl down, V down
+        std::function<void()> releasePaste;                  // e.g. V up, Ctrl up
         std::function<bool()> backspace;                     // one press and release; false when not sent
         std::function<int()> lastError;
     };

@@ -72,6 +72,78 @@ private slots:
         QVERIFY(!PasteBoard::instance()->isWaiting());
     }
 
+    // The keys of a paste follow the class of the window that has the focus
+    // at that moment (both parts of WM_CLASS, in any letter case): the
+    // terminals that paste the CLIPBOARD with Ctrl+Shift+V, xterm and urxvt
+    // with Shift+Insert (from PRIMARY), every other window with Ctrl+V.
+    // Backspace stays Backspace.
+    void pasteKeysFollowTheWindowClass_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("paste");
+        const QString controlV = QStringLiteral("+11 +56 -56 -11");
+        const QString controlShiftV = QStringLiteral("+11 +10 +56 -56 -10 -11");
+        const QString shiftInsert = QStringLiteral("+10 +2D -2D -10");
+        QTest::newRow("no foreground window") << QString() << QString() << controlV;
+        QTest::newRow("text editor") << "gedit" << "Gedit" << controlV;
+        QTest::newRow("browser") << "Navigator" << "firefox-esr" << controlV;
+        QTest::newRow("GNOME Terminal") << "gnome-terminal-server" << "Gnome-terminal" << controlShiftV;
+        QTest::newRow("Konsole") << "konsole" << "konsole" << controlShiftV;
+        QTest::newRow("xfce4-terminal") << "xfce4-terminal" << "Xfce4-terminal" << controlShiftV;
+        QTest::newRow("Tilix") << "tilix" << "Tilix" << controlShiftV;
+        QTest::newRow("sakura") << "sakura" << "Sakura" << controlShiftV;
+        QTest::newRow("WezTerm") << "org.wezfurlong.wezterm" << "org.wezfurlong.wezterm" << controlShiftV;
+        QTest::newRow("st") << "st-256color" << "st-256color" << controlShiftV;
+        QTest::newRow("GNOME Console") << "kgx" << "kgx" << controlShiftV;
+        QTest::newRow("kitty under another instance name") << "scratchpad" << "kitty" << controlShiftV;
+        QTest::newRow("letter case") << "ALACRITTY" << "ALACRITTY" << controlShiftV;
+        QTest::newRow("xterm") << "xterm" << "XTerm" << shiftInsert;
+        QTest::newRow("uxterm") << "xterm" << "UXTerm" << shiftInsert;
+        QTest::newRow("urxvt") << "urxvt" << "URxvt" << shiftInsert;
+        QTest::newRow("urxvt by its instance name") << "rxvt-unicode" << "Other" << shiftInsert;
+        QTest::newRow("unknown terminal") << "someterm" << "Someterm" << controlV;
+        QTest::newRow("name only containing a terminal's") << "kitty-notes" << "Kitty-notes" << controlV;
+    }
+    void pasteKeysFollowTheWindowClass()
+    {
+        QFETCH(QString, instance);
+        QFETCH(QString, className);
+        QFETCH(QString, paste);
+        const HWND window = reinterpret_cast<HWND>(quintptr(0x4200));
+        if (!instance.isEmpty())
+            win32sim::setWindowClass(window, instance, className);
+        win32sim::setForegroundWindow(instance.isEmpty() ? nullptr : window);
+        QSignalSpy finished(m_queue.get(), &TypingTaskQueue::onFinish);
+        m_queue->addTask({1, QStringLiteral("文字"), 0});
+        m_queue->addTask({2, QString(), 1});
+        m_queue->addTask({3, QString(), 0});
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(win32sim::injectedKeyTrace(), paste + QStringLiteral(" +08 -08"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("文字"));
+    }
+
+    // The window that has the focus when the keys go decides them: a
+    // terminal that gets the focus between two pastes gets its own keys.
+    void pasteKeysAreChosenAtEachPaste()
+    {
+        const HWND editor = reinterpret_cast<HWND>(quintptr(0x4201));
+        const HWND terminal = reinterpret_cast<HWND>(quintptr(0x4202));
+        win32sim::setWindowClass(editor, QStringLiteral("gedit"), QStringLiteral("Gedit"));
+        win32sim::setWindowClass(terminal, QStringLiteral("konsole"), QStringLiteral("konsole"));
+        win32sim::setForegroundWindow(editor);
+        QSignalSpy finished(m_queue.get(), &TypingTaskQueue::onFinish);
+        m_queue->addTask({1, QStringLiteral("一"), 0});
+        m_queue->addTask({3, QString(), 0});
+        QTRY_COMPARE(finished.count(), 1);
+        QGuiApplication::clipboard()->text();   // read, as the editor does
+        win32sim::setForegroundWindow(terminal);
+        m_queue->addTask({1, QStringLiteral("二"), 0});
+        m_queue->addTask({3, QString(), 0});
+        QTRY_COMPARE(finished.count(), 2);
+        QCOMPARE(win32sim::injectedKeyTrace(), QStringLiteral("+11 +56 -56 -11 +11 +10 +56 -56 -10 -11"));
+    }
+
     void deleteSendsBackspacePairs()
     {
         QSignalSpy finished(m_queue.get(), &TypingTaskQueue::onFinish);

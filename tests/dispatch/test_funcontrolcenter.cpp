@@ -59,6 +59,16 @@ class TestFunControlCenter : public QObject
 
     void setOption(const char* key, const QString& value) { IniFileInf::setValue(QString::fromLatin1(key), value); }
 
+    // The foreground window of the simulated desktop, with this WM_CLASS
+    // (none when both are empty).
+    static void focusWindowOfClass(const QString& instance, const QString& className)
+    {
+        const HWND window = reinterpret_cast<HWND>(quintptr(0x4400));
+        if (!instance.isEmpty() || !className.isEmpty())
+            win32sim::setWindowClass(window, instance, className);
+        win32sim::setForegroundWindow(window);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -687,8 +697,25 @@ private slots:
     }
 
     // The default keystrokes go to the desktop through key injection.
+    // The paste keys are those of the window that has the focus: Ctrl+V,
+    // or a terminal's (Ctrl+Shift+V; Shift+Insert for xterm). Backspace
+    // stays Backspace.
+    void wholeSentenceOnTheDesktop_data()
+    {
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("paste");
+        QTest::newRow("no window class") << QString() << QString() << "+11 +56 -56 -11";
+        QTest::newRow("text editor") << "gedit" << "Gedit" << "+11 +56 -56 -11";
+        QTest::newRow("GNOME Terminal") << "gnome-terminal-server" << "Gnome-terminal" << "+11 +10 +56 -56 -10 -11";
+        QTest::newRow("xterm") << "xterm" << "XTerm" << "+10 +2D -2D -10";
+    }
     void wholeSentenceOnTheDesktop()
     {
+        QFETCH(QString, instance);
+        QFETCH(QString, className);
+        QFETCH(QString, paste);
+        focusWindowOfClass(instance, className);
         m_fcc.reset(new FunControlCenter);   // default paste keys
         FunControlCenter::Timing t;
         t.finishDelayMs = 20;
@@ -702,11 +729,16 @@ private slots:
         QCOMPARE(win32sim::injectedKeyTrace(), QString());
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("整句话"));
-        QCOMPARE(win32sim::injectedKeyTrace(), QStringLiteral("+11 +56 -56 -11"));
+        QCOMPARE(win32sim::injectedKeyTrace(), paste);
     }
 
+    void dynamicTypingOnTheDesktop_data() { wholeSentenceOnTheDesktop_data(); }
     void dynamicTypingOnTheDesktop()
     {
+        QFETCH(QString, instance);
+        QFETCH(QString, className);
+        QFETCH(QString, paste);
+        focusWindowOfClass(instance, className);
         auto desktop = desktopTypingActions();
         TypingTaskQueue::Actions actions = desktop;
         QStringList pasted;
@@ -722,7 +754,6 @@ private slots:
         m_fcc->meetProcessingRecognitionResults(true, QStringLiteral("abcdxy"), Kind::Finish);
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(pasted, (QStringList{"abc", "de", "x", "y"}));
-        const QString paste = QStringLiteral("+11 +56 -56 -11");
         QCOMPARE(win32sim::injectedKeyTrace(),
                  QStringList({paste, paste, QStringLiteral("+08 -08"), paste, paste}).join(' '));
     }

@@ -71,6 +71,32 @@ void X11Client::ungrabKey(unsigned keycode)
     XSync(d, False);
 }
 
+unsigned long X11Client::viewableWindowOfClass(const QString& instance) const
+{
+    Display* d = dpy(m_display);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        XClassHint hint{};
+        if (!XGetClassHint(d, children[i], &hint))
+            continue;
+        if (hint.res_name && instance == QString::fromLatin1(hint.res_name))
+            found = children[i];
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 void X11Client::focus(unsigned long window)
 {
     XSetInputFocus(dpy(m_display), window, RevertToParent, CurrentTime);

@@ -20,6 +20,9 @@ public:
     // A grab of the key with any modifiers on the root window.
     bool grabKey(unsigned keycode);
     void ungrabKey(unsigned keycode);
+    // A mapped top-level window whose WM_CLASS has this instance name (a
+    // child of the root window, as without a window manager); 0 when none.
+    unsigned long viewableWindowOfClass(const QString& instance) const;
     // Gives the window the keyboard focus; the window that has it now.
     void focus(unsigned long window);
     unsigned long inputFocus() const;
