@@ -9,6 +9,9 @@
 #include "dispatch/tencentrecogniser.h"
 #include "tests/fakes/azurespeech/fakeazurespeech.h"
 
+#include <map>
+#include <utility>
+
 using namespace voicefixture;
 
 namespace {
@@ -225,22 +228,13 @@ private slots:
         m_services.attach(fcc);
         QStringList keys;
         recordPastes(fcc, keys);
-        const auto press = [&] {
-            if (key == 130)
-                fcc.onVoiceKeyLongPress();
-            else if (key == 129)
-                fcc.onTranslationKeyLongPress();
-            else
-                fcc.onAssistantKeyLongPress();
-        };
-        const auto release = [&] {
-            if (key == 130)
-                fcc.onVoiceKeyRelease();
-            else if (key == 129)
-                fcc.onTranslationKeyRelease();
-            else
-                fcc.onAssistantKeyRelease();
-        };
+        using Entry = void (FunControlCenter::*)();
+        const std::map<int, std::pair<Entry, Entry>> entries = {
+            {130, {&FunControlCenter::onVoiceKeyLongPress, &FunControlCenter::onVoiceKeyRelease}},
+            {129, {&FunControlCenter::onTranslationKeyLongPress, &FunControlCenter::onTranslationKeyRelease}},
+            {131, {&FunControlCenter::onAssistantKeyLongPress, &FunControlCenter::onAssistantKeyRelease}}};
+        const auto press = [&] { (fcc.*entries.at(key).first)(); };
+        const auto release = [&] { (fcc.*entries.at(key).second)(); };
         SpeechRecogniser* dictation = recogniserOf(fcc, QStringLiteral("iflytek"));
 
         press();
