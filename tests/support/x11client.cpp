@@ -97,6 +97,29 @@ unsigned long X11Client::viewableWindowOfClass(const QString& instance) const
     return found;
 }
 
+QString X11Client::windowName(unsigned long window) const
+{
+    Display* d = dpy(m_display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QString name;
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 8)
+        name = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+    if (data)
+        XFree(data);
+    char* wmName = nullptr;
+    if (name.isEmpty() && XFetchName(d, window, &wmName) && wmName)
+        name = QString::fromLocal8Bit(wmName);
+    if (wmName)
+        XFree(wmName);
+    return name;
+}
+
 void X11Client::focus(unsigned long window)
 {
     XSetInputFocus(dpy(m_display), window, RevertToParent, CurrentTime);

@@ -23,6 +23,8 @@ public:
     // A mapped top-level window whose WM_CLASS has this instance name (a
     // child of the root window, as without a window manager); 0 when none.
     unsigned long viewableWindowOfClass(const QString& instance) const;
+    // The window's title (_NET_WM_NAME, else WM_NAME); empty when none.
+    QString windowName(unsigned long window) const;
     // Gives the window the keyboard focus; the window that has it now.
     void focus(unsigned long window);
     unsigned long inputFocus() const;
