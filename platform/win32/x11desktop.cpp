@@ -103,7 +103,7 @@ bool X11Backend::windowClass(HWND window, QString* instance, QString* className)
     // the walk (its errors are only recorded).
     Window w = Window(reinterpret_cast<quintptr>(window));
     bool found = false;
-    while (w && w != m_root && !found) {
+    while (w && w != m_root) {
         XClassHint hint{};
         if (XGetClassHint(m_dpy, w, &hint)) {
             *instance = QString::fromLocal8Bit(hint.res_name);
